@@ -1,0 +1,63 @@
+// The selection states and the key table of the match screen.
+#include "actions/selection.h"
+
+#include "game/keys.h"
+
+namespace pinfall {
+namespace {
+
+constexpr char kLimbKeys[kLimbCount + 1] = "1234567890-=";
+
+void handleMainChoice(Game& game, int key) {
+    if (key == '1') game.selectionState = ChooseBodyTarget;
+    if (key == '2') game.selectionState = ChooseBodyPart;
+    if (key == '3') game.selectionState = ChooseAction;
+}
+
+void handleChooseAction(Game& game, int key) {
+    // The limb keys '1'..'-' run the eleven actions in menu order; '=' does nothing here.
+    const int index = limbForKey(key);
+    if (index >= 0 && index < kPlayerActionCount) {
+        runPlayerAction(game, static_cast<PlayerAction>(index));
+    }
+}
+
+}  // namespace
+
+int limbForKey(int key) {
+    for (int id = 0; id < kLimbCount; ++id) {
+        if (key == kLimbKeys[id]) return id;
+    }
+    return -1;
+}
+
+std::string limbLabel(int id) {
+    if (id < 0 || id >= kLimbCount) return "";
+    return std::string(1, kLimbKeys[id]) + ":";
+}
+
+void handleSelectionKey(Game& game, int key) {
+    if (key == keys::Escape) {
+        game.selectionState = MainChoice;
+        return;
+    }
+    const int limb = limbForKey(key);
+    switch (game.selectionState) {
+        case MainChoice:
+            handleMainChoice(game, key);
+            break;
+        case ChooseBodyTarget:
+            if (limb >= 0) game.player.target = &game.enemy.limb(limb);
+            break;
+        case ChooseBodyPart:
+            if (limb >= 0) game.player.usingLimb = &game.player.limb(limb);
+            break;
+        case ChooseAction:
+            handleChooseAction(game, key);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace pinfall

@@ -1,0 +1,60 @@
+// The Game: both wrestlers, the mat, the screen and selection state, the turn clock's counters and
+// the values that belong to the whole run. One call, runPass, advances it by one key.
+#pragma once
+
+#include "mat/mat.h"
+#include "model/wrestler.h"
+
+namespace pinfall {
+
+enum GameScreen : int {
+    Match = 0,
+    TitleMenu = 1,
+    MatchWon = 2,
+    MatchLost = 3,
+    Upgrade = 4,
+    Sleep = 5,
+    TournamentWon = 7,
+};
+
+enum SelectionState : int {
+    MainChoice = 0,
+    ChooseBodyTarget = 1,
+    ChooseAction = 2,
+    ChooseBodyPart = 3,
+};
+
+struct Game {
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Wrestler player;
+    Wrestler enemy;
+    Mat mat;
+    int gameScreen = TitleMenu;
+    int selectionState = MainChoice;
+    int currentTurn = 0;
+    int turnMax = 10;
+    int enemyPinCount = 0;
+    int playerPinCount = 0;
+    // Values of the whole run.
+    int enemyLevel = 1;
+    int tournamentWins = 0;
+    bool quitRequested = false;
+    // The code of the key handled in the last pass, shown at the end of the status window.
+    int lastKey = 0;
+};
+
+// Builds and links both wrestlers and the mat and sets the counters: the state at program start.
+void startUp(Game& game);
+
+// Handles one key on the screen that is current; on the match screen it then runs the rules that
+// follow every key (grips drop out of reach, the Player's fatigue held in 0..100) and the turn
+// clock. Returns the screen that served the key.
+int runPass(Game& game, int key);
+
+// The rules applied after every key of a match, before the turn clock.
+void applyPassRules(Game& game);
+
+}  // namespace pinfall

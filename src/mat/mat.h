@@ -1,0 +1,33 @@
+// The 20 x 20 mat with its wall ring, and the reach test between two wrestlers.
+#pragma once
+
+#include <array>
+
+#include "model/wrestler.h"
+
+namespace pinfall {
+
+inline constexpr int kMatSize = 20;
+inline constexpr int kMatCells = kMatSize * kMatSize;
+
+struct MatCell {
+    int x = 0;
+    int y = 0;
+    int blocked = 0;  // 1 for a wall cell
+    char glyph = ' ';
+};
+
+struct Mat {
+    std::array<MatCell, kMatCells> cells{};
+};
+
+void setUpMat(Mat& mat);
+
+// True when the two wrestlers' cells touch: the same cell or one of its eight neighbours. The test
+// works on cell numbers only.
+bool inReach(const Wrestler& a, const Wrestler& b);
+
+// True for a cell number that lies on the mat and is not wall.
+bool isFloor(const Mat& mat, int cell);
+
+}  // namespace pinfall

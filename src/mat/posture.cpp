@@ -1,0 +1,41 @@
+// Posture words and posture propagation.
+#include "mat/posture.h"
+
+namespace pinfall {
+
+std::string postureWords(int elevation, int facing) {
+    std::string words;
+    if (elevation == Elevation::OnMat) words += "On Mat ";
+    if (elevation == Elevation::InAir) words += "In Air ";
+    if (facing == Facing::Forwards) words += "Forwards";
+    if (facing == Facing::Back) words += "Back";
+    return words;
+}
+
+std::string bendWord(int bend) {
+    if (bend == Bend::Up) return "Up";
+    if (bend == Bend::Down) return "Down";
+    return "UNDEFINED";
+}
+
+int flipPosture(int value) {
+    if (value == 0) return 1;
+    if (value == 1) return 0;
+    return kNoCondition;
+}
+
+void propagatePosture(Wrestler& wrestler, const Limb& limb) {
+    // Copy first: the source limb may be a member of its own group.
+    const Limb& source = wrestler.limb(limb.id);
+    const int elevation = source.elevation;
+    const int facing = source.facing;
+    const int bend = source.bend;
+    for (int member : wrestler.groups[static_cast<std::size_t>(limb.id)].members) {
+        Limb& follower = wrestler.limb(member);
+        follower.elevation = elevation;
+        follower.facing = facing;
+        follower.bend = bend;
+    }
+}
+
+}  // namespace pinfall

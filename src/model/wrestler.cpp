@@ -1,0 +1,85 @@
+// Setting up limbs, building the Enemy for a match, resetting and placing the Player.
+#include "model/wrestler.h"
+
+#include "model/dice.h"
+
+namespace pinfall {
+namespace {
+
+// The Enemy's powers are a running split of a pool: the first limbs share 10 x level, every pool
+// after that is 5 x level, and an empty pool is raised to 1 before a draw.
+int drawEnemyPower(int& pool, int enemyLevel) {
+    if (pool == 0) pool = 1;
+    int power = dice::below(pool) + 1;
+    pool -= power;
+    if (pool == 0) pool = 5 * enemyLevel;
+    return power;
+}
+
+void linkTo(Wrestler& wrestler, Wrestler& opponent) {
+    wrestler.opponent = &opponent;
+    wrestler.target = &opponent.limb(Core);
+    wrestler.usingLimb = &wrestler.limb(RightHand);
+}
+
+}  // namespace
+
+void setUpLimbs(Wrestler& wrestler, int enemyLevel) {
+    int pool = wrestler.isComputer ? 10 * enemyLevel : 0;
+    for (int id = 0; id < kLimbCount; ++id) {
+        Limb& limb = wrestler.limb(id);
+        limb.fatigue = 0;
+        limb.power = wrestler.isComputer ? drawEnemyPower(pool, enemyLevel) : 1;
+        limb.attachedTo = nullptr;
+        limb.elevation = Elevation::InAir;
+        limb.facing = Facing::Back;
+        limb.bend = Bend::Up;
+        limb.id = id;
+        limb.unbraced = 1;
+        limb.heldDown = 0;
+        limb.name = kLimbTable[static_cast<std::size_t>(id)].name;
+        limb.priority = kLimbTable[static_cast<std::size_t>(id)].priority;
+        if (id == RightFoot || id == LeftFoot) {
+            limb.elevation = Elevation::OnMat;
+            limb.facing = Facing::Forwards;
+        }
+    }
+}
+
+void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel) {
+    enemy.name = "Enemy";
+    enemy.x = 10;
+    enemy.y = 11;
+    enemy.cell = 230;
+    linkTo(enemy, player);
+    enemy.selectedAction = 1;
+    enemy.isComputer = 1;
+    setUpLimbs(enemy, enemyLevel);
+    buildBodyGroups(enemy);
+    buildActionRules(enemy);
+    enemy.aiMode = AiMode::Attack;
+}
+
+void resetPlayer(Wrestler& player, Wrestler& enemy) {
+    player.x = 10;
+    player.y = 12;
+    player.cell = 250;
+    player.selectedAction = 1;
+    player.name = "Player";
+    player.isComputer = 0;
+    player.upgradePoints = 0;
+    linkTo(player, enemy);
+    setUpLimbs(player, 0);
+    buildBodyGroups(player);
+    buildActionRules(player);
+}
+
+void placePlayer(Wrestler& player, Wrestler& enemy) {
+    player.x = 10;
+    player.y = 12;
+    player.cell = 250;
+    player.selectedAction = 1;
+    linkTo(player, enemy);
+}
+
+}  // namespace pinfall

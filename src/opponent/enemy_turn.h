@@ -1,0 +1,28 @@
+// The Enemy's turn: it takes stock, may tire, runs its standing sections and acts by its mode.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "mat/mat.h"
+#include "model/dice.h"
+#include "model/wrestler.h"
+
+namespace pinfall {
+
+// One whole Enemy turn. Changes the two wrestlers and nothing else.
+void runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat);
+
+// One step toward the Player, along x then along y; never into a wall.
+void approachPlayer(Wrestler& enemy, const Wrestler& player, const Mat& mat);
+
+// Off a shared cell to the first free cell of y+1, y-1, x+1, x-1.
+void stepOffPlayer(Wrestler& enemy, const Mat& mat);
+
+// One element of a non-empty list, every element equally likely.
+template <typename T>
+const T& drawOne(const std::vector<T>& list) {
+    return list[dice::pickIndex(list.size())];
+}
+
+}  // namespace pinfall

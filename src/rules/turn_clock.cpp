@@ -1,0 +1,31 @@
+// The turn clock and the pin.
+#include "rules/turn_clock.h"
+
+#include "game/screens.h"
+#include "opponent/enemy_turn.h"
+
+namespace pinfall {
+
+bool isPinned(const Wrestler& wrestler) {
+    const Limb& back = wrestler.limb(Back);
+    return back.elevation == Elevation::OnMat && back.bend == Bend::Down;
+}
+
+void countPins(Game& game) {
+    if (isPinned(game.enemy)) game.enemyPinCount += 1;
+    if (isPinned(game.player)) game.playerPinCount += 1;
+}
+
+void checkTurnEnd(Game& game) {
+    if (game.currentTurn < game.turnMax) return;
+    countPins(game);
+    // Both at once: the win is applied, then the loss overrides it.
+    if (game.enemyPinCount >= kPinsToDecide) winMatch(game);
+    if (game.playerPinCount >= kPinsToDecide) loseMatch(game);
+    runEnemyTurn(game.enemy, game.player, game.mat);
+    for (Limb& limb : game.player.limbs) limb.unbraced = 1;
+    for (Limb& limb : game.enemy.limbs) limb.heldDown = 0;
+    game.currentTurn = 0;
+}
+
+}  // namespace pinfall

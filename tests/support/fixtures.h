@@ -1,0 +1,29 @@
+// Small helpers for building positions in tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "model/dice.h"
+
+namespace pinfall::test {
+
+// A game at program start with no scripted dice left over from another test. The Enemy is built
+// with power 1 in every limb unless a test scripts its draws.
+struct GameFixture : ::testing::Test {
+    Game game;
+    void SetUp() override {
+        dice::clearScript();
+        startUp(game);
+        dice::clearScript();
+    }
+    void TearDown() override { dice::clearScript(); }
+    Wrestler& player() { return game.player; }
+    Wrestler& enemy() { return game.enemy; }
+    // Starts a match from the title menu.
+    void startMatch() {
+        game.gameScreen = Match;
+    }
+};
+
+}  // namespace pinfall::test
