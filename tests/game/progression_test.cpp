@@ -1,0 +1,208 @@
+// The screens between matches and the progression: points, conditioning, levels, tournaments.
+#include <gtest/gtest.h>
+
+#include "game/keys.h"
+#include "game/screens.h"
+#include "support/fixtures.h"
+
+namespace pinfall {
+namespace {
+
+class Progression : public test::GameFixture {
+protected:
+    void press(std::initializer_list<int> keys) {
+        for (int key : keys) runPass(game, key);
+    }
+};
+
+TEST_F(Progression, StartUpState) {
+    EXPECT_EQ(game.gameScreen, TitleMenu);
+    EXPECT_EQ(game.enemyLevel, 0);
+    EXPECT_EQ(game.turnMax, 10);
+    EXPECT_EQ(player().cell, 250);
+    EXPECT_EQ(enemy().cell, 230);
+    EXPECT_EQ(player().name, "Player");
+    EXPECT_EQ(enemy().name, "Enemy");
+    int sum = 0;
+    for (const Limb& limb : enemy().limbs) sum += limb.power;
+    EXPECT_GE(sum, 12);  // the first Enemy is built at level 1
+}
+
+TEST_F(Progression, TitleMenuKeys) {
+    press({'x', '3'});
+    EXPECT_EQ(game.gameScreen, TitleMenu);
+    EXPECT_FALSE(game.quitRequested);
+    press({'2'});
+    EXPECT_TRUE(game.quitRequested);
+    startUp(game);
+    game.quitRequested = false;
+    press({'1'});
+    EXPECT_EQ(game.gameScreen, Match);
+}
+
+TEST_F(Progression, UpgradeSpendsPointsOnLimbsAndConditioning) {
+    winMatch(game);
+    EXPECT_EQ(game.gameScreen, MatchWon);
+    EXPECT_EQ(player().upgradePoints, 10);
+    press({'1', '1', '1', '1'});
+    EXPECT_EQ(game.gameScreen, Upgrade);
+    EXPECT_EQ(player().limb(Core).power, 4);
+    EXPECT_EQ(player().upgradePoints, 7);
+    press({'q'});
+    EXPECT_EQ(game.turnMax, 11);
+    EXPECT_EQ(player().upgradePoints, 5);
+    press({'Q'});
+    EXPECT_EQ(game.turnMax, 11);
+    EXPECT_EQ(player().upgradePoints, 5);
+    press({'q', 'q', '0'});  // 5 -> 3 -> 1, then the Left Hand takes the last point
+    EXPECT_EQ(game.turnMax, 13);
+    EXPECT_EQ(player().limb(LeftHand).power, 2);
+    EXPECT_EQ(player().upgradePoints, 0);
+    press({'q', '='});
+    EXPECT_EQ(game.turnMax, 13);
+    EXPECT_EQ(player().limb(LeftFoot).power, 1);
+    press({keys::Escape});
+    EXPECT_EQ(game.gameScreen, Sleep);
+}
+
+TEST_F(Progression, OnePointBuysALimbButNotConditioning) {
+    winMatch(game);
+    game.gameScreen = Upgrade;
+    player().upgradePoints = 1;
+    press({'q'});
+    EXPECT_EQ(game.turnMax, 10);
+    EXPECT_EQ(player().upgradePoints, 1);
+    press({'0'});
+    EXPECT_EQ(player().limb(LeftHand).power, 2);
+    EXPECT_EQ(player().upgradePoints, 0);
+}
+
+TEST_F(Progression, SkippedPointsAreKeptForTheNextWin) {
+    winMatch(game);
+    press({'2'});
+    EXPECT_EQ(game.gameScreen, Sleep);
+    press({'1'});
+    EXPECT_EQ(game.gameScreen, Match);
+    winMatch(game);
+    EXPECT_EQ(player().upgradePoints, 20);
+}
+
+TEST_F(Progression, NightSetsUpTheNextMatchAgainstAStrongerEnemy) {
+    game.gameScreen = Match;
+    game.selectionState = ChooseAction;
+    player().target = &enemy().limb(Neck);
+    player().x = 4;
+    player().y = 4;
+    player().cell = 84;
+    game.playerPinCount = 2;
+    game.currentTurn = 7;
+    player().limb(Core).power = 5;
+    winMatch(game);
+    EXPECT_EQ(game.enemyLevel, 1);
+    press({'2', '1'});
+    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_EQ(player().cell, 250);
+    EXPECT_EQ(game.selectionState, MainChoice);
+    EXPECT_EQ(player().target, &enemy().limb(Core));
+    EXPECT_EQ(game.playerPinCount, 0);
+    EXPECT_EQ(game.currentTurn, 0);
+    EXPECT_EQ(player().limb(Core).power, 5);
+    EXPECT_EQ(player().message, "You pinned your enemy!");
+}
+
+TEST_F(Progression, EnemyLevelFollowsWins) {
+    for (int k = 1; k <= 4; ++k) {
+        game.gameScreen = Match;
+        winMatch(game);
+        EXPECT_EQ(game.enemyLevel, k);
+        press({'2', '1'});
+        for (const Limb& limb : enemy().limbs) {
+            EXPECT_GE(limb.power, 1);
+            EXPECT_LE(limb.power, 10 * k);
+        }
+    }
+}
+
+TEST_F(Progression, LossResetsEverythingButTournamentWins) {
+    winMatch(game);
+    winMatch(game);
+    press({'1', '1', '1', 'q'});
+    game.gameScreen = Match;
+    game.selectionState = ChooseBodyPart;
+    player().usingLimb = &player().limb(Neck);
+    game.enemyPinCount = 2;
+    game.playerPinCount = 3;
+    loseMatch(game);
+    EXPECT_EQ(game.gameScreen, MatchLost);
+    EXPECT_EQ(player().message, "You got pinned!?");
+    EXPECT_EQ(game.turnMax, 10);
+    EXPECT_EQ(game.enemyLevel, 0);
+    EXPECT_EQ(game.tournamentWins, 2);
+    EXPECT_EQ(game.enemyPinCount, 0);
+    EXPECT_EQ(game.playerPinCount, 0);
+    EXPECT_EQ(game.selectionState, MainChoice);
+    EXPECT_EQ(player().upgradePoints, 0);
+    EXPECT_EQ(player().usingLimb, &player().limb(RightHand));
+    for (const Limb& limb : player().limbs) EXPECT_EQ(limb.power, 1);
+    for (const Limb& limb : enemy().limbs) EXPECT_EQ(limb.power, 1);
+    press({'1'});
+    EXPECT_EQ(game.gameScreen, TitleMenu);
+    winMatch(game);
+    EXPECT_EQ(player().upgradePoints, 10);
+}
+
+TEST_F(Progression, EleventhWinTakesTheTournamentAndWinsBeforeALossCount) {
+    for (int k = 0; k < 5; ++k) winMatch(game);
+    loseMatch(game);
+    for (int k = 0; k < 5; ++k) {
+        winMatch(game);
+        EXPECT_EQ(game.gameScreen, MatchWon);
+    }
+    winMatch(game);
+    EXPECT_EQ(game.gameScreen, TournamentWon);
+    EXPECT_EQ(game.tournamentWins, 0);
+    press({'1'});
+    EXPECT_EQ(game.gameScreen, MatchWon);
+    game.gameScreen = TournamentWon;
+    press({'2'});
+    EXPECT_EQ(game.gameScreen, TitleMenu);
+}
+
+TEST_F(Progression, WinRefreshesPlayerLimbsButKeepsPowerFacingBend) {
+    Limb& back = player().limb(Back);
+    back.elevation = Elevation::OnMat;
+    back.bend = Bend::Down;
+    back.facing = Facing::Forwards;
+    back.fatigue = 40;
+    back.power = 3;
+    back.unbraced = 0;
+    player().limb(RightHand).attachedTo = &enemy().limb(Neck);
+    player().limb(RightFoot).elevation = Elevation::InAir;
+    winMatch(game);
+    EXPECT_EQ(back.elevation, Elevation::InAir);
+    EXPECT_EQ(back.bend, Bend::Down);
+    EXPECT_EQ(back.facing, Facing::Forwards);
+    EXPECT_EQ(back.fatigue, 0);
+    EXPECT_EQ(back.power, 3);
+    EXPECT_EQ(back.unbraced, 1);
+    EXPECT_EQ(player().limb(RightHand).attachedTo, nullptr);
+    EXPECT_EQ(player().limb(RightFoot).elevation, Elevation::OnMat);
+}
+
+TEST(ScreenText, TitleAndLost) {
+    Game game;
+    startUp(game);
+    EXPECT_EQ(screenText(game, TitleMenu),
+              (std::vector<std::string>{"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"}));
+    EXPECT_EQ(screenText(game, MatchLost),
+              (std::vector<std::string>{"YOU LOST\n", "Press 1 to return to menu"}));
+    const auto upgrade = screenText(game, Upgrade);
+    ASSERT_EQ(upgrade.size(), 16u);
+    EXPECT_EQ(upgrade[1], "Upgrade Points: 0\n");
+    EXPECT_EQ(upgrade[2], "1:Core Power: 1\n");
+    EXPECT_EQ(upgrade[13], "=:Left Foot Power: 1\n");
+    EXPECT_EQ(upgrade[14], "Press Q to increase conditiong\n");
+}
+
+}  // namespace
+}  // namespace pinfall
