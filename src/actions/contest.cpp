@@ -1,29 +1,58 @@
 // Contest roll, percentage roll, legality check and limb searches.
 #include "actions/contest.h"
 
+#include "actions/rule_check.h"
+#include "mat/posture.h"
 #include "model/dice.h"
 
 namespace pinfall {
 
-int contestRoll(Limb& actor, const Limb& opposing) {
-    int bracePenalty = 0;
-    if (opposing.unbraced == 0) {
-        actor.fatigue += 1;
-        bracePenalty = kBracePenalty;
-    }
+int contestOffset(const Limb& actor, const Limb& opposing) {
+    const bool braced = opposing.unbraced == 0;
+    const int actorFatigue = actor.fatigue + (braced ? 1 : 0);
+    const int bracePenalty = braced ? kBracePenalty : 0;
     const int heldPenalty = actor.heldDown ? kHeldPenalty : 0;
-    const int p = dice::below(100);
-    return actor.power - opposing.power - actor.fatigue + opposing.fatigue + p - bracePenalty -
+    return actor.power - opposing.power - actorFatigue + opposing.fatigue - bracePenalty -
            heldPenalty;
 }
 
-int percentRoll() { return dice::below(100); }
+int contestRoll(Limb& actor, const Limb& opposing) {
+    const int offset = contestOffset(actor, opposing);
+    if (opposing.unbraced == 0) actor.fatigue += 1;
+    return offset + dice::below(100);
+}
 
-bool checkActionRules(Wrestler&, Limb&) { return true; }
+int percentRoll() {
+    return dice::below(100);
+}
+
+bool checkActionRules(Wrestler& wrestler, Limb& acting) {
+    const ActionRule* rule = findActionRule(wrestler, acting, wrestler.selectedAction);
+    if (rule == nullptr) {
+        wrestler.message = "Action not found";
+        return true;
+    }
+    if (!wrestler.isComputer) {
+        const auto conflict = firstRuleConflict(wrestler, acting, wrestler.selectedAction);
+        if (!conflict) return true;
+        wrestler.message = "Can't do action " + conflictText(wrestler, *conflict);
+        return false;
+    }
+    // The computer wrestler is never refused: it turns each blocking posture it meets around.
+    for (std::size_t i = 0; i < rule->limbIds.size(); ++i) {
+        Limb& limb = wrestler.limb(rule->limbIds[i]);
+        if (auto axis = blockedAxis(limb, *rule, i)) {
+            int& field = postureField(limb, *axis);
+            field = flipPosture(field);
+        }
+    }
+    return true;
+}
 
 Limb* findGripOn(const Limb& limb, Wrestler& wrestler) {
     for (Limb& candidate : wrestler.limbs) {
-        if (candidate.attachedTo != nullptr && candidate.attachedTo->id == limb.id) return &candidate;
+        if (candidate.attachedTo != nullptr && candidate.attachedTo->id == limb.id)
+            return &candidate;
     }
     return nullptr;
 }

@@ -15,6 +15,10 @@ inline constexpr int kHeldPenalty = 20;
 // A braced opposing limb first costs the actor one point of fatigue, which stays.
 int contestRoll(Limb& actor, const Limb& opposing);
 
+// What contestRoll would return without its draw: the result minus p, counting the point of
+// fatigue a braced opposing limb is about to cost the actor. Changes nothing.
+int contestOffset(const Limb& actor, const Limb& opposing);
+
 // rand % 100.
 int percentRoll();
 

@@ -1,8 +1,72 @@
-// The Player's steps.
+// The Player's steps: refused while lying on the mat, contested while the Enemy holds on, stopped
+// by the wall.
 #include "mat/step.h"
 
-namespace pinfall {
+#include <array>
 
-void stepPlayer(Game&, StepDirection) {}
+#include "actions/contest.h"
+
+namespace pinfall {
+namespace {
+
+struct StepFacts {
+    int dx;
+    int dy;
+    const char* message;
+};
+
+// In StepDirection order.
+constexpr std::array<StepFacts, 4> kSteps{{
+    {-1, 0, "You moved left"},
+    {1, 0, "You moved right"},
+    {0, 1, "You moved back"},
+    {0, -1, "You moved forwards"},
+}};
+
+constexpr int kBreakFreeAbove = 30;
+
+// The first limb other than the feet that lies on the mat, in id order.
+const Limb* lyingLimb(const Wrestler& wrestler) {
+    for (int id = Core; id < RightFoot; ++id) {
+        if (wrestler.limb(id).elevation == Elevation::OnMat) return &wrestler.limb(id);
+    }
+    return nullptr;
+}
+
+bool isHeld(const Wrestler& held, const Wrestler& holder) {
+    for (const Limb& grip : holder.limbs) {
+        for (const Limb& limb : held.limbs) {
+            if (grip.attachedTo == &limb) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void stepPlayer(Game& game, StepDirection direction) {
+    Wrestler& player = game.player;
+    if (const Limb* lying = lyingLimb(player)) {
+        player.message = "You can't move over " + lying->name + " is on the mat";
+        return;
+    }
+    const bool held = isHeld(player, game.enemy);
+    if (held && percentRoll() <= kBreakFreeAbove) {
+        player.message = "Couldn't remove an attached limb, so you're stuck";
+        return;
+    }
+    const StepFacts& step = kSteps[static_cast<std::size_t>(direction)];
+    const int cell = player.cell + step.dy * kMatSize + step.dx;
+    if (!isFloor(game.mat, cell)) {
+        // A held Player who won the roll has still not moved, so the text must not claim a move.
+        if (held) player.message = "You got loose, but the wall stopped you";
+        return;
+    }
+    player.x += step.dx;
+    player.y += step.dy;
+    player.cell = cell;
+    player.message = step.message;
+    game.currentTurn += kStepCost;
+}
 
 }  // namespace pinfall

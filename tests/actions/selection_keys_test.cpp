@@ -13,7 +13,8 @@ using test::GameFixture;
 TEST(LimbForKey, MapsTheTwelveKeys) {
     const char keysInOrder[] = "1234567890-=";
     for (int id = 0; id < kLimbCount; ++id) EXPECT_EQ(limbForKey(keysInOrder[id]), id);
-    for (int key : std::initializer_list<int>{'a', 'q', '+', keys::Escape, keys::Left, -1, 0, 600}) {
+    for (int key :
+         std::initializer_list<int>{'a', 'q', '+', keys::Escape, keys::Left, -1, 0, 600}) {
         EXPECT_EQ(limbForKey(key), -1) << key;
     }
     EXPECT_EQ(limbLabel(0), "1:");
@@ -74,7 +75,8 @@ TEST_F(SelectionTable, EveryStateAndKey) {
 
 TEST_F(SelectionTable, LastPickWinsAndEscapeKeepsIt) {
     game.gameScreen = Match;
-    for (int key : std::initializer_list<int>{'1', '2', '5', keys::Escape}) handleSelectionKey(game, key);
+    for (int key : std::initializer_list<int>{'1', '2', '5', keys::Escape})
+        handleSelectionKey(game, key);
     EXPECT_EQ(game.selectionState, MainChoice);
     EXPECT_EQ(player().target, &enemy().limb(LeftArm));
     EXPECT_EQ(player().message, "");

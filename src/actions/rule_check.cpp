@@ -1,0 +1,75 @@
+// Read-only look at the action rules and the words of a refusal.
+#include "actions/rule_check.h"
+
+namespace pinfall {
+namespace {
+
+const char* valueWord(PostureAxis axis, int value) {
+    static constexpr const char* kWords[3][2] = {
+        {"On Mat", "In Air"},
+        {"Forward", "Back"},
+        {"Up", "Down"},
+    };
+    if (value != 0 && value != 1) return "UNDEFINED";
+    return kWords[static_cast<int>(axis)][value];
+}
+
+}  // namespace
+
+const ActionRule* findActionRule(const Wrestler& wrestler, const Limb& acting, int action) {
+    for (const ActionRule& rule : wrestler.actionRules[static_cast<std::size_t>(acting.id)]) {
+        if (rule.action == action) return &rule;
+    }
+    return nullptr;
+}
+
+std::optional<PostureAxis> blockedAxis(const Limb& limb, const ActionRule& rule,
+                                       std::size_t index) {
+    if (limb.elevation == rule.blockElevation[index]) return PostureAxis::Elevation;
+    if (limb.facing == rule.blockFacing[index]) return PostureAxis::Facing;
+    if (limb.bend == rule.blockBend[index]) return PostureAxis::Bend;
+    return std::nullopt;
+}
+
+std::optional<RuleConflict> firstRuleConflict(const Wrestler& wrestler, const Limb& acting,
+                                              int action) {
+    const ActionRule* rule = findActionRule(wrestler, acting, action);
+    if (rule == nullptr) return std::nullopt;
+    for (std::size_t i = 0; i < rule->limbIds.size(); ++i) {
+        const int id = rule->limbIds[i];
+        if (auto axis = blockedAxis(wrestler.limb(id), *rule, i)) return RuleConflict{id, *axis};
+    }
+    return std::nullopt;
+}
+
+std::string conflictText(const Wrestler& wrestler, const RuleConflict& conflict) {
+    const Limb& limb = wrestler.limb(conflict.limbId);
+    const char* part = conflict.axis == PostureAxis::Bend ? " is facing " : " is ";
+    return limb.name + part + valueWord(conflict.axis, postureValue(limb, conflict.axis));
+}
+
+int& postureField(Limb& limb, PostureAxis axis) {
+    switch (axis) {
+        case PostureAxis::Elevation:
+            return limb.elevation;
+        case PostureAxis::Facing:
+            return limb.facing;
+        case PostureAxis::Bend:
+            break;
+    }
+    return limb.bend;
+}
+
+int postureValue(const Limb& limb, PostureAxis axis) {
+    switch (axis) {
+        case PostureAxis::Elevation:
+            return limb.elevation;
+        case PostureAxis::Facing:
+            return limb.facing;
+        case PostureAxis::Bend:
+            break;
+    }
+    return limb.bend;
+}
+
+}  // namespace pinfall

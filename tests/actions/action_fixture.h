@@ -1,0 +1,71 @@
+// Positions for the action tests: a match at its start, every limb of both wrestlers at power 1,
+// and small helpers that set up grips, reach and the selection on a Game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "actions/selection.h"
+#include "game/game.h"
+#include "model/dice.h"
+
+namespace pinfall::test {
+
+// A fresh match position: start-up, the match screen, no dice scripted, equal powers everywhere.
+inline void startPosition(Game& game) {
+    dice::clearScript();
+    startUp(game);
+    dice::clearScript();
+    game.gameScreen = Match;
+    for (Limb& limb : game.enemy.limbs) limb.power = 1;
+}
+
+inline Limb& own(Game& game, int id) {
+    return game.player.limb(id);
+}
+inline Limb& foe(Game& game, int id) {
+    return game.enemy.limb(id);
+}
+inline void use(Game& game, int id) {
+    game.player.usingLimb = &own(game, id);
+}
+inline void aim(Game& game, int id) {
+    game.player.target = &foe(game, id);
+}
+// The own limb `ownId` grips the Enemy's limb `foeId`.
+inline void grip(Game& game, int ownId, int foeId) {
+    own(game, ownId).attachedTo = &foe(game, foeId);
+}
+// The Enemy's limb `foeId` grips the own limb `ownId`.
+inline void grippedBy(Game& game, int foeId, int ownId) {
+    foe(game, foeId).attachedTo = &own(game, ownId);
+}
+// Two columns apart: out of reach.
+inline void enemyAway(Game& game) {
+    game.enemy.x = game.player.x + 2;
+    game.enemy.y = game.player.y;
+    game.enemy.cell = game.enemy.y * 20 + game.enemy.x;
+}
+// The Right Arm turned forwards, which lets the Right Hand grab.
+inline void freeRightArm(Game& game) {
+    own(game, RightArm).facing = Facing::Forwards;
+}
+
+using Position = void (*)(Game&);
+
+struct ActionFixture : ::testing::Test {
+    Game game;
+    void SetUp() override { startPosition(game); }
+    void TearDown() override { dice::clearScript(); }
+    Limb& own(int id) { return test::own(game, id); }
+    Limb& foe(int id) { return test::foe(game, id); }
+    const std::string& message() const { return game.player.message; }
+    // Runs the action with exactly these rolls scripted.
+    void run(PlayerAction action, const std::vector<int>& rolls = {}) {
+        dice::scriptRolls(rolls);
+        runPlayerAction(game, action);
+    }
+};
+
+}  // namespace pinfall::test

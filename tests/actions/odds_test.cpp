@@ -1,0 +1,243 @@
+// The odds of every action against brute force over the 100 rolls, and that reading them changes
+// nothing.
+#include "actions/odds.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "action_fixture.h"
+
+namespace pinfall::test {
+namespace {
+
+// What each action's message says when it has worked.
+bool reportsSuccess(const std::string& message) {
+    if (message.rfind("Resisting at ", 0) == 0) return true;
+    if (message.rfind("You can't ", 0) == 0 || message.rfind("You failed ", 0) == 0) return false;
+    return message.rfind("You ", 0) == 0;
+}
+
+// Runs the action once for every drawn value from a freshly set-up position; counts the wins.
+int bruteForceWins(Position setup, PlayerAction action) {
+    int wins = 0;
+    for (int p = 0; p < 100; ++p) {
+        Game game;
+        startPosition(game);
+        setup(game);
+        dice::scriptRolls({p});
+        runPlayerAction(game, action);
+        if (reportsSuccess(game.player.message)) ++wins;
+    }
+    dice::clearScript();
+    return wins;
+}
+
+void plain(Game&) {}
+void armForwards(Game& g) {
+    freeRightArm(g);
+}
+void gripCore(Game& g) {
+    grip(g, RightHand, Core);
+}
+void gripCoreTired(Game& g) {
+    grip(g, RightHand, Core);
+    own(g, RightHand).fatigue = 10;
+}
+void gripCoreBracedTarget(Game& g) {
+    grip(g, RightHand, Core);
+    foe(g, Core).unbraced = 0;
+}
+void grippedByHand(Game& g) {
+    grippedBy(g, LeftHand, RightHand);
+}
+
+struct OddsCase {
+    const char* label;
+    PlayerAction action;
+    Position setup;
+    bool possible;
+    int percent;
+    const char* reason;
+};
+
+const OddsCase kOddsCases[] = {
+    {"grab", PlayerAction::Grab, armForwards, true, 81, ""},
+    {"grab out of reach", PlayerAction::Grab, enemyAway, false, 0, "out of reach"},
+    {"grab with the Core", PlayerAction::Grab, [](Game& g) { use(g, Core); }, false, 0,
+     "can't grab with the Core"},
+    {"grab while gripping", PlayerAction::Grab, gripCore, false, 0, "already gripping Core"},
+    {"grab blocked by the arm", PlayerAction::Grab, plain, false, 0, "Right Arm is Back"},
+    {"grab at a braced target", PlayerAction::Grab,
+     [](Game& g) {
+         freeRightArm(g);
+         foe(g, Core).unbraced = 0;
+     },
+     true, 97, ""},
+    {"grab held down", PlayerAction::Grab,
+     [](Game& g) {
+         freeRightArm(g);
+         own(g, RightHand).heldDown = 1;
+     },
+     true, 100, ""},
+    {"push", PlayerAction::Push, plain, true, 61, ""},
+    {"push never wins", PlayerAction::Push, [](Game& g) { own(g, RightHand).power = 99; }, true, 0,
+     ""},
+    {"push blocked by a foot", PlayerAction::Push,
+     [](Game& g) {
+         use(g, Core);
+         own(g, LeftFoot).elevation = Elevation::InAir;
+     },
+     false, 0, "Left Foot is In Air"},
+    {"release", PlayerAction::Release, gripCore, true, 100, ""},
+    {"release of nothing", PlayerAction::Release, plain, false, 0, "not gripping anything"},
+    {"push forward free", PlayerAction::PushForward, plain, true, 100, ""},
+    {"push forward gripping, tired", PlayerAction::PushForward, gripCoreTired, true, 61, ""},
+    {"wrench free", PlayerAction::WrenchBackwards, plain, true, 100, ""},
+    {"wrench gripping, braced target", PlayerAction::WrenchBackwards, gripCoreBracedTarget, true,
+     67, ""},
+    {"wrench with the Core", PlayerAction::WrenchBackwards, [](Game& g) { use(g, Core); }, false, 0,
+     "Core is Back"},
+    {"lift free", PlayerAction::LiftUp, plain, true, 100, ""},
+    {"lift gripping", PlayerAction::LiftUp, gripCore, true, 46, ""},
+    {"lift with the Core on the mat, the Hips block", PlayerAction::LiftUp,
+     [](Game& g) {
+         use(g, Core);
+         own(g, Core).elevation = Elevation::OnMat;
+     },
+     false, 0, "Hips is facing Up"},
+    {"press down free", PlayerAction::PressDown, plain, true, 100, ""},
+    {"press down gripping while held down", PlayerAction::PressDown,
+     [](Game& g) {
+         gripCore(g);
+         own(g, RightHand).heldDown = 1;
+     },
+     true, 61, ""},
+    {"press down with the Back", PlayerAction::PressDown, [](Game& g) { use(g, Back); }, false, 0,
+     "Hips is In Air"},
+    {"twist free", PlayerAction::Twist, plain, true, 100, ""},
+    {"twist gripping a strong target", PlayerAction::Twist,
+     [](Game& g) {
+         grip(g, RightHand, Neck);
+         foe(g, Core).power = 20;
+     },
+     true, 50, ""},
+    {"resist", PlayerAction::Resist, grippedByHand, true, 44, ""},
+    {"resist, worked example", PlayerAction::Resist,
+     [](Game& g) {
+         grippedByHand(g);
+         own(g, RightHand).power = 3;
+         own(g, RightHand).fatigue = 10;
+         foe(g, LeftHand).power = 7;
+         foe(g, LeftHand).fatigue = 4;
+         foe(g, LeftHand).unbraced = 0;
+     },
+     true, 18, ""},
+    {"resist with nothing gripping", PlayerAction::Resist, plain, false, 0,
+     "nothing grips this limb"},
+    {"remove", PlayerAction::RemoveAttachedLimb, grippedByHand, true, 44, ""},
+    {"remove held down", PlayerAction::RemoveAttachedLimb,
+     [](Game& g) {
+         grippedByHand(g);
+         own(g, RightHand).heldDown = 1;
+     },
+     true, 24, ""},
+    {"remove always", PlayerAction::RemoveAttachedLimb,
+     [](Game& g) {
+         grippedByHand(g);
+         own(g, RightHand).power = 60;
+     },
+     true, 100, ""},
+    {"remove with nothing gripping", PlayerAction::RemoveAttachedLimb, plain, false, 0,
+     "nothing grips this limb"},
+    {"hold down", PlayerAction::HoldDownLimb, gripCore, true, 49, ""},
+    {"hold down a braced limb", PlayerAction::HoldDownLimb, gripCoreBracedTarget, true, 33, ""},
+    {"hold down gripping nothing", PlayerAction::HoldDownLimb, plain, false, 0,
+     "not gripping anything"},
+};
+
+TEST(ActionOddsTable, MatchesTheActionRunOnceForEveryRoll) {
+    for (const OddsCase& c : kOddsCases) {
+        SCOPED_TRACE(c.label);
+        Game game;
+        startPosition(game);
+        c.setup(game);
+        const ActionOdds odds = actionOdds(game, c.action);
+        EXPECT_EQ(odds.possible, c.possible);
+        EXPECT_EQ(odds.percent, c.percent);
+        EXPECT_EQ(odds.reason, c.reason);
+        EXPECT_EQ(bruteForceWins(c.setup, c.action), c.percent);
+    }
+}
+
+TEST(ActionOddsTable, NamesFollowTheActionMenu) {
+    const char* names[] = {
+        "Grab",       "Push",  "Release", "Push Forward",         "Wrench Backwards", "Lift Up",
+        "Press Down", "Twist", "Resist",  "Remove Attached Limb", "Hold Down Limb"};
+    for (int i = 0; i < kPlayerActionCount; ++i) {
+        EXPECT_STREQ(actionName(static_cast<PlayerAction>(i)), names[i]);
+    }
+}
+
+void describeLimb(std::ostream& out, const Limb& limb) {
+    out << limb.fatigue << ',' << limb.power << ',' << limb.elevation << ',' << limb.facing << ','
+        << limb.bend << ',' << limb.name << ',' << limb.attachedTo << ',' << limb.id << ','
+        << limb.priority << ',' << int{limb.unbraced} << ',' << int{limb.heldDown} << ';';
+}
+
+void describeWrestler(std::ostream& out, const Wrestler& w) {
+    out << w.x << ',' << w.y << ',' << w.cell << ',' << w.opponent << ',' << w.target << ','
+        << w.usingLimb << ',' << w.selectedAction << ',' << w.message << ',' << w.name << ','
+        << w.aiMode << ',' << w.isComputer << ',' << w.upgradePoints << '\n';
+    for (const Limb& limb : w.limbs) describeLimb(out, limb);
+    for (const BodyGroup& group : w.groups) {
+        for (int member : group.members) out << member << ' ';
+        out << '|';
+    }
+    for (const auto& rules : w.actionRules) {
+        for (const ActionRule& rule : rules) {
+            out << rule.action << ':';
+            for (const auto* list :
+                 {&rule.blockElevation, &rule.blockFacing, &rule.blockBend, &rule.limbIds}) {
+                for (int value : *list) out << value << ' ';
+            }
+        }
+        out << '|';
+    }
+    for (const GripPair& pair : w.gripPairs) out << pair.enemyLimb << pair.playerLimb << ' ';
+    out << '\n';
+}
+
+// Every field of the Game and of both wrestlers, as text.
+std::string describe(const Game& game) {
+    std::ostringstream out;
+    out << game.gameScreen << ',' << game.selectionState << ',' << game.currentTurn << ','
+        << game.turnMax << ',' << game.enemyPinCount << ',' << game.playerPinCount << ','
+        << game.enemyLevel << ',' << game.tournamentWins << ',' << game.quitRequested << ','
+        << game.lastKey << '\n';
+    for (const MatCell& cell : game.mat.cells) out << cell.blocked << cell.glyph;
+    out << '\n';
+    describeWrestler(out, game.player);
+    describeWrestler(out, game.enemy);
+    return out.str();
+}
+
+TEST(ActionOddsTable, ReadingEveryOddChangesNothingAndDrawsNothing) {
+    for (Position setup : {plain, gripCoreBracedTarget, grippedByHand}) {
+        Game game;
+        startPosition(game);
+        setup(game);
+        foe(game, LeftHand).unbraced = 0;
+        game.player.message = "before";
+        const std::string before = describe(game);
+        for (int i = 0; i < kPlayerActionCount; ++i) {
+            actionOdds(game, static_cast<PlayerAction>(i));
+        }
+        EXPECT_EQ(describe(game), before);
+        EXPECT_EQ(dice::rollsDrawn(), 0u);
+        EXPECT_EQ(dice::picksDrawn(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace pinfall::test
