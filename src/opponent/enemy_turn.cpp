@@ -1,10 +1,134 @@
-// The Enemy's turn.
+// The Enemy's turn: taking stock, tiring, and the three sections it runs in every mode.
 #include "opponent/enemy_turn.h"
 
-namespace pinfall {
+#include <algorithm>
 
-void runEnemyTurn(Wrestler&, Wrestler&, const Mat&) {}
-void approachPlayer(Wrestler&, const Wrestler&, const Mat&) {}
-void stepOffPlayer(Wrestler&, const Mat&) {}
+#include "actions/contest.h"
+#include "mat/posture.h"
+#include "opponent/enemy_ai.h"
+
+namespace pinfall {
+namespace {
+
+// The gripping limb of the highest priority whose gripped Player limb is braced.
+Limb* firstHoldOnBracedLimb(const EnemyTurn& turn) {
+    for (Limb* limb : turn.grippingByPriority) {
+        if (limb->attachedTo->unbraced == 0) return limb;
+    }
+    return nullptr;
+}
+
+void holdDown(EnemyTurn& turn, Limb& holding) {
+    Limb& held = *holding.attachedTo;
+    turn.enemy.selectedAction = ActionCode::HoldDownLimb;
+    held.heldDown = 1;
+    holding.unbraced = 0;
+    held.fatigue += 3;
+    holding.fatigue += 2;
+    turn.enemy.message = "Enemy holding down " + held.name + " with " + holding.name;
+}
+
+}  // namespace
+
+EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat) {
+    EnemyTurn turn{enemy, player, mat, {}, {}, 0, 0};
+    grippingLimbs(turn.grippingByPriority, enemy);
+    std::stable_sort(turn.grippingByPriority.begin(), turn.grippingByPriority.end(),
+                     [](const Limb* a, const Limb* b) { return a->priority > b->priority; });
+    allLimbs(turn.limbsByPower, enemy);
+    std::stable_sort(turn.limbsByPower.begin(), turn.limbsByPower.end(),
+                     [](const Limb* a, const Limb* b) { return a->power < b->power; });
+
+    enemy.gripPairs.clear();
+    for (Limb& limb : player.limbs) {
+        if (limb.attachedTo != nullptr) enemy.gripPairs.push_back({limb.attachedTo, &limb});
+    }
+
+    for (Limb& limb : enemy.limbs) {
+        turn.enemyFatigueSum += limb.fatigue;
+        limb.unbraced = 1;
+    }
+    for (Limb& limb : player.limbs) limb.heldDown = 0;
+    return turn;
+}
+
+void tireIntoRest(EnemyTurn& turn) {
+    // Drawn in every turn, whatever the sum.
+    const int roll = percentRoll();
+    if (roll > ai::kTiredRoll && turn.enemyFatigueSum > ai::kTiredFatigueSum) {
+        changeMode(turn.enemy, ModeEvent::Tired);
+    }
+}
+
+void twistBackUp(EnemyTurn& turn) {
+    Wrestler& enemy = turn.enemy;
+    Limb& back = enemy.limb(Back);
+    if (back.bend != Bend::Down) return;
+    if (percentRoll() <= ai::kBackUpRoll) return;
+    enemy.selectedAction = ActionCode::Twist;
+    back.bend = Bend::Up;
+    enemy.message = "Enemy twisted his back up";
+    propagatePosture(enemy, back);
+    changeMode(enemy, ModeEvent::BackTurnedUp);
+}
+
+void holdDownGrip(EnemyTurn& turn) {
+    if (percentRoll() <= ai::kHoldDownRoll) return;
+    if (Limb* holding = firstHoldOnBracedLimb(turn)) {
+        // Only the first such limb tries; a failed contest ends the section quietly.
+        if (contestRoll(*holding, *holding->attachedTo) > ai::kHoldDownContest) {
+            holdDown(turn, *holding);
+        }
+        return;
+    }
+    if (percentRoll() > ai::kRandomHoldDownRoll && !turn.grippingByPriority.empty()) {
+        holdDown(turn, *drawOne(turn.grippingByPriority));
+    }
+}
+
+void liftGroundedLimbs(EnemyTurn& turn) {
+    Wrestler& enemy = turn.enemy;
+    if (percentRoll() <= ai::kLiftRoll) return;
+    // Every qualifying limb is tried with its own roll; the last one tried names the message.
+    for (int id : aiLimbOrder) {
+        Limb& limb = enemy.limb(id);
+        if (limb.elevation != Elevation::OnMat) continue;
+        enemy.selectedAction = ActionCode::LiftUp;
+        if (limb.attachedTo != nullptr || limb.heldDown != 0) continue;
+        if (contestRoll(limb, *turn.player.usingLimb) > ai::kLiftContest) {
+            limb.elevation = Elevation::InAir;
+            limb.bend = Bend::Up;
+            enemy.message = "Lifted " + limb.name;
+        } else {
+            enemy.message = "Failed to lift " + limb.name;
+        }
+    }
+}
+
+void runMode(EnemyTurn& turn) {
+    turn.modeRoll = percentRoll();
+    switch (turn.enemy.aiMode) {
+        case AiMode::Attack:
+            Attack(turn);
+            break;
+        case AiMode::Control:
+            Control(turn);
+            break;
+        case AiMode::Rest:
+            Rest(turn);
+            break;
+        default:
+            break;
+    }
+}
+
+void runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat) {
+    EnemyTurn turn = takeStock(enemy, player, mat);
+    tireIntoRest(turn);
+    twistBackUp(turn);
+    holdDownGrip(turn);
+    liftGroundedLimbs(turn);
+    runMode(turn);
+}
 
 }  // namespace pinfall

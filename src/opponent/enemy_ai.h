@@ -1,0 +1,92 @@
+// The pieces of the Enemy's turn: the working data of one turn, the fixed tables and thresholds it
+// decides by, the standing sections, the three modes with their actions and the mode changes.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "mat/mat.h"
+#include "model/wrestler.h"
+
+namespace pinfall {
+
+// The order in which the Enemy considers limbs: for lifting its own limbs off the mat and for
+// choosing which Player limb to grab. The grab seeks each limb at the elevation beside it; the
+// left and right limbs of a pair are not sought at the same elevation.
+inline constexpr std::array<int, kLimbCount> aiLimbOrder{Neck,     Core,     Hips,      Back,
+                                                         RightLeg, LeftLeg,  RightFoot, LeftFoot,
+                                                         LeftArm,  RightArm, RightHand, LeftHand};
+inline constexpr std::array<int, kLimbCount> aiTargetElevation{
+    Elevation::OnMat, Elevation::InAir, Elevation::InAir, Elevation::InAir,
+    Elevation::InAir, Elevation::OnMat, Elevation::OnMat, Elevation::InAir,
+    Elevation::InAir, Elevation::InAir, Elevation::InAir, Elevation::InAir};
+
+// Every roll passes a test when it is greater than its threshold.
+namespace ai {
+inline constexpr int kTiredRoll = 70;
+inline constexpr int kTiredFatigueSum = 200;
+inline constexpr int kBackUpRoll = 50;
+inline constexpr int kHoldDownRoll = 55;
+inline constexpr int kHoldDownContest = 50;
+inline constexpr int kRandomHoldDownRoll = 35;
+inline constexpr int kLiftRoll = 40;
+inline constexpr int kLiftContest = 55;
+inline constexpr int kAttackGrabRoll = 70;
+inline constexpr int kAttackPushRoll = 30;
+inline constexpr int kGrabFails = 75;
+inline constexpr int kPushFails = 60;
+inline constexpr int kLetGoContest = 70;
+inline constexpr int kBraceContest = 55;
+inline constexpr int kControlActRoll = 30;
+inline constexpr int kTwistFails = 40;
+inline constexpr int kPressDownFails = 60;
+inline constexpr int kRestQuietRoll = 60;
+inline constexpr int kShakeOffContest = 65;
+inline constexpr int kPushLimbDraw = 11;  // rand % 11: never a Left Foot
+}  // namespace ai
+
+// The working data of one Enemy turn, built when it starts and dropped when it ends.
+struct EnemyTurn {
+    Wrestler& enemy;
+    Wrestler& player;
+    const Mat& mat;
+    std::vector<Limb*> grippingByPriority;  // highest priority first, ties in limb order
+    std::vector<Limb*> limbsByPower;        // weakest first, ties in limb order
+    int enemyFatigueSum = 0;
+    int modeRoll = 0;
+};
+
+// Steps 1 to 3 of a turn: the two sorted lists, the Player's grips on the Enemy, the fatigue sum,
+// and the one-turn flags that the Enemy's turn puts back when it starts.
+EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat);
+
+// The sections every turn runs, whatever the mode, in this order.
+void tireIntoRest(EnemyTurn& turn);
+void twistBackUp(EnemyTurn& turn);
+void holdDownGrip(EnemyTurn& turn);
+void liftGroundedLimbs(EnemyTurn& turn);
+
+// Draws the modeRoll and runs the behaviour of the current mode.
+void runMode(EnemyTurn& turn);
+
+// The modes.
+void Attack(EnemyTurn& turn);
+void Control(EnemyTurn& turn);
+void Rest(EnemyTurn& turn);
+
+// The actions of the modes. enemyGrab and enemyPush report whether they went through; a grab or
+// a push stopped by reach or by a failed roll ends the Attack.
+bool enemyGrab(EnemyTurn& turn);
+bool enemyPush(EnemyTurn& turn);
+void answerGrips(EnemyTurn& turn);
+void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped);
+void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped);
+void shakeOffGrip(EnemyTurn& turn);
+
+// What moves the Enemy from one mode to another.
+enum class ModeEvent { Tired, BackTurnedUp, Grabbed, Twisted, GripsNothing };
+
+// Applies the one mode change that the event makes from the Enemy's current mode, if any.
+void changeMode(Wrestler& enemy, ModeEvent event);
+
+}  // namespace pinfall

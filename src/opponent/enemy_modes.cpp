@@ -1,0 +1,204 @@
+// The Enemy's three modes and their actions: Attack grabs, pushes and answers grips; Control twists
+// or presses down the Player limb it grips; Rest shakes off the Player's grips.
+#include <string>
+
+#include "actions/contest.h"
+#include "mat/posture.h"
+#include "opponent/enemy_ai.h"
+#include "opponent/enemy_turn.h"
+
+namespace pinfall {
+namespace {
+
+constexpr const char* kHesitated = "Enemy hesitated too much";
+
+// Closes in when out of reach, or steps off the Player's cell when the two share it.
+void closeIn(EnemyTurn& turn) {
+    if (!inReach(turn.enemy, turn.player)) {
+        approachPlayer(turn.enemy, turn.player, turn.mat);
+    } else if (turn.enemy.cell == turn.player.cell) {
+        stepOffPlayer(turn.enemy, turn.mat);
+    }
+}
+
+// The weakest limb, or the Right Hand when that is one the Enemy never grips with.
+Limb& grabbingLimb(EnemyTurn& turn) {
+    Limb& weakest = *turn.limbsByPower.front();
+    if (weakest.id == Core || weakest.id == Back || weakest.id == Hips) {
+        return turn.enemy.limb(RightHand);
+    }
+    return weakest;
+}
+
+// The first Player limb, in aiLimbOrder, that lies at the elevation sought for it.
+Limb* grabTarget(EnemyTurn& turn) {
+    for (std::size_t position = 0; position < aiLimbOrder.size(); ++position) {
+        Limb& limb = turn.player.limb(aiLimbOrder[position]);
+        if (limb.elevation == aiTargetElevation[position]) return &limb;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Attack(EnemyTurn& turn) {
+    closeIn(turn);
+    bool wentThrough = true;
+    if (turn.modeRoll > ai::kAttackGrabRoll) {
+        wentThrough = enemyGrab(turn);
+    } else if (turn.modeRoll > ai::kAttackPushRoll) {
+        wentThrough = enemyPush(turn);
+    } else {
+        turn.enemy.message = kHesitated;
+    }
+    if (wentThrough) answerGrips(turn);
+}
+
+bool enemyGrab(EnemyTurn& turn) {
+    Wrestler& enemy = turn.enemy;
+    enemy.usingLimb = &grabbingLimb(turn);
+    enemy.selectedAction = ActionCode::Grab;
+    if (Limb* target = grabTarget(turn)) enemy.target = target;
+    if (!inReach(enemy, turn.player)) {
+        enemy.message = "Enemy tried to grab you but was out of range";
+        return false;
+    }
+    Limb& grabbing = *enemy.usingLimb;
+    Limb& target = *enemy.target;
+    checkActionRules(enemy, grabbing);
+    if (contestRoll(grabbing, target) > ai::kGrabFails) {
+        enemy.message = "Failed to grab " + target.name;
+        return false;
+    }
+    grabbing.attachedTo = &target;
+    propagatePosture(enemy, grabbing);
+    enemy.message = "Enemy grabbed " + target.name + " using " + grabbing.name;
+    grabbing.fatigue += 1;
+    changeMode(enemy, ModeEvent::Grabbed);
+    return true;
+}
+
+bool enemyPush(EnemyTurn& turn) {
+    Wrestler& enemy = turn.enemy;
+    enemy.selectedAction = ActionCode::Push;
+    if (!inReach(enemy, turn.player)) {
+        enemy.message = "Enemy tried to push you but was out of range";
+        return false;
+    }
+    enemy.usingLimb = &enemy.limb(dice::below(ai::kPushLimbDraw));
+    enemy.target = &turn.player.limb(dice::below(ai::kPushLimbDraw));
+    Limb& pushing = *enemy.usingLimb;
+    Limb& target = *enemy.target;
+    if (contestRoll(pushing, target) > ai::kPushFails) {
+        enemy.message = "Failed to push " + target.name;
+        return false;
+    }
+    checkActionRules(enemy, pushing);
+    enemy.message = "Enemy pushed at " + target.name + " using " + pushing.name;
+    pushing.facing = Facing::Forwards;
+    target.facing = Facing::Back;
+    pushing.bend = Bend::Up;
+    target.fatigue += 3;
+    pushing.fatigue += 1;
+    propagatePosture(enemy, pushing);
+    propagatePosture(turn.player, target);
+    return true;
+}
+
+void answerGrips(EnemyTurn& turn) {
+    if (turn.enemy.gripPairs.empty()) return;
+    const GripPair& pair = drawOne(turn.enemy.gripPairs);
+    Limb& gripped = *pair.enemyLimb;
+    Limb& gripping = *pair.playerLimb;
+    if (contestRoll(gripped, gripping) > ai::kLetGoContest) {
+        gripping.attachedTo = nullptr;
+        return;
+    }
+    if (contestRoll(gripped, gripping) > ai::kBraceContest) {
+        turn.enemy.selectedAction = ActionCode::Resist;
+        gripped.unbraced = 0;
+    }
+}
+
+void Control(EnemyTurn& turn) {
+    if (!inReach(turn.enemy, turn.player)) approachPlayer(turn.enemy, turn.player, turn.mat);
+    if (turn.modeRoll <= ai::kControlActRoll) {
+        turn.enemy.message = kHesitated;
+        return;
+    }
+    if (turn.grippingByPriority.empty()) {
+        changeMode(turn.enemy, ModeEvent::GripsNothing);
+        return;
+    }
+    Limb& gripping = *turn.grippingByPriority.front();
+    Limb& gripped = *gripping.attachedTo;
+    if (gripped.elevation == Elevation::OnMat) {
+        enemyTwist(turn, gripping, gripped);
+    } else {
+        enemyPressDown(turn, gripping, gripped);
+    }
+}
+
+void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
+    Wrestler& enemy = turn.enemy;
+    enemy.selectedAction = ActionCode::Twist;
+    checkActionRules(enemy, gripping);
+    if (contestRoll(gripping, gripped) > ai::kTwistFails) {
+        enemy.message = "Enemy failed to twist attached " + gripped.name;
+        return;
+    }
+    gripped.bend = flipPosture(gripped.bend);
+    gripping.bend = flipPosture(gripping.bend);
+    enemy.message =
+        "Enemy twisted " + gripped.name + " " + bendWord(gripped.bend) + " using " + gripping.name;
+    gripped.fatigue += 5;
+    propagatePosture(enemy, gripping);
+    propagatePosture(turn.player, gripped);
+    changeMode(enemy, ModeEvent::Twisted);
+}
+
+void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
+    Wrestler& enemy = turn.enemy;
+    enemy.selectedAction = ActionCode::PressDown;
+    // The check looks at the limb in use, which is normally the one that made the grab.
+    checkActionRules(enemy, *enemy.usingLimb);
+    if (contestRoll(gripping, gripped) > ai::kPressDownFails) {
+        enemy.message = "Failed to press down attached " + gripped.name;
+        return;
+    }
+    enemy.message = "Enemy pressed down " + gripped.name + " using " + gripping.name;
+    gripped.elevation = Elevation::OnMat;
+    gripping.elevation = Elevation::OnMat;
+    gripping.fatigue += 2;
+    gripped.fatigue += 3;
+    propagatePosture(enemy, gripping);
+    propagatePosture(turn.player, gripped);
+}
+
+void Rest(EnemyTurn& turn) {
+    turn.enemy.message = "Enemy resting!";
+    closeIn(turn);
+    if (turn.modeRoll <= ai::kRestQuietRoll) turn.enemy.message = kHesitated;
+    shakeOffGrip(turn);
+}
+
+void shakeOffGrip(EnemyTurn& turn) {
+    Wrestler& enemy = turn.enemy;
+    if (enemy.gripPairs.empty()) return;
+    const GripPair& pair = drawOne(enemy.gripPairs);
+    Limb& gripped = *pair.enemyLimb;
+    Limb& gripping = *pair.playerLimb;
+    if (contestRoll(gripped, gripping) > ai::kShakeOffContest) {
+        gripping.attachedTo = nullptr;
+        enemy.message = "Target removed " + gripping.name + " from their " + gripped.name;
+        return;
+    }
+    enemy.message = "Target tried to remove " + gripping.name + " from their " + gripped.name;
+    if (contestRoll(gripped, gripping) > ai::kBraceContest) {
+        enemy.message = "Enemy resisting at " + gripped.name;
+        enemy.selectedAction = ActionCode::Resist;
+        gripped.unbraced = 0;
+    }
+}
+
+}  // namespace pinfall

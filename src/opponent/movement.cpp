@@ -1,0 +1,32 @@
+// The Enemy's movement on the mat: one cell at a time, never into a wall.
+#include "opponent/enemy_turn.h"
+
+namespace pinfall {
+namespace {
+
+// Moves by one cell along x (dx) or y (dy) when the cell there is floor.
+bool moveIfFree(Wrestler& enemy, const Mat& mat, int dx, int dy) {
+    const int cell = enemy.cell + dx + dy * kMatSize;
+    if (!isFloor(mat, cell)) return false;
+    enemy.x += dx;
+    enemy.y += dy;
+    enemy.cell = cell;
+    return true;
+}
+
+}  // namespace
+
+void approachPlayer(Wrestler& enemy, const Wrestler& player, const Mat& mat) {
+    // Equal coordinates count as "not less", so the step goes to x + 1 and y - 1.
+    moveIfFree(enemy, mat, player.x < enemy.x ? -1 : 1, 0);
+    moveIfFree(enemy, mat, 0, enemy.y < player.y ? 1 : -1);
+}
+
+void stepOffPlayer(Wrestler& enemy, const Mat& mat) {
+    if (moveIfFree(enemy, mat, 0, 1)) return;
+    if (moveIfFree(enemy, mat, 0, -1)) return;
+    if (moveIfFree(enemy, mat, 1, 0)) return;
+    moveIfFree(enemy, mat, -1, 0);
+}
+
+}  // namespace pinfall

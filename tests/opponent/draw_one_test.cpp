@@ -1,0 +1,61 @@
+// drawOne: a scripted pick takes that element; real picks are uniform over the list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/dice.h"
+#include "opponent/enemy_turn.h"
+
+namespace pinfall {
+namespace {
+
+struct DrawOneTest : ::testing::Test {
+    void SetUp() override { dice::clearScript(); }
+    void TearDown() override { dice::clearScript(); }
+};
+
+TEST_F(DrawOneTest, TakesTheElementAtTheScriptedPick) {
+    const std::vector<char> list{'a', 'b', 'c'};
+    dice::scriptPicks({2, 0});
+    EXPECT_EQ(drawOne(list), 'c');
+    EXPECT_EQ(drawOne(list), 'a');
+    EXPECT_EQ(dice::picksDrawn(), 2u);
+    EXPECT_EQ(dice::rollsDrawn(), 0u);  // picks never touch rand
+}
+
+struct UniformCase {
+    std::size_t size;
+    double criticalValue;  // chi-square at size - 1 degrees of freedom, far in the tail
+};
+
+class DrawOneUniformTest : public DrawOneTest, public ::testing::WithParamInterface<UniformCase> {};
+
+TEST_P(DrawOneUniformTest, EveryElementEquallyLikely) {
+    dice::seedFromClock();  // fresh seeds from the system's random source
+    const UniformCase c = GetParam();
+    std::vector<std::size_t> list(c.size);
+    for (std::size_t i = 0; i < c.size; ++i) list[i] = i;
+    const int picksPerElement = 4000;
+    const int picks = picksPerElement * static_cast<int>(c.size);
+    std::vector<int> counts(c.size, 0);
+    for (int pick = 0; pick < picks; ++pick) counts[drawOne(list)] += 1;
+
+    if (c.size == 1) {
+        EXPECT_EQ(counts[0], picks);
+        return;
+    }
+    double chiSquare = 0.0;
+    for (int count : counts) {
+        const double deviation = count - picksPerElement;
+        chiSquare += deviation * deviation / picksPerElement;
+    }
+    EXPECT_LT(chiSquare, c.criticalValue);
+}
+
+// Critical values at about one chance in a million, so the test does not flake.
+INSTANTIATE_TEST_SUITE_P(ListSizes, DrawOneUniformTest,
+                         ::testing::Values(UniformCase{1, 0.0}, UniformCase{2, 24.0},
+                                           UniformCase{9, 42.0}));
+
+}  // namespace
+}  // namespace pinfall

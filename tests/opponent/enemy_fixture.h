@@ -1,0 +1,42 @@
+// A match in progress against an Enemy with power 1 in every limb, for scripting Enemy turns.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "model/dice.h"
+#include "opponent/enemy_ai.h"
+#include "opponent/enemy_turn.h"
+#include "support/fixtures.h"
+
+namespace pinfall::test {
+
+struct EnemyFixture : GameFixture {
+    void SetUp() override {
+        GameFixture::SetUp();
+        buildEnemy(enemy(), player(), 0);
+        startMatch();
+        dice::clearScript();
+    }
+
+    // The working data of a turn, as the turn itself takes it when it starts.
+    EnemyTurn stock() { return takeStock(enemy(), player(), game.mat); }
+
+    Limb& mine(int id) { return enemy().limb(id); }
+    Limb& theirs(int id) { return player().limb(id); }
+
+    static void grip(Limb& by, Limb& on) { by.attachedTo = &on; }
+
+    static void place(Wrestler& wrestler, int x, int y) {
+        wrestler.x = x;
+        wrestler.y = y;
+        wrestler.cell = y * kMatSize + x;
+    }
+
+    // Every scripted roll was used and no roll beyond them was drawn.
+    static void expectRollsUsed(std::size_t count) {
+        EXPECT_EQ(dice::rollsDrawn(), count);
+        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+    }
+};
+
+}  // namespace pinfall::test
