@@ -1,10 +1,22 @@
-# Entry points: `make run` plays, `make test` runs every test. Both install missing packages first.
+# Entry points: `make run` plays, `make test` runs every test (plainly and under the sanitizers),
+# `make package` builds the Debian package, `make memcheck` plays a scripted session under
+# valgrind, `make soak KEYS=N` feeds N random keys to the game. Each installs missing packages first.
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
+SANITIZE_DIR ?= build-sanitize
+PACKAGE_DIR ?= build-package
 JOBS ?= $(shell nproc)
+# Random keys of the fuzz test under the sanitizers (the plain build runs its default of 1,000,000).
+SANITIZE_FUZZ_KEYS ?= 200000
+KEYS ?= 10000000
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run build test setup clean
+# Any sanitizer report, a leak included, stops the test that made it.
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
+	PINFALL_FUZZ_KEYS=$(SANITIZE_FUZZ_KEYS)
+
+.PHONY: run build test setup package memcheck soak clean
 
 setup:
 	@scripts/setup.sh
@@ -18,8 +30,27 @@ run: build
 
 test: setup
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_WERROR=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_WERROR=ON \
+		-DPINFALL_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@echo "== tests"
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+package:
+	@scripts/setup.sh dpkg-dev
+	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF \
+		-DPINFALL_DEBIAN_LAYOUT=ON >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	@cd $(PACKAGE_DIR) && cpack -G DEB
+
+memcheck:
+	@scripts/memcheck.sh
+
+soak: setup
+	@scripts/soak.sh $(KEYS) $(TEST_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) build-memcheck

@@ -1,9 +1,14 @@
-// The terminal side of the game: command line, curses set-up, the loop's reading and drawing.
+// The program: the command line, the terminal check and the loop that plays the game.
 #pragma once
 
 namespace pinfall::ui {
 
-// Runs the game on the terminal; returns the process's exit status.
+// Exit statuses besides 0 (the player chose to exit) and 128 + signal (ended by a signal).
+inline constexpr int kExitNoTerminal = 1;
+inline constexpr int kExitInputEnded = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs the program; returns its exit status.
 int runApp(int argc, char** argv);
 
 }  // namespace pinfall::ui

@@ -1,0 +1,27 @@
+// The command line: options to play with a fixed seed, or to print help or the version.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pinfall::ui {
+
+struct CommandLine {
+    enum class Action { Play, Help, Version, Fail };
+    Action action = Action::Play;
+    std::optional<std::uint32_t> seed;  // set by --seed; otherwise the dice follow the clock
+    std::string error;                  // one line, set when action is Fail
+};
+
+// Reads the arguments that follow the program name. Pure: prints nothing.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The short usage printed by --help and after a command-line error.
+std::string usageText();
+
+// What --version prints.
+std::string versionText();
+
+}  // namespace pinfall::ui

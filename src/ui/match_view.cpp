@@ -1,0 +1,127 @@
+// Drawing of the match screen, a read-only view of the game.
+#include "ui/match_view.h"
+
+#include "actions/selection.h"
+#include "mat/posture.h"
+
+namespace pinfall::ui {
+namespace {
+
+const std::string kSeparator = "--------------------\n";
+
+const char* const kActionMenu[] = {
+    "Attack Target Part\n",
+    "1:Grab\n",
+    "2:Push\n",
+    "3:Release\n",
+    "Move Your Own Parts\n",
+    "4:Push Forward\n",
+    "5:Wrench Backwards\n",
+    "6:Lift Up\n",
+    "7:Press Down\n",
+    "8:Twist\n",
+    "9:Resist\n",
+    "0:Remove Attached Limb\n",
+    "-:Hold Down Limb\n",
+    "Press escape to go back\n",
+};
+
+void putLimbLines(WINDOW* window, const Wrestler& wrestler) {
+    for (const Limb& limb : wrestler.limbs) putText(window, limbLine(limb));
+}
+
+void putLimbList(WINDOW* window, const Wrestler& wrestler) {
+    for (const Limb& limb : wrestler.limbs) putText(window, limbLabel(limb.id) + limb.name + "\n");
+    putText(window, "Press escape to go back\n");
+}
+
+void putMenu(WINDOW* window, const Game& game) {
+    switch (game.selectionState) {
+        case MainChoice:
+            putText(window,
+                    "1:Choose Body Target\n2:Choose your Body Part to Use\n3:Choose Action\n");
+            break;
+        case ChooseBodyTarget:
+            if (game.player.opponent != nullptr) putLimbList(window, *game.player.opponent);
+            break;
+        case ChooseAction:
+            for (const char* line : kActionMenu) putText(window, line);
+            break;
+        case ChooseBodyPart:
+            putLimbList(window, game.player);
+            break;
+        default:
+            break;
+    }
+}
+
+std::string nameOf(const Limb* limb) {
+    return limb != nullptr ? limb->name : std::string();
+}
+
+void putBodyAwareness(WINDOW* window, const Game& game) {
+    const Wrestler& player = game.player;
+    const std::string usingName = nameOf(player.usingLimb);
+    putText(window, kSeparator + "BODY AWARENESS\n");
+    putText(window, "Targeting: " + nameOf(player.target) + " on " + game.enemy.name + "\n");
+    putText(window, "Using: " + usingName + "\n");
+    const Limb* gripped = player.usingLimb != nullptr ? player.usingLimb->attachedTo : nullptr;
+    if (gripped != nullptr) {
+        putText(window, "Selected part " + usingName + " attached to " + gripped->name + "\n");
+    } else {
+        putText(window, "Selected part " + usingName + " unattached\n");
+    }
+    putText(window, player.message + "\n");
+}
+
+void putTurn(WINDOW* window, const Game& game) {
+    putText(window, kSeparator + "TURN\n");
+    putText(window, "Turn Max: " + std::to_string(game.turnMax) + "\n");
+    putText(window, "Current Turn: " + std::to_string(game.currentTurn) + "\n");
+    putText(window, "Your turn\n" + kSeparator);
+}
+
+}  // namespace
+
+std::string limbLine(const Limb& limb) {
+    return limb.name + " " + postureWords(limb.elevation, limb.facing) + " " + bendWord(limb.bend) +
+           ";Fatigue:" + std::to_string(limb.fatigue) + ";Power:" + std::to_string(limb.power) +
+           "\n";
+}
+
+void drawStatusPanels(WINDOW* statusWindow, const Game& game) {
+    putText(statusWindow, "STATS\n" + kSeparator);
+    putLimbLines(statusWindow, game.player);
+    putText(statusWindow, kSeparator + "SIGHT\n" + game.enemy.message + "\n");
+    putLimbLines(statusWindow, game.enemy);
+    putText(statusWindow, kSeparator);
+    putText(statusWindow, std::to_string(game.lastKey));
+}
+
+void drawActionPanels(WINDOW* actionWindow, const Game& game) {
+    putText(actionWindow, "ACTIONS\n");
+    putMenu(actionWindow, game);
+    putBodyAwareness(actionWindow, game);
+    putTurn(actionWindow, game);
+}
+
+void drawMat(WINDOW* matWindow, const Game& game) {
+    for (int number = 0; number < kMatCells; ++number) {
+        const MatCell& cell = game.mat.cells[static_cast<std::size_t>(number)];
+        char glyph = cell.glyph;
+        if (number == game.player.cell) {
+            glyph = '@';
+        } else if (number == game.enemy.cell) {
+            glyph = '&';
+        }
+        mvwaddch(matWindow, cell.y, cell.x, static_cast<chtype>(static_cast<unsigned char>(glyph)));
+    }
+}
+
+void drawMatchScreen(const Windows& windows, const Game& game) {
+    drawStatusPanels(windows.statusWindow, game);
+    drawActionPanels(windows.actionWindow, game);
+    drawMat(windows.matWindow, game);
+}
+
+}  // namespace pinfall::ui

@@ -1,0 +1,23 @@
+// The match screen: the STATS and SIGHT panels, the ACTIONS, BODY AWARENESS and TURN panels, the
+// code of the last key and the mat.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+#include "ui/windows.h"
+
+namespace pinfall::ui {
+
+// A limb's line in STATS and SIGHT: name, posture, fatigue and power.
+std::string limbLine(const Limb& limb);
+
+// Draws the whole match screen into the three windows; the status and action windows are expected
+// to be erased, the mat is overwritten cell by cell. Refreshes nothing.
+void drawMatchScreen(const Windows& windows, const Game& game);
+
+void drawStatusPanels(WINDOW* statusWindow, const Game& game);
+void drawActionPanels(WINDOW* actionWindow, const Game& game);
+void drawMat(WINDOW* matWindow, const Game& game);
+
+}  // namespace pinfall::ui

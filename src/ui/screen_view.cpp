@@ -1,0 +1,26 @@
+// Drawing of the current screen.
+#include "ui/screen_view.h"
+
+#include "game/screens.h"
+#include "ui/match_view.h"
+
+namespace pinfall::ui {
+
+void drawBetweenScreen(const Windows& windows, const Game& game) {
+    werase(windows.matWindow);
+    for (const std::string& piece : screenText(game, game.gameScreen)) {
+        putText(windows.statusWindow, piece);
+    }
+}
+
+void drawCurrentScreen(const Windows& windows, const Game& game) {
+    werase(windows.statusWindow);
+    werase(windows.actionWindow);
+    if (game.gameScreen == Match) {
+        drawMatchScreen(windows, game);
+    } else {
+        drawBetweenScreen(windows, game);
+    }
+}
+
+}  // namespace pinfall::ui

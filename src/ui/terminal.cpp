@@ -1,0 +1,60 @@
+// Curses set-up and teardown, the screen size and the frame shown after each key.
+#include "ui/terminal.h"
+
+#include "ui/screen_view.h"
+
+namespace pinfall::ui {
+namespace {
+
+void drawSizeNotice() {
+    werase(stdscr);
+    putText(stdscr, sizeNotice(LINES, COLS));
+    wnoutrefresh(stdscr);
+}
+
+}  // namespace
+
+Terminal openTerminal() {
+    initscr();
+    cbreak();
+    noecho();
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMs);
+    // wgetch refreshes stdscr first; a stdscr never refreshed would blank the first frame.
+    refresh();
+    Terminal terminal;
+    fitToScreen(terminal);
+    return terminal;
+}
+
+void closeTerminal(Terminal& terminal) {
+    destroyWindows(terminal.windows);
+    endwin();
+}
+
+void fitToScreen(Terminal& terminal) {
+    terminal.tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
+    destroyWindows(terminal.windows);
+    // The blank stdscr covers what lies outside the windows, such as an old notice.
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    if (!terminal.tooSmall) terminal.windows = createWindows();
+}
+
+std::string sizeNotice(int rows, int columns) {
+    return "pinfall needs a terminal of " + std::to_string(kScreenColumns) + "x" +
+           std::to_string(kScreenRows) + "; this one is " + std::to_string(columns) + "x" +
+           std::to_string(rows);
+}
+
+void showFrame(const Terminal& terminal, const Game& game) {
+    if (terminal.tooSmall) {
+        drawSizeNotice();
+    } else {
+        drawCurrentScreen(terminal.windows, game);
+        queueWindows(terminal.windows);
+    }
+    doupdate();
+}
+
+}  // namespace pinfall::ui

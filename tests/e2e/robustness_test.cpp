@@ -1,0 +1,200 @@
+// The game on a troubled terminal: resized, signalled, hung up, or no terminal at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "process.h"
+#include "tmux_terminal.h"
+
+namespace pinfall::e2e {
+namespace {
+
+bool hasWord(const std::string& text, const std::string& word) {
+    return (" " + text + " ").find(" " + word + " ") != std::string::npos ||
+           text.find(" " + word + "\n") != std::string::npos;
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool isMatchScreen(const std::vector<std::string>& screen) {
+    return !screen.empty() && screen[0].find("STATS") != std::string::npos;
+}
+
+TEST(Resize, NoticeWhileTooSmallThenTheSameScreenBack) {
+    TmuxTerminal terminal({"--seed", "21"});
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    terminal.sendKeys({"1"});
+    const std::vector<std::string> before = terminal.waitForScreen(isMatchScreen);
+    ASSERT_TRUE(isMatchScreen(before));
+
+    terminal.resize(100, 25);
+    ASSERT_TRUE(terminal.waitForText("120x30")) << terminal.screenText();
+    const std::string notice = terminal.screenText();
+    EXPECT_NE(notice.find("100x25"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("STATS"), std::string::npos) << notice;
+
+    terminal.sendKeys({"3"});  // would open the action list, but the game must not see it
+    ASSERT_TRUE(terminal.waitForInputRead());
+    terminal.resize(120, 30);
+    const std::vector<std::string> after = terminal.waitForScreen(isMatchScreen);
+    EXPECT_EQ(after, before);
+}
+
+TEST(Resize, TooSmallFromTheStartThenTheTitleMenu) {
+    TmuxTerminal terminal({"--seed", "22"}, 80, 24);
+    ASSERT_TRUE(terminal.waitForText("pinfall needs a terminal of 120x30; this one is 80x24"))
+        << terminal.screenText();
+    terminal.resize(120, 30);
+    EXPECT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool fromKeyboard;  // Ctrl-C in the pane rather than kill from outside
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignal, EndsWithTheTerminalRestored) {
+    const SignalCase& c = GetParam();
+    TmuxTerminal terminal({"--seed", "23"});
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    terminal.sendKeys({"1"});
+    ASSERT_TRUE(terminal.waitForText("STATS"));
+    if (c.fromKeyboard) {
+        terminal.sendKeys({"C-c"});
+    } else {
+        const pid_t pid = terminal.gamePid();
+        ASSERT_GT(pid, 0);
+        kill(pid, c.signal);
+    }
+    EXPECT_EQ(terminal.waitForExit(), 128 + c.signal);
+    const std::string stty = terminal.sttyAfter();
+    EXPECT_TRUE(hasWord(stty, "echo")) << stty;
+    EXPECT_TRUE(hasWord(stty, "icanon")) << stty;
+    EXPECT_FALSE(terminal.waitForText("STATS", 0ms)) << terminal.screenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SignalCase{"CtrlC", SIGINT, true},
+                                           SignalCase{"Term", SIGTERM, false},
+                                           SignalCase{"HangUp", SIGHUP, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The terminal closed under the running game: it must end at once, not spin on read errors.
+void expectPromptEndOnHangUp(bool blockHangUp, int expectedStatus) {
+    PtyOptions options;
+    options.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+    options.blockHangUp = blockHangUp;
+    PtyChild child = startOnPty({"--seed", "24"}, options);
+    ASSERT_GT(child.pid, 0);
+    const std::string seen = readUntil(child.master, "SELECT WHAT TO DO");
+    ASSERT_NE(seen.find("SELECT WHAT TO DO"), std::string::npos) << seen;
+    close(child.master);
+    const Reaped reaped = reap(child.pid, 1s);
+    ASSERT_TRUE(reaped.status.has_value()) << "still running after 1 s";
+    EXPECT_EQ(*reaped.status, expectedStatus);
+    EXPECT_LT(reaped.cpuSeconds, 0.2);
+}
+
+TEST(HangUp, ClosedTerminalEndsTheGameAtOnce) {
+    expectPromptEndOnHangUp(false, 128 + SIGHUP);
+}
+
+TEST(HangUp, ReadErrorWithoutTheSignalEndsTheGameAtOnce) {
+    expectPromptEndOnHangUp(true, 1);
+}
+
+TEST(NoTerminal, PipesInsteadOfATerminal) {
+    const Finished finished = runWithPipes({}, {{"TERM", "xterm-256color"}});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(lineCount(finished.err), 1u) << finished.err;
+    EXPECT_NE(finished.err.find("terminal"), std::string::npos) << finished.err;
+}
+
+struct TermCase {
+    const char* name;
+    std::optional<std::string> term;
+    std::string errorPart;
+};
+
+void PrintTo(const TermCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TerminalType : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(TerminalType, UnusableTypeEndsWithOneLineAndNoOutput) {
+    PtyOptions options;
+    options.env = {{"TERM", GetParam().term}};
+    options.separateStderr = true;
+    PtyChild child = startOnPty({}, options);
+    ASSERT_GT(child.pid, 0);
+    const std::string err = readAll(child.errPipe);
+    const std::string out = readAll(child.master);
+    EXPECT_EQ(reap(child.pid, 5s).status, 1);
+    close(child.master);
+    close(child.errPipe);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(lineCount(err), 1u) << err;
+    EXPECT_NE(err.find(GetParam().errorPart), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TerminalType,
+                         ::testing::Values(TermCase{"Unknown", "unknown", "'unknown'"},
+                                           TermCase{"Unset", std::nullopt, "TERM is not set"},
+                                           TermCase{"Empty", "", "TERM is not set"},
+                                           TermCase{"Dumb", "dumb", "cannot move the cursor"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, BadArgumentsEndBeforeTheTerminal) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--seed", "12x"}, std::vector<std::string>{"--colour"}}) {
+        const Finished finished = runWithPipes(args);
+        EXPECT_EQ(finished.status, 2) << args[0];
+        EXPECT_EQ(finished.out, "") << args[0];
+        EXPECT_TRUE(finished.err.starts_with("pinfall: ")) << finished.err;
+        EXPECT_NE(finished.err.find("\nusage: pinfall"), std::string::npos) << finished.err;
+    }
+}
+
+TEST(CommandLine, VersionAndHelp) {
+    const Finished version = runWithPipes({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("pinfall ") + PINFALL_VERSION_TEXT + "\n");
+    const Finished help = runWithPipes({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: pinfall")) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(Suspend, CtrlZThenFgRedrawsTheScreenAndTheGameGoesOn) {
+    TmuxTerminal terminal{TmuxTerminal::InteractiveShell{}};
+    ASSERT_TRUE(terminal.waitForText("$"));
+    terminal.typeLine(gameCommand({"--seed", "25"}));
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();
+    terminal.sendKeys({"1"});
+    const std::vector<std::string> before = terminal.waitForScreen(isMatchScreen);
+    ASSERT_TRUE(isMatchScreen(before));
+
+    terminal.sendKeys({"C-z"});
+    ASSERT_TRUE(terminal.waitForText("Stopped")) << terminal.screenText();
+    terminal.typeLine("fg");
+    EXPECT_EQ(terminal.waitForScreen([&](const auto& rows) { return rows == before; }), before);
+
+    terminal.sendKeys({"3"});
+    EXPECT_TRUE(terminal.waitForText("Attack Target Part")) << terminal.screenText();
+}
+
+}  // namespace
+}  // namespace pinfall::e2e

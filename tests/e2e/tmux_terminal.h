@@ -1,0 +1,70 @@
+// The game in a private tmux server: send keys, read the screen, resize, wait for the end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace pinfall::e2e {
+
+class TmuxTerminal {
+  public:
+    // Starts a server on a private socket with one window of the given size, in which a shell
+    // runs the game with `args` and afterwards records its exit status and `stty -a`.
+    explicit TmuxTerminal(const std::vector<std::string>& args, int columns = 120, int rows = 30);
+    // Starts an interactive shell with job control instead; type commands with typeLine.
+    struct InteractiveShell {};
+    explicit TmuxTerminal(InteractiveShell);
+    ~TmuxTerminal();
+    TmuxTerminal(const TmuxTerminal&) = delete;
+    TmuxTerminal& operator=(const TmuxTerminal&) = delete;
+
+    // Keys by tmux name: "1", "Escape", "Left", "C-c".
+    void sendKeys(const std::vector<std::string>& keys);
+    void resize(int columns, int rows);
+    // Types a line of text into the pane and presses Enter.
+    void typeLine(const std::string& line);
+
+    // The pane's rows, trailing blanks removed.
+    std::vector<std::string> screen();
+    std::string screenText();
+
+    // Polls the screen until the condition holds; returns the last screen seen.
+    std::vector<std::string> waitForScreen(
+        const std::function<bool(const std::vector<std::string>&)>& done,
+        std::chrono::milliseconds timeout = 5s);
+    bool waitForText(const std::string& text, std::chrono::milliseconds timeout = 5s);
+
+    // Waits until the pane's terminal has no unread input: every key sent has been read.
+    bool waitForInputRead(std::chrono::milliseconds timeout = 5s);
+
+    // The exit status of the game, once it has ended.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
+    // `stty -a` as the shell ran it in the pane after the game.
+    std::string sttyAfter();
+
+    // The game's process id, or 0 when the game is not running.
+    pid_t gamePid();
+
+  private:
+    void start(const std::string& command, int columns, int rows);
+    void endGame();
+    std::string tmux(const std::vector<std::string>& command);
+
+    std::string dir_;
+    std::string socket_;
+};
+
+// A shell command line that runs the game with these arguments.
+std::string gameCommand(const std::vector<std::string>& args);
+
+// A screen row from a column on, empty when the row is shorter.
+std::string from(const std::vector<std::string>& screen, std::size_t row, std::size_t column);
+
+}  // namespace pinfall::e2e

@@ -1,0 +1,303 @@
+// The invariant fuzzer: random key codes mixed with the scripted player's keys drive whole runs of
+// the game through runPass on many fixed seeds, and the state is checked after every pass.
+//
+// PINFALL_FUZZ_KEYS sets the number of keys (default 1,000,000, split over the shards);
+// PINFALL_FUZZ_SEED replays the one seed a failure names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "game/keys.h"
+#include "mat/mat.h"
+#include "model/dice.h"
+#include "support/bout_driver.h"
+
+namespace pinfall::test {
+namespace {
+
+constexpr long kDefaultKeys = 1'000'000;
+constexpr long kKeysPerSeed = 20'000;
+constexpr int kShards = 4;
+constexpr std::uint32_t kSeedsPerShard = 1'000'000;
+// Below this many keys a shard is too short to be sure of reaching a won tournament.
+constexpr long kKeysForCoverage = 40'000;
+
+long keysFromEnvironment(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0) {
+        ADD_FAILURE() << name << " must be a number of keys, not '" << text << "'";
+        return 0;
+    }
+    return value;
+}
+
+// Keys the game knows somewhere, and odd codes a terminal can hand over.
+constexpr int kKnownKeys[] = {'0', '1',          '2',      '3',        '4',        '5',        '6',
+                              '7', '8',          '9',      '-',        '=',        'q',        'Q',
+                              '?', keys::Escape, keys::Up, keys::Down, keys::Left, keys::Right};
+constexpr int kExtremeKeys[] = {INT_MIN, INT_MIN + 1, -1000000,    -256,   -2, -1, 0, 255, 256, 601,
+                                1 << 16, 1 << 24,     INT_MAX - 1, INT_MAX};
+
+// What the fuzzer saw happen; every kind must have happened by the end of a long enough run.
+struct Reached {
+    long wins = 0;
+    long losses = 0;
+    long upgrades = 0;
+    long nights = 0;
+    long tournaments = 0;
+    long quits = 0;
+};
+
+// Picks each key: runs of random codes alternate with runs of the scripted player's keys, which
+// win matches (the pin style) or lose them (the passive style).
+class KeySource {
+  public:
+    explicit KeySource(std::uint32_t seed) : random_(seed) {}
+
+    int next(const Game& game) {
+        if (runLeft_ == 0) startRun();
+        --runLeft_;
+        switch (kind_) {
+            case Kind::Pin:
+                return nextKey(game, BoutStyle::Pin);
+            case Kind::Passive:
+                return nextKey(game, BoutStyle::Passive);
+            case Kind::Random:
+                break;
+        }
+        const int roll = below(100);
+        if (roll < 50) return kKnownKeys[below(std::size(kKnownKeys))];
+        if (roll < 90) return below(602) - 1;  // -1 .. 600
+        return kExtremeKeys[below(std::size(kExtremeKeys))];
+    }
+
+  private:
+    enum class Kind { Pin, Passive, Random };
+
+    int below(std::size_t n) {
+        return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random_));
+    }
+    void startRun() {
+        const int roll = below(100);
+        kind_ = roll < 50 ? Kind::Pin : roll < 65 ? Kind::Passive : Kind::Random;
+        runLeft_ = 1 + below(kind_ == Kind::Random ? 200 : 400);
+    }
+
+    std::mt19937 random_;
+    Kind kind_ = Kind::Pin;
+    int runLeft_ = 0;
+};
+
+bool isLimbOf(const Limb* limb, const Wrestler& wrestler) {
+    return std::any_of(wrestler.limbs.begin(), wrestler.limbs.end(),
+                       [limb](const Limb& own) { return &own == limb; });
+}
+
+bool isScreen(int screen) {
+    switch (screen) {
+        case Match:
+        case TitleMenu:
+        case MatchWon:
+        case MatchLost:
+        case Upgrade:
+        case Sleep:
+        case TournamentWon:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The first broken invariant of one wrestler, or an empty text.
+std::string wrestlerFault(const Wrestler& self, const Wrestler& other, const Mat& mat) {
+    std::ostringstream fault;
+    if (self.cell != self.y * kMatSize + self.x) {
+        fault << self.name << " cell " << self.cell << " is not y*20+x for " << self.x << ","
+              << self.y;
+    } else if (!isFloor(mat, self.cell)) {
+        fault << self.name << " stands on cell " << self.cell << ", which is not floor";
+    } else if (self.opponent != &other) {
+        fault << self.name << " has lost its opponent";
+    } else if (!isLimbOf(self.target, other)) {
+        fault << self.name << " targets no limb of " << other.name;
+    } else if (!isLimbOf(self.usingLimb, self)) {
+        fault << self.name << " uses no limb of its own";
+    }
+    if (!fault.str().empty()) return fault.str();
+    for (const Limb& limb : self.limbs) {
+        const auto bad = [&](const char* what, int value) {
+            fault << self.name << " " << limb.name << " " << what << " is " << value;
+        };
+        if (limb.elevation != 0 && limb.elevation != 1)
+            bad("elevation", limb.elevation);
+        else if (limb.facing != 0 && limb.facing != 1)
+            bad("facing", limb.facing);
+        else if (limb.bend != 0 && limb.bend != 1)
+            bad("bend", limb.bend);
+        else if (limb.unbraced > 1)
+            bad("unbraced", limb.unbraced);
+        else if (limb.heldDown > 1)
+            bad("heldDown", limb.heldDown);
+        else if (limb.fatigue < 0)
+            bad("fatigue", limb.fatigue);
+        else if (limb.power < 0)
+            bad("power", limb.power);
+        else if (limb.attachedTo != nullptr && !isLimbOf(limb.attachedTo, other)) {
+            fault << self.name << " " << limb.name << " grips no limb of " << other.name;
+        }
+        if (!fault.str().empty()) return fault.str();
+    }
+    return {};
+}
+
+std::string gameFault(const Game& game, bool enemyActed) {
+    std::ostringstream fault;
+    if (!isScreen(game.gameScreen)) {
+        fault << "gameScreen is " << game.gameScreen;
+    } else if (game.selectionState < MainChoice || game.selectionState > ChooseBodyPart) {
+        fault << "selectionState is " << game.selectionState;
+    } else if (game.currentTurn < 0 || game.turnMax < 0 || game.enemyPinCount < 0 ||
+               game.playerPinCount < 0 || game.enemyLevel < 0 || game.tournamentWins < 0 ||
+               game.player.upgradePoints < 0) {
+        fault << "a counter is negative: turn " << game.currentTurn << "/" << game.turnMax
+              << " pins " << game.enemyPinCount << ":" << game.playerPinCount << " level "
+              << game.enemyLevel << " wins " << game.tournamentWins << " points "
+              << game.player.upgradePoints;
+    } else if (game.gameScreen == Match && (game.enemyPinCount >= 3 || game.playerPinCount >= 3)) {
+        fault << "the match goes on with pin counts " << game.enemyPinCount << ":"
+              << game.playerPinCount;
+    } else if (game.enemy.aiMode < AiMode::Attack || game.enemy.aiMode > AiMode::Rest) {
+        fault << "aiMode is " << game.enemy.aiMode;
+    }
+    if (!fault.str().empty()) return fault.str();
+    // The match screen holds the Player's fatigue within 0..100 before the turn clock; only the
+    // Enemy's turn that follows in the same pass may raise it above 100 until the next key.
+    if (!enemyActed) {
+        for (const Limb& limb : game.player.limbs) {
+            if (limb.fatigue > 100) {
+                fault << "Player " << limb.name << " fatigue is " << limb.fatigue;
+                return fault.str();
+            }
+        }
+    }
+    std::string wrestler = wrestlerFault(game.player, game.enemy, game.mat);
+    if (wrestler.empty()) wrestler = wrestlerFault(game.enemy, game.player, game.mat);
+    return wrestler;
+}
+
+// What one pass did, told from the state before and after it.
+struct Pass {
+    int served = TitleMenu;
+    int turnBefore = 0;
+    int cellBefore = 0;
+    int pointsBefore = 0;
+
+    void begin(const Game& game) {
+        turnBefore = game.currentTurn;
+        cellBefore = game.player.cell;
+        pointsBefore = game.player.upgradePoints;
+    }
+
+    // The turn clock sets currentTurn back to 0 only at a turn end, and a turn that starts at 0
+    // ends within one key only through a step.
+    bool enemyActed(const Game& game) const {
+        return served == Match && game.currentTurn == 0 &&
+               (turnBefore > 0 || game.player.cell != cellBefore);
+    }
+
+    void count(const Game& game, Reached& reached) const {
+        if (served == Match && (game.gameScreen == MatchWon || game.gameScreen == TournamentWon))
+            ++reached.wins;
+        if (served == Match && game.gameScreen == TournamentWon) ++reached.tournaments;
+        if (served == Match && game.gameScreen == MatchLost) ++reached.losses;
+        if (served == Upgrade && game.player.upgradePoints < pointsBefore) ++reached.upgrades;
+        if (served == Sleep && game.gameScreen == Match) ++reached.nights;
+        if (game.quitRequested) ++reached.quits;
+    }
+};
+
+// Plays `keys` keys from program start on `seed`; a quit starts a fresh game. Returns false at the
+// first broken invariant, which it reports with the seed and the key.
+bool fuzzSeed(std::uint32_t seed, long keys, Reached& reached) {
+    auto game = std::make_unique<Game>();
+    startSeededGame(*game, seed);
+    KeySource source(seed);
+    Pass pass;
+    for (long played = 0; played < keys; ++played) {
+        const int key = source.next(*game);
+        pass.begin(*game);
+        pass.served = runPass(*game, key);
+        pass.count(*game, reached);
+        const std::string fault = gameFault(*game, pass.enemyActed(*game));
+        if (!fault.empty()) {
+            ADD_FAILURE() << "seed " << seed << ", key " << played + 1 << " (code " << key
+                          << ") on screen " << pass.served << ": " << fault
+                          << "\n  after the pass: " << transcriptLine(*game, key)
+                          << "\n  replay with PINFALL_FUZZ_SEED=" << seed;
+            return false;
+        }
+        if (game->quitRequested) {
+            game = std::make_unique<Game>();
+            startUp(*game);
+        }
+    }
+    return true;
+}
+
+struct FuzzTest : ::testing::TestWithParam<int> {
+    void SetUp() override { dice::clearScript(); }
+    void TearDown() override { dice::clearScript(); }
+};
+
+TEST_P(FuzzTest, EveryPassKeepsTheInvariants) {
+    const int shard = GetParam();
+    Reached reached;
+    long keys = 0;
+    std::uint32_t seeds = 0;
+    const auto start = std::chrono::steady_clock::now();
+
+    if (const long replay = keysFromEnvironment("PINFALL_FUZZ_SEED", -1); replay >= 0) {
+        if (shard != 0) GTEST_SKIP() << "a replay runs in the first shard";
+        keys = kKeysPerSeed;
+        seeds = 1;
+        fuzzSeed(static_cast<std::uint32_t>(replay), keys, reached);
+    } else {
+        const long total = keysFromEnvironment("PINFALL_FUZZ_KEYS", kDefaultKeys);
+        keys = total / kShards + (shard < total % kShards ? 1 : 0);
+        for (long left = keys; left > 0; left -= kKeysPerSeed, ++seeds) {
+            const std::uint32_t seed = static_cast<std::uint32_t>(shard) * kSeedsPerShard + seeds;
+            if (!fuzzSeed(seed, std::min(left, kKeysPerSeed), reached)) return;
+        }
+    }
+
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "fuzz shard %d: %ld keys on %u seeds in %.2f s, %.0f keys per second; %ld wins, %ld "
+        "losses, %ld upgrades, %ld nights, %ld tournaments, %ld quits\n",
+        shard, keys, seeds, seconds, keys / std::max(seconds, 1e-9), reached.wins, reached.losses,
+        reached.upgrades, reached.nights, reached.tournaments, reached.quits);
+    if (keys < kKeysForCoverage) return;
+    EXPECT_GT(reached.wins, 0);
+    EXPECT_GT(reached.losses, 0);
+    EXPECT_GT(reached.upgrades, 0);
+    EXPECT_GT(reached.nights, 0);
+    EXPECT_GT(reached.tournaments, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, FuzzTest, ::testing::Range(0, kShards));
+
+}  // namespace
+}  // namespace pinfall::test

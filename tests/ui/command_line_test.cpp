@@ -1,0 +1,68 @@
+// The command line parser over a table of good and bad arguments.
+#include "ui/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace pinfall::ui {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::optional<std::uint32_t> seed;
+    std::string errorPart;  // a piece of the error line, for Fail
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "pinfall";
+    for (const std::string& arg : c.args) *os << " '" << arg << "'";
+}
+
+class CommandLineTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineTest, Parses) {
+    const Case& c = GetParam();
+    const CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.seed, c.seed);
+    if (c.action == Action::Fail) {
+        EXPECT_NE(line.error.find(c.errorPart), std::string::npos) << line.error;
+        EXPECT_TRUE(line.error.starts_with("pinfall: "));
+        EXPECT_EQ(line.error.find('\n'), std::string::npos);
+    } else {
+        EXPECT_TRUE(line.error.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(Case{{}, Action::Play, std::nullopt, ""},
+                      Case{{"--seed", "0"}, Action::Play, 0u, ""},
+                      Case{{"--seed", "4294967295"}, Action::Play, 4294967295u, ""},
+                      Case{{"--seed", "17"}, Action::Play, 17u, ""},
+                      Case{{"--seed=42"}, Action::Play, 42u, ""},
+                      Case{{"--seed", "1", "--seed", "2"}, Action::Play, 2u, ""},
+                      Case{{"--help"}, Action::Help, std::nullopt, ""},
+                      Case{{"--version"}, Action::Version, std::nullopt, ""},
+                      Case{{"--seed", "-1"}, Action::Fail, std::nullopt, "'-1'"},
+                      Case{{"--seed", "4294967296"}, Action::Fail, std::nullopt, "'4294967296'"},
+                      Case{{"--seed", "abc"}, Action::Fail, std::nullopt, "'abc'"},
+                      Case{{"--seed", "12x"}, Action::Fail, std::nullopt, "'12x'"},
+                      Case{{"--seed", "+5"}, Action::Fail, std::nullopt, "'+5'"},
+                      Case{{"--seed", " 5"}, Action::Fail, std::nullopt, "' 5'"},
+                      Case{{"--seed", ""}, Action::Fail, std::nullopt, "bad seed"},
+                      Case{{"--seed="}, Action::Fail, std::nullopt, "bad seed"},
+                      Case{{"--seed"}, Action::Fail, std::nullopt, "--seed needs a value"},
+                      Case{{"--fast"}, Action::Fail, std::nullopt, "unknown option '--fast'"},
+                      Case{{"-s", "3"}, Action::Fail, std::nullopt, "unknown option '-s'"},
+                      Case{{"7"}, Action::Fail, std::nullopt, "unexpected argument '7'"}));
+
+TEST(CommandLineText, VersionAndUsage) {
+    EXPECT_EQ(versionText(), std::string("pinfall ") + PINFALL_VERSION + "\n");
+    EXPECT_TRUE(usageText().starts_with("usage: pinfall [--seed N]"));
+}
+
+}  // namespace
+}  // namespace pinfall::ui

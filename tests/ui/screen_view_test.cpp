@@ -1,0 +1,133 @@
+// The screens between matches, the size notice and the key filter, on real curses windows.
+#include "ui/screen_view.h"
+
+#include <gtest/gtest.h>
+
+#include "game/screens.h"
+#include "support/fixtures.h"
+#include "ui/curses_screen.h"
+#include "ui/key_filter.h"
+#include "ui/terminal.h"
+
+namespace pinfall::ui {
+namespace {
+
+using test::rowsOf;
+
+// The rows a text of pieces with line feeds takes in a window of the given size: curses wraps a
+// line longer than the window.
+std::vector<std::string> textRows(const std::vector<std::string>& pieces, int height, int width) {
+    std::string all;
+    for (const std::string& piece : pieces) all += piece;
+    std::vector<std::string> rows;
+    const auto addLine = [&](const std::string& line) {
+        const auto w = static_cast<std::size_t>(width);
+        for (std::size_t at = 0; at == 0 || at < line.size(); at += w)
+            rows.push_back(line.substr(at, w));
+    };
+    std::size_t start = 0;
+    for (std::size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+        addLine(all.substr(start, end - start));
+    }
+    if (start < all.size()) addLine(all.substr(start));
+    rows.resize(static_cast<std::size_t>(height));
+    return rows;
+}
+
+struct ScreenViewTest : test::GameFixture, ::testing::WithParamInterface<int> {
+    test::CursesScreen curses;
+    Windows windows;
+    void SetUp() override {
+        GameFixture::SetUp();
+        windows = createWindows();
+    }
+    void TearDown() override {
+        destroyWindows(windows);
+        GameFixture::TearDown();
+    }
+};
+
+TEST_P(ScreenViewTest, TextInStatusWindowMatAndActionsBlank) {
+    player().upgradePoints = 7;
+    player().limb(LeftHand).power = 4;
+    startMatch();
+    drawCurrentScreen(windows, game);  // a match frame first: the next screen must clear it
+    game.gameScreen = GetParam();
+    drawCurrentScreen(windows, game);
+    const std::vector<std::string> expected = textRows(screenText(game, GetParam()), 30, 56);
+    EXPECT_EQ(rowsOf(windows.statusWindow), expected);
+    EXPECT_EQ(rowsOf(windows.matWindow), std::vector<std::string>(20));
+    EXPECT_EQ(rowsOf(windows.actionWindow), std::vector<std::string>(30));
+}
+
+INSTANTIATE_TEST_SUITE_P(BetweenMatches, ScreenViewTest,
+                         ::testing::Values(TitleMenu, MatchWon, MatchLost, Upgrade, Sleep,
+                                           TournamentWon));
+
+TEST_F(ScreenViewTest, TitleMenuAndUpgradeRows) {
+    drawCurrentScreen(windows, game);
+    const std::vector<std::string> title = rowsOf(windows.statusWindow);
+    EXPECT_EQ(title[0], "SELECT WHAT TO DO");
+    EXPECT_EQ(title[1], "1:Play");
+    EXPECT_EQ(title[2], "2:Exit");
+    game.gameScreen = Upgrade;
+    player().upgradePoints = 9;
+    drawCurrentScreen(windows, game);
+    const std::vector<std::string> upgrade = rowsOf(windows.statusWindow);
+    EXPECT_EQ(upgrade[1], "Upgrade Points: 9");
+    EXPECT_EQ(upgrade[11], "0:Left Hand Power: 1");
+    EXPECT_EQ(upgrade[14], "Press Q to increase conditiong");
+}
+
+struct TerminalSizeTest : test::GameFixture {
+    test::CursesScreen curses;
+    Terminal terminal;
+    void TearDown() override {
+        destroyWindows(terminal.windows);
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(TerminalSizeTest, NoticeWhileTooSmallWindowsBackAtTheirPlaces) {
+    EXPECT_EQ(sizeNotice(25, 100), "pinfall needs a terminal of 120x30; this one is 100x25");
+    fitToScreen(terminal);
+    ASSERT_FALSE(terminal.tooSmall);
+
+    resizeterm(25, 100);
+    EXPECT_EQ(filterKey(terminal, KEY_RESIZE), KeyRoute::Terminal);
+    EXPECT_TRUE(terminal.tooSmall);
+    EXPECT_EQ(terminal.windows.statusWindow, nullptr);
+    EXPECT_EQ(filterKey(terminal, '1'), KeyRoute::Terminal);
+    showFrame(terminal, game);
+    EXPECT_EQ(test::rowOf(curscr, 0), sizeNotice(25, 100));
+
+    resizeterm(30, 121);  // one column short of nothing: large enough
+    EXPECT_EQ(filterKey(terminal, KEY_RESIZE), KeyRoute::Terminal);
+    ASSERT_FALSE(terminal.tooSmall);
+    EXPECT_EQ(filterKey(terminal, '1'), KeyRoute::Game);
+    const struct {
+        WINDOW* window;
+        WindowPlace place;
+    } places[] = {{terminal.windows.matWindow, kMatPlace},
+                  {terminal.windows.statusWindow, kStatusPlace},
+                  {terminal.windows.actionWindow, kActionPlace}};
+    for (const auto& [window, place] : places) {
+        EXPECT_EQ(getmaxy(window), place.rows);
+        EXPECT_EQ(getmaxx(window), place.columns);
+        EXPECT_EQ(getbegy(window), place.top);
+        EXPECT_EQ(getbegx(window), place.left);
+    }
+    showFrame(terminal, game);
+    EXPECT_EQ(test::rowOf(curscr, 0), std::string(20, ' ') + "SELECT WHAT TO DO");
+}
+
+TEST_F(TerminalSizeTest, TooFewRowsOrColumns) {
+    for (const auto& [rows, columns] : {std::pair{29, 120}, std::pair{30, 119}}) {
+        resizeterm(rows, columns);
+        fitToScreen(terminal);
+        EXPECT_TRUE(terminal.tooSmall) << rows << "x" << columns;
+    }
+}
+
+}  // namespace
+}  // namespace pinfall::ui
