@@ -48,7 +48,11 @@ std::string conflictText(const Wrestler& wrestler, const RuleConflict& conflict)
     return limb.name + part + valueWord(conflict.axis, postureValue(limb, conflict.axis));
 }
 
-int& postureField(Limb& limb, PostureAxis axis) {
+namespace {
+
+// One accessor for both the reading and the writing side.
+template <typename LimbT>
+auto& axisField(LimbT& limb, PostureAxis axis) {
     switch (axis) {
         case PostureAxis::Elevation:
             return limb.elevation;
@@ -60,16 +64,14 @@ int& postureField(Limb& limb, PostureAxis axis) {
     return limb.bend;
 }
 
+}  // namespace
+
+int& postureField(Limb& limb, PostureAxis axis) {
+    return axisField(limb, axis);
+}
+
 int postureValue(const Limb& limb, PostureAxis axis) {
-    switch (axis) {
-        case PostureAxis::Elevation:
-            return limb.elevation;
-        case PostureAxis::Facing:
-            return limb.facing;
-        case PostureAxis::Bend:
-            break;
-    }
-    return limb.bend;
+    return axisField(limb, axis);
 }
 
 }  // namespace pinfall
