@@ -1,10 +1,13 @@
 # Entry points: `make run` plays, `make test` runs every test (plainly and under the sanitizers),
 # `make package` builds the Debian package, `make memcheck` plays a scripted session under
-# valgrind, `make soak KEYS=N` feeds N random keys to the game. Each installs missing packages first.
+# valgrind, `make soak KEYS=N` feeds N random keys to the game, `make bench` measures the terminal
+# output per key, start-up, memory and speed against their targets (docs/performance.md). Each
+# installs missing packages first.
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
 PACKAGE_DIR ?= build-package
+BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 # Random keys of the fuzz test under the sanitizers (the plain build runs its default of 1,000,000).
 SANITIZE_FUZZ_KEYS ?= 200000
@@ -16,7 +19,7 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:dete
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
 	PINFALL_FUZZ_KEYS=$(SANITIZE_FUZZ_KEYS)
 
-.PHONY: run build test setup package memcheck soak clean
+.PHONY: run build test setup package memcheck soak bench clean
 
 setup:
 	@scripts/setup.sh
@@ -52,5 +55,8 @@ memcheck:
 soak: setup
 	@scripts/soak.sh $(KEYS) $(TEST_DIR)
 
+bench:
+	@scripts/bench.sh $(BENCH_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) build-memcheck
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) $(BENCH_DIR) build-memcheck

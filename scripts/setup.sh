@@ -3,7 +3,7 @@
 # Silent when everything is present; prints the exact apt-get line when it cannot install.
 set -euo pipefail
 
-packages=(g++ cmake make libncurses-dev libgtest-dev tmux "$@")
+packages=(g++ cmake make libncurses-dev libgtest-dev tmux python3 "$@")
 
 missing=()
 for pkg in "${packages[@]}"; do

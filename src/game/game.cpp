@@ -39,7 +39,7 @@ void startUp(Game& game) {
     player.isComputer = 0;
     player.upgradePoints = 0;
     resetPlayer(player, enemy);
-    buildEnemy(enemy, player, game.enemyLevel);
+    rebuildEnemy(game);
     setUpMat(game.mat);
     game.currentTurn = 0;
     game.turnMax = 10;
@@ -48,6 +48,11 @@ void startUp(Game& game) {
     game.playerPinCount = 0;
     game.gameScreen = TitleMenu;
     game.enemyLevel = 0;
+}
+
+void rebuildEnemy(Game& game) {
+    buildEnemy(game.enemy, game.player, game.enemyLevel);
+    game.opponentLevel = game.enemyLevel;
 }
 
 void applyPassRules(Game& game) {
@@ -66,9 +71,12 @@ int runPass(Game& game, int key) {
     const int screen = game.gameScreen;
     game.lastKey = key;
     if (screen == Match) {
+        PassMessages pass = notePassStart(game, key);
         handleMatchKey(game, key);
         applyPassRules(game);
+        logPlayerMessage(game, pass);
         checkTurnEnd(game);
+        logTurnEndMessages(game, pass);
     } else {
         handleScreenKey(game, screen, key);
     }

@@ -2,6 +2,7 @@
 // the values that belong to the whole run. One call, runPass, advances it by one key.
 #pragma once
 
+#include "game/message_log.h"
 #include "mat/mat.h"
 #include "model/wrestler.h"
 
@@ -44,10 +45,17 @@ struct Game {
     bool quitRequested = false;
     // The code of the key handled in the last pass, shown at the end of the status window.
     int lastKey = 0;
+    // The level the Enemy of the current match was built at.
+    int opponentLevel = 0;
+    // The latest messages of both wrestlers, noted by runPass during a match.
+    MessageLog messageLog;
 };
 
 // Builds and links both wrestlers and the mat and sets the counters: the state at program start.
 void startUp(Game& game);
+
+// Builds the Enemy for a new match at the current enemyLevel and remembers that level.
+void rebuildEnemy(Game& game);
 
 // Handles one key on the screen that is current; on the match screen it then runs the rules that
 // follow every key (grips drop out of reach, the Player's fatigue held in 0..100) and the turn

@@ -43,7 +43,7 @@ void handleSleep(Game& game, int key) {
     game.selectionState = MainChoice;
     game.enemyPinCount = 0;
     game.playerPinCount = 0;
-    buildEnemy(game.enemy, game.player, game.enemyLevel);
+    rebuildEnemy(game);
 }
 
 void handleTournamentWon(Game& game, int key) {
@@ -145,7 +145,7 @@ void loseMatch(Game& game) {
     game.enemyPinCount = 0;
     game.playerPinCount = 0;
     game.enemyLevel = 0;
-    buildEnemy(game.enemy, game.player, game.enemyLevel);
+    rebuildEnemy(game);
     game.gameScreen = MatchLost;
 }
 

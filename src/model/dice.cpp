@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -24,11 +26,24 @@ DiceState& state() {
     return dice;
 }
 
+// The system's non-deterministic source, opened once: opening costs far more than a value. The
+// kernel's source is preferred; the library's default (on x86 the rdseed instruction) can take
+// microseconds per value.
+std::random_device& systemSource() {
+    static const std::unique_ptr<std::random_device> device = [] {
+        try {
+            return std::make_unique<std::random_device>("getentropy");
+        } catch (const std::exception&) {
+            return std::make_unique<std::random_device>();
+        }
+    }();
+    return *device;
+}
+
 std::uint32_t nextPickSeed() {
     DiceState& dice = state();
     if (dice.seedStream) return static_cast<std::uint32_t>((*dice.seedStream)());
-    std::random_device device;
-    return device();
+    return systemSource()();
 }
 
 }  // namespace

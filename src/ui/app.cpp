@@ -35,7 +35,7 @@ int playLoop(Terminal& terminal, Game& game) {
             // End of input or a read error: the terminal is gone, reading again would only fail.
             return kExitInputEnded;
         }
-        if (filterKey(terminal, key) == KeyRoute::Game) runPass(game, key);
+        routeKey(terminal, game, key);
         showFrame(terminal, game);
     }
     return 0;

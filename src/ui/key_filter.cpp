@@ -1,6 +1,8 @@
 // The terminal-level key filter.
 #include "ui/key_filter.h"
 
+#include "ui/help_view.h"
+
 namespace pinfall::ui {
 
 KeyRoute filterKey(Terminal& terminal, int key) {
@@ -8,8 +10,24 @@ KeyRoute filterKey(Terminal& terminal, int key) {
         fitToScreen(terminal);
         return KeyRoute::Terminal;
     }
+    if (key == kRepaintKey) {
+        repaintFromScratch();
+        return KeyRoute::Terminal;
+    }
     if (terminal.tooSmall) return KeyRoute::Terminal;
+    if (terminal.helpOpen) {
+        closeHelp(terminal);
+        return KeyRoute::Terminal;
+    }
+    if (key == kHelpKey) {
+        openHelp(terminal);
+        return KeyRoute::Terminal;
+    }
     return KeyRoute::Game;
+}
+
+void routeKey(Terminal& terminal, Game& game, int key) {
+    if (filterKey(terminal, key) == KeyRoute::Game) runPass(game, key);
 }
 
 }  // namespace pinfall::ui

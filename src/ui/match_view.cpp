@@ -1,8 +1,12 @@
 // Drawing of the match screen, a read-only view of the game.
 #include "ui/match_view.h"
 
+#include <array>
+
 #include "actions/selection.h"
 #include "mat/posture.h"
+#include "rules/turn_clock.h"
+#include "ui/colors.h"
 
 namespace pinfall::ui {
 namespace {
@@ -26,8 +30,23 @@ const char* const kActionMenu[] = {
     "Press escape to go back\n",
 };
 
+void putHeading(WINDOW* window, const std::string& heading) {
+    putRoleText(window, Role::Heading, heading);
+    putText(window, "\n");
+}
+
+// The Back line of a pinned wrestler stands out; the line feed stays plain.
 void putLimbLines(WINDOW* window, const Wrestler& wrestler) {
-    for (const Limb& limb : wrestler.limbs) putText(window, limbLine(limb));
+    const bool pinned = isPinned(wrestler);
+    for (const Limb& limb : wrestler.limbs) {
+        const std::string line = limbLine(limb);
+        if (pinned && limb.id == Back) {
+            putRoleText(window, Role::Pinned, line.substr(0, line.size() - 1));
+            putText(window, "\n");
+        } else {
+            putText(window, line);
+        }
+    }
 }
 
 void putLimbList(WINDOW* window, const Wrestler& wrestler) {
@@ -62,7 +81,8 @@ std::string nameOf(const Limb* limb) {
 void putBodyAwareness(WINDOW* window, const Game& game) {
     const Wrestler& player = game.player;
     const std::string usingName = nameOf(player.usingLimb);
-    putText(window, kSeparator + "BODY AWARENESS\n");
+    putText(window, kSeparator);
+    putHeading(window, "BODY AWARENESS");
     putText(window, "Targeting: " + nameOf(player.target) + " on " + game.enemy.name + "\n");
     putText(window, "Using: " + usingName + "\n");
     const Limb* gripped = player.usingLimb != nullptr ? player.usingLimb->attachedTo : nullptr;
@@ -75,7 +95,8 @@ void putBodyAwareness(WINDOW* window, const Game& game) {
 }
 
 void putTurn(WINDOW* window, const Game& game) {
-    putText(window, kSeparator + "TURN\n");
+    putText(window, kSeparator);
+    putHeading(window, "TURN");
     putText(window, "Turn Max: " + std::to_string(game.turnMax) + "\n");
     putText(window, "Current Turn: " + std::to_string(game.currentTurn) + "\n");
     putText(window, "Your turn\n" + kSeparator);
@@ -90,31 +111,41 @@ std::string limbLine(const Limb& limb) {
 }
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game) {
-    putText(statusWindow, "STATS\n" + kSeparator);
+    putHeading(statusWindow, "STATS");
+    putText(statusWindow, kSeparator);
     putLimbLines(statusWindow, game.player);
-    putText(statusWindow, kSeparator + "SIGHT\n" + game.enemy.message + "\n");
+    putText(statusWindow, kSeparator);
+    putHeading(statusWindow, "SIGHT");
+    putText(statusWindow, game.enemy.message + "\n");
     putLimbLines(statusWindow, game.enemy);
     putText(statusWindow, kSeparator);
     putText(statusWindow, std::to_string(game.lastKey));
 }
 
 void drawActionPanels(WINDOW* actionWindow, const Game& game) {
-    putText(actionWindow, "ACTIONS\n");
+    putHeading(actionWindow, "ACTIONS");
     putMenu(actionWindow, game);
     putBodyAwareness(actionWindow, game);
     putTurn(actionWindow, game);
 }
 
+// One row at a time: a row of 20 cells goes to curses in one call.
 void drawMat(WINDOW* matWindow, const Game& game) {
+    std::array<chtype, kMatSize> row{};
     for (int number = 0; number < kMatCells; ++number) {
         const MatCell& cell = game.mat.cells[static_cast<std::size_t>(number)];
         char glyph = cell.glyph;
+        Role role = cell.blocked != 0 ? Role::Wall : Role::Plain;
         if (number == game.player.cell) {
             glyph = '@';
+            role = Role::Player;
         } else if (number == game.enemy.cell) {
             glyph = '&';
+            role = Role::Enemy;
         }
-        mvwaddch(matWindow, cell.y, cell.x, static_cast<chtype>(static_cast<unsigned char>(glyph)));
+        const auto character = static_cast<chtype>(static_cast<unsigned char>(glyph));
+        row[static_cast<std::size_t>(cell.x)] = character | roleAttributes(role);
+        if (cell.x == kMatSize - 1) mvwaddchnstr(matWindow, cell.y, 0, row.data(), kMatSize);
     }
 }
 

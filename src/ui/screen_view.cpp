@@ -2,6 +2,8 @@
 #include "ui/screen_view.h"
 
 #include "game/screens.h"
+#include "ui/coach_view.h"
+#include "ui/help_view.h"
 #include "ui/match_view.h"
 
 namespace pinfall::ui {
@@ -21,6 +23,8 @@ void drawCurrentScreen(const Windows& windows, const Game& game) {
     } else {
         drawBetweenScreen(windows, game);
     }
+    if (windows.hintWindow != nullptr) drawHelpHint(windows.hintWindow);
+    if (windows.coachWindow != nullptr) drawCoachPanel(windows.coachWindow, game);
 }
 
 }  // namespace pinfall::ui

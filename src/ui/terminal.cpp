@@ -1,6 +1,9 @@
 // Curses set-up and teardown, the screen size and the frame shown after each key.
 #include "ui/terminal.h"
 
+#include "ui/colors.h"
+#include "ui/help_view.h"
+#include "ui/naive_redraw.h"
 #include "ui/screen_view.h"
 
 namespace pinfall::ui {
@@ -12,6 +15,12 @@ void drawSizeNotice() {
     wnoutrefresh(stdscr);
 }
 
+// The help page lies on stdscr, over the whole screen.
+void drawHelpScreen(const Game& game) {
+    drawHelpPage(stdscr, game);
+    wnoutrefresh(stdscr);
+}
+
 }  // namespace
 
 Terminal openTerminal() {
@@ -20,6 +29,7 @@ Terminal openTerminal() {
     noecho();
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
+    startColours(colourWanted());
     // wgetch refreshes stdscr first; a stdscr never refreshed would blank the first frame.
     refresh();
     Terminal terminal;
@@ -41,6 +51,22 @@ void fitToScreen(Terminal& terminal) {
     if (!terminal.tooSmall) terminal.windows = createWindows();
 }
 
+void openHelp(Terminal& terminal) {
+    terminal.helpOpen = true;
+}
+
+void closeHelp(Terminal& terminal) {
+    terminal.helpOpen = false;
+    // Blank the page on stdscr and have every window copied over it again.
+    werase(stdscr);
+    wnoutrefresh(stdscr);
+    touchWindows(terminal.windows);
+}
+
+void repaintFromScratch() {
+    clearok(curscr, TRUE);
+}
+
 std::string sizeNotice(int rows, int columns) {
     return "pinfall needs a terminal of " + std::to_string(kScreenColumns) + "x" +
            std::to_string(kScreenRows) + "; this one is " + std::to_string(columns) + "x" +
@@ -50,6 +76,11 @@ std::string sizeNotice(int rows, int columns) {
 void showFrame(const Terminal& terminal, const Game& game) {
     if (terminal.tooSmall) {
         drawSizeNotice();
+    } else if (terminal.helpOpen) {
+        drawHelpScreen(game);
+    } else if (kNaiveRedraw) {
+        showNaiveFrame(terminal.windows, game);
+        return;
     } else {
         drawCurrentScreen(terminal.windows, game);
         queueWindows(terminal.windows);

@@ -1,4 +1,4 @@
-// Creation and refresh order of the three windows.
+// Creation and refresh order of the windows.
 #include "ui/windows.h"
 
 #include <initializer_list>
@@ -19,11 +19,18 @@ Windows createWindows() {
     windows.matWindow = openWindow(kMatPlace);
     windows.statusWindow = openWindow(kStatusPlace);
     windows.actionWindow = openWindow(kActionPlace);
+    windows.hintWindow =
+        newwin(kHintPlace.rows, kHintPlace.columns, kHintPlace.top, kHintPlace.left);
+    if (COLS >= kCoachScreenColumns) {
+        windows.coachWindow =
+            newwin(kCoachPlace.rows, kCoachPlace.columns, kCoachPlace.top, kCoachPlace.left);
+    }
     return windows;
 }
 
 void destroyWindows(Windows& windows) {
-    for (WINDOW** window : {&windows.matWindow, &windows.statusWindow, &windows.actionWindow}) {
+    for (WINDOW** window : {&windows.matWindow, &windows.statusWindow, &windows.actionWindow,
+                            &windows.hintWindow, &windows.coachWindow}) {
         if (*window != nullptr) delwin(*window);
         *window = nullptr;
     }
@@ -33,10 +40,20 @@ void queueWindows(const Windows& windows) {
     wnoutrefresh(windows.matWindow);
     wnoutrefresh(windows.statusWindow);
     wnoutrefresh(windows.actionWindow);
+    for (WINDOW* window : {windows.hintWindow, windows.coachWindow}) {
+        if (window != nullptr) wnoutrefresh(window);
+    }
 }
 
 void putText(WINDOW* window, const std::string& text) {
     waddnstr(window, text.c_str(), static_cast<int>(text.size()));
+}
+
+void touchWindows(const Windows& windows) {
+    for (WINDOW* window : {windows.matWindow, windows.statusWindow, windows.actionWindow,
+                           windows.hintWindow, windows.coachWindow}) {
+        if (window != nullptr) touchwin(window);
+    }
 }
 
 }  // namespace pinfall::ui

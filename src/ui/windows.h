@@ -1,4 +1,5 @@
-// The three windows the game draws into, and the screen size they need.
+// The three windows the game draws into, the screen size they need, and two small windows beside
+// them: the help hint in the corner below the mat and, on a wide screen, the coach panel.
 #pragma once
 
 #include <curses.h>
@@ -22,22 +23,33 @@ struct WindowPlace {
 inline constexpr WindowPlace kMatPlace{20, 20, 0, 0};
 inline constexpr WindowPlace kStatusPlace{30, 56, 0, 20};
 inline constexpr WindowPlace kActionPlace{30, 49, 0, 71};
+// Below the mat, where none of the three windows reaches.
+inline constexpr WindowPlace kHintPlace{10, 20, 20, 0};
+// Right of the game; opened only on a screen at least kCoachScreenColumns wide.
+inline constexpr WindowPlace kCoachPlace{30, 40, 0, 120};
+inline constexpr int kCoachScreenColumns = kCoachPlace.left + kCoachPlace.columns;
 
 struct Windows {
     WINDOW* matWindow = nullptr;
     WINDOW* statusWindow = nullptr;
     WINDOW* actionWindow = nullptr;
+    WINDOW* hintWindow = nullptr;
+    WINDOW* coachWindow = nullptr;  // none on a screen narrower than kCoachScreenColumns
 };
 
-// Opens the three windows at their places, each with a blank border, on the current curses screen.
+// Opens the three windows at their places, each with a blank border, on the current curses screen,
+// then the hint window and, when the screen is wide enough, the coach window.
 Windows createWindows();
 
 void destroyWindows(Windows& windows);
 
-// Queues the three windows for the next doupdate, actionWindow last.
+// Queues the three windows for the next doupdate, actionWindow last of them, then the other two.
 void queueWindows(const Windows& windows);
 
 // Writes text at the window's cursor as plain text (never as a format).
 void putText(WINDOW* window, const std::string& text);
+
+// Marks every open window as changed, so the next update copies all of it to the screen again.
+void touchWindows(const Windows& windows);
 
 }  // namespace pinfall::ui

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace pinfall::e2e {
 namespace {
@@ -165,10 +166,14 @@ std::string TmuxTerminal::screenText() {
 std::vector<std::string> TmuxTerminal::waitForScreen(
     const std::function<bool(const std::vector<std::string>&)>& done,
     std::chrono::milliseconds timeout) {
+    // A frame reaches the pane window by window: the condition must hold on two polls in a row
+    // that show the same screen, so a half-drawn frame is never taken for the whole.
     const auto deadline = Clock::now() + timeout;
+    std::vector<std::string> previous;
     std::vector<std::string> rows = screen();
-    while (!done(rows) && Clock::now() < deadline) {
+    while (!(done(rows) && rows == previous) && Clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
+        previous = std::move(rows);
         rows = screen();
     }
     return rows;

@@ -9,7 +9,7 @@ namespace pinfall {
 namespace {
 
 class Progression : public test::GameFixture {
-protected:
+  protected:
     void press(std::initializer_list<int> keys) {
         for (int key : keys) runPass(game, key);
     }
@@ -26,6 +26,7 @@ TEST_F(Progression, StartUpState) {
     int sum = 0;
     for (const Limb& limb : enemy().limbs) sum += limb.power;
     EXPECT_GE(sum, 12);  // the first Enemy is built at level 1
+    EXPECT_EQ(game.opponentLevel, 1);
 }
 
 TEST_F(Progression, TitleMenuKeys) {
@@ -116,6 +117,7 @@ TEST_F(Progression, EnemyLevelFollowsWins) {
         winMatch(game);
         EXPECT_EQ(game.enemyLevel, k);
         press({'2', '1'});
+        EXPECT_EQ(game.opponentLevel, k);
         for (const Limb& limb : enemy().limbs) {
             EXPECT_GE(limb.power, 1);
             EXPECT_LE(limb.power, 10 * k);
@@ -145,6 +147,7 @@ TEST_F(Progression, LossResetsEverythingButTournamentWins) {
     EXPECT_EQ(player().usingLimb, &player().limb(RightHand));
     for (const Limb& limb : player().limbs) EXPECT_EQ(limb.power, 1);
     for (const Limb& limb : enemy().limbs) EXPECT_EQ(limb.power, 1);
+    EXPECT_EQ(game.opponentLevel, 0);
     press({'1'});
     EXPECT_EQ(game.gameScreen, TitleMenu);
     winMatch(game);

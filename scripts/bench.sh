@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Measures pinfall and prints one table of figures, targets and pass/fail: the terminal output per
+# key against the naive-redraw build, start-up time, peak memory and the benchmarks of bench/.
+# Exits with status 1 when a target is missed.
+#   scripts/bench.sh [BUILD_DIR]      (or: make bench)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${1:-build-bench}
+
+scripts/setup.sh libbenchmark-dev
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF -DPINFALL_BENCH=ON \
+    >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" \
+    --target pinfall pinfall-naive pinfall_perf_keys pinfall_bench >/dev/null
+
+echo "== benchmarks"
+"$build_dir/bench/pinfall_bench" --benchmark_out="$build_dir/benchmarks.json" \
+    --benchmark_out_format=json
+echo
+echo "== terminal output per key (default and naive builds), start-up and memory"
+python3 tools/output_meter.py --game "$build_dir/pinfall" --naive "$build_dir/pinfall-naive" \
+    --keys-tool "$build_dir/tests/perf/pinfall_perf_keys" --startups 20 \
+    --json "$build_dir/output.json"
+echo
+echo "== targets"
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+python3 tools/bench_table.py --benchmarks "$build_dir/benchmarks.json" \
+    --output "$build_dir/output.json" --compiler "$compiler" \
+    --markdown "$build_dir/performance.md"

@@ -1,0 +1,161 @@
+// The help page, built from tables of keys and actions.
+#include "ui/help_view.h"
+
+#include <array>
+#include <utility>
+
+#include "actions/odds.h"
+#include "actions/selection.h"
+#include "ui/colors.h"
+
+namespace pinfall::ui {
+namespace {
+
+struct KeyHelp {
+    const char* keys;
+    const char* meaning;
+};
+
+struct ScreenHelp {
+    int screen;
+    const char* name;
+    std::vector<KeyHelp> keys;
+};
+
+const std::array<ScreenHelp, 7> kScreenHelp{{
+    {TitleMenu, "the title menu", {{"1", "play a match"}, {"2", "exit the game"}}},
+    {Match,
+     "a match",
+     {{"arrow keys", "step one cell; up is forwards, toward where the Enemy starts"},
+      {"Escape", "back to the main choice"},
+      {"main choice",
+       "1 choose the Enemy limb to target, 2 choose your own limb to use, 3 choose an action"},
+      {"limb lists", "1 to 9, 0, - and = pick a limb in the order listed; the list stays open"},
+      {"action list", "1 to 9, 0 and - run the actions below with your limb on the target"}}},
+    {MatchWon,
+     "after a won match",
+     {{"1", "spend your points on the upgrade screen"}, {"2", "go to bed and keep the points"}}},
+    {MatchLost, "after a lost match", {{"1", "back to the title menu, with a fresh wrestler"}}},
+    {Upgrade,
+     "the upgrade screen",
+     {{"1 to 9, 0, -, =", "+1 power to that limb, for 1 point"},
+      {"q", "+1 Turn Max (conditioning), for 2 points; only the lower-case q"},
+      {"Escape", "go to sleep"}}},
+    {Sleep, "the night", {{"1", "wrestle the next match of the tournament"}}},
+    {TournamentWon,
+     "after a won tournament",
+     {{"1", "keep wrestling: on to the screen after a won match"},
+      {"2", "back to the title menu"}}},
+}};
+
+struct ActionHelp {
+    const char* cost;
+    const char* effect;
+};
+
+// In PlayerAction order.
+const std::array<ActionHelp, kPlayerActionCount> kActionHelp{{
+    {"2 on success", "your limb grips the target; needs reach, not with Core, Back or Hips"},
+    {"6 on success", "shoves the target to face Back; needs reach and a free limb"},
+    {"1 on success", "your limb lets go of what it grips; needs reach"},
+    {"6 once the rules allow", "your limb faces forwards and bends up"},
+    {"4 once the rules allow", "your limb faces back and bends down"},
+    {"4 once the rules allow", "lifts your limb into the air, bent up; +3 lifting a gripped limb"},
+    {"4 once the rules allow", "puts your limb on the mat (a free limb also bends down)"},
+    {"3 always", "flips the bend of your limb: up to down, down to up"},
+    {"3 always", "braces your limb against the Enemy limb gripping it, for a turn"},
+    {"2 always", "shakes off the Enemy's grip on your limb"},
+    {"5 always", "holds down the Enemy limb your limb grips, for a turn"},
+}};
+
+// A rule's first line starts with its label; the lines that go on start with blanks.
+const std::vector<std::string> kRules{
+    "TURNS       Every action and step costs time. When the time spent reaches Turn Max (10 at "
+    "first), your turn ends:",
+    "            both wrestlers are checked for a pin, then the Enemy takes its turn.",
+    "PIN         A wrestler is pinned when its Back is on the mat and bent down at a turn end; "
+    "pinned at three turn ends",
+    "            of one match, it loses. Usual road: Push Forward your Right Hand, Grab the "
+    "Enemy's Back, Press Down, Twist.",
+    "POINTS      A won match gives 10 points: 1 point = +1 power to one limb; 2 points = +1 "
+    "Turn Max (conditioning).",
+    "TOURNAMENT  Eleven wins take the tournament. A loss sends you back to the title menu with a "
+    "fresh wrestler.",
+};
+
+HelpLine heading(std::string text) {
+    const std::size_t length = text.size();
+    return {std::move(text), length};
+}
+
+HelpLine plain(std::string text) {
+    return {std::move(text), 0};
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+const ScreenHelp* screenHelp(int screen) {
+    for (const ScreenHelp& help : kScreenHelp) {
+        if (help.screen == screen) return &help;
+    }
+    return nullptr;
+}
+
+void addScreenKeys(std::vector<HelpLine>& page, int screen) {
+    const ScreenHelp* help = screenHelp(screen);
+    if (help == nullptr) return;
+    page.push_back(heading(std::string("KEYS ON THIS SCREEN: ") + help->name));
+    for (const KeyHelp& key : help->keys)
+        page.push_back(plain("  " + padded(key.keys, 17) + key.meaning));
+}
+
+void addActions(std::vector<HelpLine>& page) {
+    page.push_back(heading(padded("ACTIONS", 26) + padded("TIME", 26) + "WHAT IT DOES"));
+    for (int index = 0; index < kPlayerActionCount; ++index) {
+        const ActionHelp& help = kActionHelp[static_cast<std::size_t>(index)];
+        const std::string name = limbLabel(index) + actionName(static_cast<PlayerAction>(index));
+        page.push_back(plain("  " + padded(name, 24) + padded(help.cost, 26) + help.effect));
+    }
+    page.push_back(plain("  " + padded("arrow keys: a step", 24) +
+                         padded("10 when the step is made", 26) +
+                         "moves one cell; refused while a limb but the feet lies on the mat"));
+    page.push_back(plain(std::string(52, ' ') +
+                         "Moves 4 to 8 also carry a limb you grip along, after a roll."));
+}
+
+}  // namespace
+
+std::vector<HelpLine> helpPage(int screen) {
+    std::vector<HelpLine> page{heading("PINFALL HELP"), plain("")};
+    page[0].text +=
+        "   ? opens this page on every screen, Ctrl-R redraws the screen, any other key closes it";
+    addScreenKeys(page, screen);
+    page.push_back(plain(""));
+    addActions(page);
+    page.push_back(plain(""));
+    for (const std::string& rule : kRules) {
+        const bool labelled = rule[0] != ' ';
+        page.push_back({rule, labelled ? rule.find(' ') : 0});
+    }
+    return page;
+}
+
+void drawHelpPage(WINDOW* window, const Game& game) {
+    werase(window);
+    int row = 0;
+    for (const HelpLine& line : helpPage(game.gameScreen)) {
+        wmove(window, row++, 0);
+        putRoleText(window, Role::Heading, line.text.substr(0, line.headingLength));
+        putText(window, line.text.substr(line.headingLength));
+    }
+}
+
+void drawHelpHint(WINDOW* window) {
+    werase(window);
+    mvwaddstr(window, 0, 0, kHelpHint);
+}
+
+}  // namespace pinfall::ui

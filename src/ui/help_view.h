@@ -1,0 +1,32 @@
+// The help page: the keys of the current screen, what every action does and costs, the pin, the
+// points and the tournament, drawn over the whole screen while it is open. Also the short hint
+// below the mat that says how to open it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "ui/windows.h"
+
+namespace pinfall::ui {
+
+inline constexpr int kHelpKey = '?';
+inline constexpr const char* kHelpHint = "? help";
+
+struct HelpLine {
+    std::string text;
+    std::size_t headingLength = 0;  // the first characters, drawn as a heading
+};
+
+// The page for a screen; every line fits the game's 120 columns and the page its 30 rows.
+std::vector<HelpLine> helpPage(int screen);
+
+// Draws the page for the current screen over the whole of stdscr-sized `window`.
+void drawHelpPage(WINDOW* window, const Game& game);
+
+// Writes the hint into its window.
+void drawHelpHint(WINDOW* window);
+
+}  // namespace pinfall::ui

@@ -1,0 +1,21 @@
+// The naive frame of the comparison build.
+#include "ui/naive_redraw.h"
+
+#include "ui/screen_view.h"
+
+namespace pinfall::ui {
+
+void showNaiveFrame(const Windows& windows, const Game& game) {
+    // wclear marks each panel for a clear of the whole screen at its next refresh.
+    wclear(windows.statusWindow);
+    wclear(windows.actionWindow);
+    drawCurrentScreen(windows, game);
+    wrefresh(windows.matWindow);
+    wrefresh(windows.statusWindow);
+    wrefresh(windows.actionWindow);
+    // Any window beside the three, as the game's own frame shows it.
+    queueWindows(windows);
+    doupdate();
+}
+
+}  // namespace pinfall::ui

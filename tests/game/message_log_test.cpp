@@ -1,0 +1,118 @@
+// The message log: which passes of a match note a message, on whose side, newest first, and its
+// bound.
+#include "game/message_log.h"
+
+#include <gtest/gtest.h>
+
+#include "actions/action_fixture.h"
+#include "game/keys.h"
+#include "model/dice.h"
+
+namespace pinfall {
+namespace {
+
+using Side = MessageSide;
+
+struct Logged {
+    Side side;
+    std::string text;
+    bool operator==(const Logged&) const = default;
+};
+
+void PrintTo(const Logged& logged, std::ostream* os) {
+    *os << (logged.side == Side::Player ? "Player: " : "Enemy: ") << logged.text;
+}
+
+class MessageLogTest : public ::testing::Test {
+  protected:
+    Game game;
+    void SetUp() override { test::startPosition(game); }
+    void TearDown() override { dice::clearScript(); }
+    void press(std::initializer_list<int> keys) {
+        for (int key : keys) runPass(game, key);
+    }
+    std::vector<Logged> newest(std::size_t count = kMessageLogCapacity) {
+        std::vector<Logged> logged;
+        for (const LoggedMessage& message : newestMessages(game.messageLog, count)) {
+            logged.push_back({message.side, message.text});
+        }
+        return logged;
+    }
+};
+
+TEST_F(MessageLogTest, ActionsStepsAndTheEnemysTurnNewestFirst) {
+    press({'3', keys::Escape, '3'});  // selections write nothing
+    EXPECT_TRUE(newest().empty());
+
+    dice::scriptRolls({0});  // the Grab's roll wins; the rules then refuse it
+    press({'1'});
+    dice::scriptRolls({0});
+    press({'1'});       // the same refusal again is a new message: an action ran
+    press({'4', '='});  // '=' runs nothing in the action list
+    const std::string refused = "Can't do action Right Arm is Back";
+    const std::string pushed = "You pushed your Right Hand forward";
+    EXPECT_EQ(newest(),
+              (std::vector<Logged>{
+                  {Side::Player, pushed}, {Side::Player, refused}, {Side::Player, refused}}));
+
+    // The step ends the turn (6 + 10 spent), and the Enemy answers in the same pass.
+    dice::seedFixed(7);
+    const std::string enemyBefore = game.enemy.message;
+    press({keys::Down});
+    ASSERT_NE(game.enemy.message, enemyBefore);
+    EXPECT_EQ(newest(3), (std::vector<Logged>{{Side::Enemy, game.enemy.message},
+                                              {Side::Player, "You moved back"},
+                                              {Side::Player, pushed}}));
+}
+
+TEST_F(MessageLogTest, UnchangedTextWithoutAnActionOrAStepIsNotLogged) {
+    game.player.message = "You moved left";
+    game.player.x = 1;
+    game.player.cell = game.player.y * kMatSize + 1;
+    press({keys::Left});  // into the wall: no step, no new text
+    EXPECT_TRUE(newest().empty());
+
+    press({'2', '5', keys::Escape, '1', '7', '?'});  // selections and a key the match ignores
+    EXPECT_TRUE(newest().empty());
+
+    game.gameScreen = TitleMenu;
+    game.player.message = "changed outside a match";
+    press({'x'});
+    EXPECT_TRUE(newest().empty());
+}
+
+TEST_F(MessageLogTest, TheWinIsLoggedAfterTheActionThatEndedTheTurn) {
+    Limb& back = game.enemy.limb(Back);
+    back.elevation = Elevation::OnMat;
+    back.bend = Bend::Down;
+    game.enemyPinCount = 2;
+    game.currentTurn = 4;
+    dice::seedFixed(3);
+    press({'3', '4'});  // Push Forward costs 6: the turn ends with the Enemy pinned a third time
+    ASSERT_EQ(game.gameScreen, MatchWon);
+    std::vector<Logged> players;
+    for (const Logged& logged : newest()) {
+        if (logged.side == Side::Player) players.push_back(logged);
+    }
+    EXPECT_EQ(players, (std::vector<Logged>{{Side::Player, "You pinned your enemy!"},
+                                            {Side::Player, "You pushed your Right Hand forward"}}));
+}
+
+TEST(MessageLogBound, KeepsTheNewestUpToItsCapacity) {
+    MessageLog log;
+    EXPECT_TRUE(newestMessages(log, 10).empty());
+    const std::size_t total = kMessageLogCapacity + 5;
+    for (std::size_t i = 0; i < total; ++i) {
+        logMessage(log, i % 2 == 0 ? Side::Player : Side::Enemy, "m" + std::to_string(i));
+    }
+    EXPECT_EQ(log.entries.size(), kMessageLogCapacity);
+    const std::vector<LoggedMessage> three = newestMessages(log, 3);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].text, "m" + std::to_string(total - 1));
+    EXPECT_EQ(three[0].side, Side::Player);
+    EXPECT_EQ(three[2].text, "m" + std::to_string(total - 3));
+    EXPECT_EQ(newestMessages(log, 100).back().text, "m5");  // the oldest kept
+}
+
+}  // namespace
+}  // namespace pinfall

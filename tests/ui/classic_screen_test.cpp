@@ -1,0 +1,189 @@
+// The screen at 120x30 read back character by character against screens recorded before the
+// help hint, the coach panel and colour existed: only the hint below the mat may differ. Colour
+// changes attributes only, and NO_COLOR leaves no colour on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "support/fixtures.h"
+#include "ui/colors.h"
+#include "ui/curses_screen.h"
+#include "ui/help_view.h"
+#include "ui/terminal.h"
+
+namespace pinfall::ui {
+namespace {
+
+const char* const kRecordedScreens = PINFALL_TEST_DATA "/classic_screens_120x30.txt";
+
+// The recorded screens by name: 30 rows each, trailing blanks removed.
+std::map<std::string, std::vector<std::string>> recordedScreens() {
+    std::map<std::string, std::vector<std::string>> screens;
+    std::ifstream in(kRecordedScreens);
+    std::string line;
+    std::vector<std::string>* screen = nullptr;
+    while (std::getline(in, line)) {
+        if (line.starts_with("== ")) {
+            screen = &screens[line.substr(3)];
+        } else if (screen != nullptr) {
+            screen->push_back(line);
+        }
+    }
+    return screens;
+}
+
+void pinBack(Wrestler& wrestler) {
+    wrestler.limb(Back).elevation = Elevation::OnMat;
+    wrestler.limb(Back).bend = Bend::Down;
+}
+
+// The positions the recorded screens show; the Enemy's powers are fixed here, not drawn.
+void setUpScreen(Game& game, const std::string& name) {
+    Wrestler& player = game.player;
+    Wrestler& enemy = game.enemy;
+    for (Limb& limb : enemy.limbs) limb.power = limb.id % 4 + 1;
+    if (name == "match start") {
+        game.gameScreen = Match;
+        game.lastKey = '1';
+    } else if (name == "action list with grips and pins") {
+        game.gameScreen = Match;
+        game.selectionState = ChooseAction;
+        game.currentTurn = 4;
+        game.lastKey = KEY_LEFT;
+        player.message = "You grabbed Back on Enemy using Right Hand";
+        player.limb(RightHand).attachedTo = &enemy.limb(Back);
+        player.limb(RightHand).fatigue = 12;
+        enemy.limb(Neck).fatigue = 130;
+        enemy.limb(Core).power = 7;
+        enemy.message = "Enemy resting!";
+        pinBack(player);
+        pinBack(enemy);
+        game.enemyPinCount = 2;
+        game.playerPinCount = 1;
+        game.tournamentWins = 3;
+        game.enemyLevel = 3;
+    } else if (name == "target list with a long message") {
+        game.gameScreen = Match;
+        game.selectionState = ChooseBodyTarget;
+        game.lastKey = '=';
+        player.target = &enemy.limb(LeftFoot);
+        player.usingLimb = &player.limb(Hips);
+        player.message = "Can't resist on at limb because it's not being grabbed by anything!";
+        enemy.message = "Enemy tried to grab you but was out of range";
+        player.x = 3;
+        player.y = 5;
+        player.cell = 5 * kMatSize + 3;
+    } else if (name == "upgrade") {
+        game.gameScreen = Upgrade;
+        player.upgradePoints = 7;
+        player.limb(LeftHand).power = 4;
+    } else if (name == "match lost") {
+        game.gameScreen = MatchLost;
+    }
+}
+
+struct ClassicScreenTest : test::GameFixture {
+    test::CursesScreen curses;
+    Terminal terminal;
+    void SetUp() override {
+        GameFixture::SetUp();
+        fitToScreen(terminal);
+    }
+    void TearDown() override {
+        startColours(false);
+        unsetenv("NO_COLOR");
+        destroyWindows(terminal.windows);
+        GameFixture::TearDown();
+    }
+    // Every cell of the screen, attributes included.
+    std::vector<std::vector<chtype>> cells() {
+        std::vector<std::vector<chtype>> rows;
+        for (int row = 0; row < LINES; ++row) {
+            std::vector<chtype> cells(static_cast<std::size_t>(COLS) + 1);
+            mvwinchnstr(curscr, row, 0, cells.data(), COLS);
+            cells.resize(static_cast<std::size_t>(COLS));
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+};
+
+TEST_F(ClassicScreenTest, SameCharactersAsBeforeApartFromTheHint) {
+    const auto recorded = recordedScreens();
+    ASSERT_EQ(recorded.size(), 6u) << kRecordedScreens;
+    for (bool colour : {false, true}) {
+        startColours(colour);
+        for (const auto& [name, rows] : recorded) {
+            SCOPED_TRACE(name + (colour ? " in colour" : ""));
+            Game fresh;
+            startUp(fresh);
+            setUpScreen(fresh, name);
+            showFrame(terminal, fresh);
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(kScreenRows));
+            for (int row = 0; row < kScreenRows; ++row) {
+                std::string before = rows[static_cast<std::size_t>(row)];
+                before.resize(kScreenColumns, ' ');
+                std::string now = test::rowOf(curscr, row);
+                now.resize(kScreenColumns, ' ');
+                if (row >= kHintPlace.top) {
+                    const std::string hint =
+                        row == kHintPlace.top ? std::string(kHelpHint) : std::string();
+                    EXPECT_EQ(now.substr(0, kHintPlace.columns),
+                              hint + std::string(20 - hint.size(), ' '));
+                    before.replace(0, kHintPlace.columns, kHintPlace.columns, ' ');
+                    now.replace(0, kHintPlace.columns, kHintPlace.columns, ' ');
+                }
+                EXPECT_EQ(now, before) << "row " << row;
+            }
+        }
+    }
+}
+
+TEST_F(ClassicScreenTest, NoColourLeavesEveryCellPlain) {
+    for (const char* value : {"1", "no"}) {
+        setenv("NO_COLOR", value, 1);
+        startColours(colourWanted());
+        EXPECT_FALSE(coloursOn()) << value;
+        setUpScreen(game, "action list with grips and pins");
+        showFrame(terminal, game);
+        for (const auto& row : cells()) {
+            for (chtype cell : row) ASSERT_EQ(cell & (A_COLOR | A_ATTRIBUTES), 0u) << value;
+        }
+    }
+}
+
+TEST_F(ClassicScreenTest, RolesInColour) {
+    setenv("NO_COLOR", "", 1);  // empty: colour stays on
+    startColours(colourWanted());
+    ASSERT_TRUE(coloursOn());
+    setUpScreen(game, "action list with grips and pins");
+    showFrame(terminal, game);
+    const auto screen = cells();
+    const auto at = [&](int row, int column) { return screen[row][column]; };
+    const auto pair = [&](int row, int column) { return PAIR_NUMBER(at(row, column) & A_COLOR); };
+
+    EXPECT_EQ(at(12, 10) & A_CHARTEXT, chtype{'@'});
+    EXPECT_EQ(at(11, 10) & A_CHARTEXT, chtype{'&'});
+    EXPECT_NE(pair(12, 10), 0);
+    EXPECT_NE(pair(11, 10), 0);
+    EXPECT_NE(pair(12, 10), pair(11, 10));
+    EXPECT_NE(at(0, 0) & A_DIM, 0u);          // the wall
+    EXPECT_EQ(at(5, 5) & A_ATTRIBUTES, 0u);   // the floor
+    EXPECT_NE(at(0, 20) & A_BOLD, 0u);        // STATS
+    EXPECT_NE(at(15, 20) & A_BOLD, 0u);       // SIGHT
+    EXPECT_NE(at(0, 71) & A_BOLD, 0u);        // ACTIONS
+    EXPECT_EQ(at(1, 71) & A_ATTRIBUTES, 0u);  // the menu below it
+    // Both Backs are pinned: their lines stand out, their neighbours do not.
+    const int pinned = pair(5, 20);
+    EXPECT_NE(pinned, 0);
+    EXPECT_EQ(pair(20, 20), pinned);
+    EXPECT_EQ(pair(4, 20), 0);
+    EXPECT_EQ(pair(6, 20), 0);
+    EXPECT_NE(pinned, pair(12, 10));
+    EXPECT_NE(pinned, pair(11, 10));
+}
+
+}  // namespace
+}  // namespace pinfall::ui

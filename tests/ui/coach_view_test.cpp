@@ -1,0 +1,145 @@
+// The coach panel on a wide screen: where it appears, what it says, and how it comes and goes
+// with the screen's width.
+#include "ui/coach_view.h"
+
+#include <gtest/gtest.h>
+
+#include "actions/odds.h"
+#include "support/fixtures.h"
+#include "ui/curses_screen.h"
+#include "ui/key_filter.h"
+#include "ui/terminal.h"
+
+namespace pinfall::ui {
+namespace {
+
+struct CoachTest : test::GameFixture {
+    test::CursesScreen curses;
+    Terminal terminal;
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (Limb& limb : enemy().limbs) limb.power = 1;
+        startMatch();
+        resize(kScreenRows, kCoachScreenColumns);
+    }
+    void TearDown() override {
+        destroyWindows(terminal.windows);
+        GameFixture::TearDown();
+    }
+    void resize(int rows, int columns) {
+        resizeterm(rows, columns);
+        filterKey(terminal, KEY_RESIZE);
+    }
+    // The screen's rows from the panel's first column on.
+    std::vector<std::string> panel() {
+        showFrame(terminal, game);
+        std::vector<std::string> rows;
+        for (int row = 0; row < LINES; ++row) {
+            const std::string text = test::rowOf(curscr, row);
+            rows.push_back(text.size() > 120 ? text.substr(120) : "");
+        }
+        return rows;
+    }
+    std::vector<std::string> rowTexts() {
+        std::vector<std::string> texts;
+        for (const CoachRow& row : coachRows(game, 39, 30)) texts.push_back(row.text);
+        return texts;
+    }
+};
+
+TEST_F(CoachTest, PinsTournamentAndOddsAtTheStartOfAMatch) {
+    const std::vector<std::string> rows = panel();
+    ASSERT_EQ(rows.size(), 30u);
+    EXPECT_EQ(rows[0], " COACH  (@ you, & Enemy)");
+    EXPECT_EQ(rows[1], " Enemy pinned 0/3  You pinned 0/3");
+    // The first Enemy of the run is built at level 1.
+    EXPECT_EQ(rows[2], " Tournament wins 0/11  Enemy level 1");
+    EXPECT_EQ(rows[3], " ODDS, using Right Hand on Core");
+    EXPECT_EQ(rows[4], " 1:Grab: Right Arm is Back");
+    EXPECT_EQ(rows[5], " 2:Push 61%");
+    EXPECT_EQ(rows[7], " 4:Push Forward 100%");
+    // A line too long for the panel goes on, indented, on the next row.
+    EXPECT_EQ(rows[13], " 0:Remove Attached Limb: nothing grips");
+    EXPECT_EQ(rows[14], "   this limb");
+    EXPECT_EQ(rows[15], " -:Hold Down Limb: not gripping anything");
+    EXPECT_EQ(rows[16], " MESSAGES, newest first");
+    EXPECT_EQ(rows[17], "");
+}
+
+TEST_F(CoachTest, EveryActionWithItsOddsOrItsReason) {
+    game.enemyPinCount = 2;
+    game.playerPinCount = 1;
+    game.tournamentWins = 7;
+    game.opponentLevel = 5;
+    player().limb(RightArm).facing = Facing::Forwards;
+    player().target = &enemy().limb(Neck);
+    const std::vector<std::string> rows = rowTexts();
+    EXPECT_EQ(rows[1], "Enemy pinned 2/3  You pinned 1/3");
+    EXPECT_EQ(rows[2], "Tournament wins 7/11  Enemy level 5");
+    EXPECT_EQ(rows[3], "ODDS, using Right Hand on Neck");
+    std::string all;
+    for (const std::string& row : rows) all += row + "\n";
+    std::size_t at = 0;
+    for (int index = 0; index < kPlayerActionCount; ++index) {
+        const auto action = static_cast<PlayerAction>(index);
+        const ActionOdds odds = actionOdds(game, action);
+        const std::string line =
+            limbLabel(index) + actionName(action) +
+            (odds.possible ? " " + std::to_string(odds.percent) + "%" : ": " + odds.reason);
+        const std::size_t found = all.find(line.substr(0, 30), at);
+        EXPECT_NE(found, std::string::npos) << line;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_NE(all.find("1:Grab 81%"), std::string::npos) << all;
+}
+
+TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
+    for (int i = 0; i < 12; ++i) {
+        logMessage(game.messageLog, i % 3 == 0 ? MessageSide::Enemy : MessageSide::Player,
+                   "message " + std::to_string(i));
+    }
+    std::vector<std::string> rows = rowTexts();
+    const auto first = std::find(rows.begin(), rows.end(), "MESSAGES, newest first") + 1;
+    EXPECT_EQ(std::vector<std::string>(first, rows.end()),
+              (std::vector<std::string>{"@ message 11", "@ message 10", "& message 9",
+                                        "@ message 8", "@ message 7", "& message 6", "@ message 5",
+                                        "@ message 4", "& message 3", "@ message 2"}));
+
+    // Long messages wrap; the panel's rows run out before the oldest, which go whole.
+    for (int i = 0; i < 10; ++i) {
+        logMessage(game.messageLog, MessageSide::Player,
+                   "Can't resist on at limb because it's not being grabbed by anything! " +
+                       std::to_string(i));
+    }
+    const std::vector<CoachRow> coach = coachRows(game, 39, 30);
+    ASSERT_EQ(coach.size(), 29u);  // the next message would take two rows
+    for (const CoachRow& row : coach) EXPECT_LE(row.text.size(), 39u) << row.text;
+    const std::size_t newest = static_cast<std::size_t>(first - rows.begin());
+    EXPECT_EQ(coach[newest].text, "@ Can't resist on at limb because it's");
+    EXPECT_EQ(coach[newest].role, Role::Player);
+    EXPECT_EQ(coach[newest].leadLength, 2u);
+    EXPECT_EQ(coach[newest + 1].text, "  not being grabbed by anything! 9");
+    EXPECT_EQ(coach[newest + 1].leadLength, 0u);
+    EXPECT_EQ(coach.back().text, "  not being grabbed by anything! 4");
+}
+
+TEST_F(CoachTest, OnlyDuringAMatchAndOnlyOnAWideScreen) {
+    EXPECT_EQ(panel()[1], " Enemy pinned 0/3  You pinned 0/3");
+    game.gameScreen = Upgrade;
+    EXPECT_EQ(panel(), std::vector<std::string>(30));
+    game.gameScreen = Match;
+
+    resize(kScreenRows, kCoachScreenColumns - 1);
+    EXPECT_EQ(terminal.windows.coachWindow, nullptr);
+    EXPECT_EQ(panel(), std::vector<std::string>(30));
+    resize(kScreenRows, kScreenColumns);
+    EXPECT_EQ(panel(), std::vector<std::string>(30));
+    resize(kScreenRows + 2, kCoachScreenColumns + 10);
+    const std::vector<std::string> wide = panel();
+    EXPECT_EQ(wide[1], " Enemy pinned 0/3  You pinned 0/3");
+    EXPECT_EQ(getbegx(terminal.windows.coachWindow), kScreenColumns);
+    EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachScreenColumns - kScreenColumns);
+}
+
+}  // namespace
+}  // namespace pinfall::ui

@@ -1,0 +1,155 @@
+// The help page and the keys the terminal layer keeps from the game: '?' on every screen, the key
+// that closes the page, Ctrl-R, and the page read back from a real curses screen.
+#include "ui/help_view.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "game/keys.h"
+#include "support/fixtures.h"
+#include "ui/curses_screen.h"
+#include "ui/key_filter.h"
+#include "ui/terminal.h"
+
+namespace pinfall::ui {
+namespace {
+
+using test::rowOf;
+
+// Everything a key could change, and the dice it could draw.
+auto stateOf(const Game& game) {
+    std::vector<std::tuple<int, int, int, int, int, std::string, bool, bool>> limbs;
+    for (const Wrestler* wrestler : {&game.player, &game.enemy}) {
+        for (const Limb& limb : wrestler->limbs) {
+            limbs.emplace_back(limb.power, limb.fatigue, limb.elevation, limb.facing, limb.bend,
+                               limb.attachedTo != nullptr ? limb.attachedTo->name : "",
+                               limb.unbraced != 0, limb.heldDown != 0);
+        }
+    }
+    const Wrestler& player = game.player;
+    return std::make_tuple(
+        std::make_tuple(game.gameScreen, game.selectionState, game.currentTurn, game.turnMax,
+                        game.enemyPinCount, game.playerPinCount, game.enemyLevel,
+                        game.tournamentWins, game.quitRequested, game.lastKey),
+        std::make_tuple(player.cell, game.enemy.cell, player.target->id, player.usingLimb->id,
+                        player.message, game.enemy.message, player.upgradePoints,
+                        game.messageLog.entries.size()),
+        limbs, dice::rollsDrawn(), dice::picksDrawn());
+}
+
+const int kScreens[] = {TitleMenu, Match, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon};
+
+struct HelpTest : test::GameFixture {
+    test::CursesScreen curses;
+    Terminal terminal;
+    void SetUp() override {
+        GameFixture::SetUp();
+        fitToScreen(terminal);
+    }
+    void TearDown() override {
+        destroyWindows(terminal.windows);
+        GameFixture::TearDown();
+    }
+    std::vector<std::string> shownRows() {
+        showFrame(terminal, game);
+        return test::rowsOf(curscr);
+    }
+};
+
+TEST_F(HelpTest, OpensAndClosesOnEveryScreenWithoutTouchingTheGame) {
+    for (int screen : kScreens) {
+        SCOPED_TRACE(screen);
+        game.gameScreen = screen;
+        game.currentTurn = 4;
+        game.selectionState = ChooseAction;
+        // Each closing key would change this screen, or end the game, if the game saw it.
+        for (int closing : {int{'1'}, int{'2'}, int{'4'}, keys::Escape, kHelpKey}) {
+            const auto before = stateOf(game);
+            routeKey(terminal, game, kHelpKey);
+            EXPECT_TRUE(terminal.helpOpen);
+            routeKey(terminal, game, KEY_RESIZE);  // a new size keeps the page open
+            EXPECT_TRUE(terminal.helpOpen);
+            routeKey(terminal, game, closing);
+            EXPECT_FALSE(terminal.helpOpen) << closing;
+            EXPECT_EQ(stateOf(game), before) << closing;
+        }
+    }
+}
+
+TEST_F(HelpTest, TheKeyAfterTheClosingOneReachesTheGame) {
+    routeKey(terminal, game, kHelpKey);
+    routeKey(terminal, game, '2');
+    EXPECT_FALSE(game.quitRequested);
+    routeKey(terminal, game, '1');
+    EXPECT_EQ(game.gameScreen, Match);
+}
+
+TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
+    game.gameScreen = Match;
+    const auto before = stateOf(game);
+    EXPECT_EQ(filterKey(terminal, kRepaintKey), KeyRoute::Terminal);
+    routeKey(terminal, game, kHelpKey);
+    routeKey(terminal, game, kRepaintKey);  // repaints the page and leaves it open
+    EXPECT_TRUE(terminal.helpOpen);
+    routeKey(terminal, game, 'x');
+    EXPECT_EQ(stateOf(game), before);
+
+    resizeterm(25, 100);
+    routeKey(terminal, game, KEY_RESIZE);
+    routeKey(terminal, game, kHelpKey);  // dropped with every key while the screen is too small
+    EXPECT_FALSE(terminal.helpOpen);
+    EXPECT_EQ(stateOf(game), before);
+}
+
+TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
+    resizeterm(32, 130);  // larger than the game: the page also covers what no window does
+    fitToScreen(terminal);
+    for (int screen : kScreens) {
+        SCOPED_TRACE(screen);
+        game.gameScreen = screen;
+        const std::vector<std::string> before = shownRows();
+        routeKey(terminal, game, kHelpKey);
+        const std::vector<std::string> page = shownRows();
+        const std::vector<HelpLine> lines = helpPage(screen);
+        ASSERT_LE(lines.size(), page.size());
+        for (std::size_t row = 0; row < page.size(); ++row) {
+            const std::string expected = row < lines.size() ? lines[row].text : "";
+            EXPECT_EQ(page[row], expected.substr(0, expected.find_last_not_of(' ') + 1)) << row;
+        }
+        routeKey(terminal, game, '1');
+        EXPECT_EQ(shownRows(), before);
+    }
+}
+
+TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
+    const std::pair<int, std::string> keysOf[] = {
+        {TitleMenu, "exit the game"},
+        {Match, "back to the main choice"},
+        {MatchWon, "keep the points"},
+        {MatchLost, "back to the title menu"},
+        {Upgrade, "+1 Turn Max (conditioning), for 2 points"},
+        {Sleep, "wrestle the next match"},
+        {TournamentWon, "keep wrestling"}};
+    for (const auto& [screen, keyText] : keysOf) {
+        const std::vector<HelpLine> page = helpPage(screen);
+        EXPECT_LE(page.size(), static_cast<std::size_t>(kScreenRows)) << screen;
+        std::string all;
+        for (const HelpLine& line : page) {
+            EXPECT_LE(line.text.size(), static_cast<std::size_t>(kScreenColumns)) << line.text;
+            EXPECT_LE(line.headingLength, line.text.size());
+            all += line.text + "\n";
+        }
+        EXPECT_NE(all.find(keyText), std::string::npos) << screen;
+        // The rules every page carries, whatever the screen.
+        for (const char* rule :
+             {"6:Lift Up               4 once the rules allow", "+3 lifting a gripped limb",
+              "10 when the step is made", "Back is on the mat and bent down", "three turn ends",
+              "1 point = +1 power", "2 points = +1 Turn Max", "Eleven wins"}) {
+            EXPECT_NE(all.find(rule), std::string::npos) << screen << ": " << rule;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pinfall::ui
