@@ -1,6 +1,7 @@
 // Creation and refresh order of the windows.
 #include "ui/windows.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace pinfall::ui {
@@ -22,8 +23,8 @@ Windows createWindows() {
     windows.hintWindow =
         newwin(kHintPlace.rows, kHintPlace.columns, kHintPlace.top, kHintPlace.left);
     if (COLS >= kCoachScreenColumns) {
-        windows.coachWindow =
-            newwin(kCoachPlace.rows, kCoachPlace.columns, kCoachPlace.top, kCoachPlace.left);
+        const int columns = std::min(COLS - kCoachPlace.left, kCoachMostColumns);
+        windows.coachWindow = newwin(kCoachPlace.rows, columns, kCoachPlace.top, kCoachPlace.left);
     }
     return windows;
 }

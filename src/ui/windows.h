@@ -25,9 +25,11 @@ inline constexpr WindowPlace kStatusPlace{30, 56, 0, 20};
 inline constexpr WindowPlace kActionPlace{30, 49, 0, 71};
 // Below the mat, where none of the three windows reaches.
 inline constexpr WindowPlace kHintPlace{10, 20, 20, 0};
-// Right of the game; opened only on a screen at least kCoachScreenColumns wide.
+// Right of the game; opened only on a screen at least kCoachScreenColumns wide, and widened up to
+// kCoachMostColumns on a wider one so that fewer lines wrap.
 inline constexpr WindowPlace kCoachPlace{30, 40, 0, 120};
 inline constexpr int kCoachScreenColumns = kCoachPlace.left + kCoachPlace.columns;
+inline constexpr int kCoachMostColumns = 80;
 
 struct Windows {
     WINDOW* matWindow = nullptr;

@@ -138,7 +138,11 @@ TEST_F(CoachTest, OnlyDuringAMatchAndOnlyOnAWideScreen) {
     const std::vector<std::string> wide = panel();
     EXPECT_EQ(wide[1], " Enemy pinned 0/3  You pinned 0/3");
     EXPECT_EQ(getbegx(terminal.windows.coachWindow), kScreenColumns);
-    EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachScreenColumns - kScreenColumns);
+    // A wider screen gives the panel more columns, up to a limit.
+    EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachScreenColumns + 10 - kScreenColumns);
+    resize(kScreenRows, kScreenColumns + kCoachMostColumns + 30);
+    EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachMostColumns);
+    EXPECT_EQ(panel()[13], " 0:Remove Attached Limb: nothing grips this limb");
 }
 
 }  // namespace
