@@ -8,8 +8,8 @@
 
 namespace pinfall::test {
 
-// A game at program start with no scripted dice left over from another test. The Enemy is built
-// with power 1 in every limb unless a test scripts its draws.
+// A game at program start with no scripted dice left over from another test. The Enemy is the
+// first of the run, built at level 1 from rand draws; tests that need exact powers set them.
 struct GameFixture : ::testing::Test {
     Game game;
     void SetUp() override {
