@@ -1,6 +1,7 @@
 // Drawing of the match screen, a read-only view of the game.
 #include "ui/match_view.h"
 
+#include <algorithm>
 #include <array>
 
 #include "actions/selection.h"
@@ -35,11 +36,14 @@ void putHeading(WINDOW* window, const std::string& heading) {
     putText(window, "\n");
 }
 
-// The Back line of a pinned wrestler stands out; the line feed stays plain.
-void putLimbLines(WINDOW* window, const Wrestler& wrestler) {
+// The Back line of a pinned wrestler stands out; the line feed stays plain. The Player's fatigue
+// is shown within 0..100 (holdFatigue): the Enemy's turn, drawn in the same frame, may have
+// raised it past the limit that the next key's pass applies to the record.
+void putLimbLines(WINDOW* window, const Wrestler& wrestler, bool holdFatigue) {
     const bool pinned = isPinned(wrestler);
     for (const Limb& limb : wrestler.limbs) {
-        const std::string line = limbLine(limb);
+        const int fatigue = holdFatigue ? std::clamp(limb.fatigue, 0, 100) : limb.fatigue;
+        const std::string line = limbLine(limb, fatigue);
         if (pinned && limb.id == Back) {
             putRoleText(window, Role::Pinned, line.substr(0, line.size() - 1));
             putText(window, "\n");
@@ -105,19 +109,22 @@ void putTurn(WINDOW* window, const Game& game) {
 }  // namespace
 
 std::string limbLine(const Limb& limb) {
+    return limbLine(limb, limb.fatigue);
+}
+
+std::string limbLine(const Limb& limb, int fatigue) {
     return limb.name + " " + postureWords(limb.elevation, limb.facing) + " " + bendWord(limb.bend) +
-           ";Fatigue:" + std::to_string(limb.fatigue) + ";Power:" + std::to_string(limb.power) +
-           "\n";
+           ";Fatigue:" + std::to_string(fatigue) + ";Power:" + std::to_string(limb.power) + "\n";
 }
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game) {
     putHeading(statusWindow, "STATS");
     putText(statusWindow, kSeparator);
-    putLimbLines(statusWindow, game.player);
+    putLimbLines(statusWindow, game.player, true);
     putText(statusWindow, kSeparator);
     putHeading(statusWindow, "SIGHT");
     putText(statusWindow, game.enemy.message + "\n");
-    putLimbLines(statusWindow, game.enemy);
+    putLimbLines(statusWindow, game.enemy, false);
     putText(statusWindow, kSeparator);
     putText(statusWindow, std::to_string(game.lastKey));
 }

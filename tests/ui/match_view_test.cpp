@@ -54,6 +54,22 @@ TEST_F(MatchViewTest, StatusWindowRows) {
     EXPECT_EQ(rows[29], kSeparator + "49");
 }
 
+// The screen shows the pass after the Enemy's turn, which can raise a Player fatigue past 100
+// after the pass's own limit was applied; STATS still shows the Player's fatigue within 0..100.
+TEST_F(MatchViewTest, PlayerFatigueShownWithinBoundsAfterTheEnemysTurn) {
+    player().limb(Core).fatigue = 99;
+    enemy().limb(RightHand).attachedTo = &player().limb(Core);
+    game.currentTurn = game.turnMax;
+    // Not tired, a random hold-down by the Right Hand, no lift, then a hesitation.
+    dice::scriptRolls({0, 56, 36, 0, 0});
+    dice::scriptPicks({0});
+    runPass(game, 'x');
+    ASSERT_EQ(enemy().message, "Enemy hesitated too much");
+    ASSERT_EQ(player().limb(Core).fatigue, 102);
+    draw();
+    EXPECT_EQ(rowOf(windows.statusWindow, 2), "Core In Air Back Up;Fatigue:100;Power:1");
+}
+
 TEST_F(MatchViewTest, KeyCodeOfAnArrowAndEmptyEnemyMessage) {
     game.lastKey = KEY_LEFT;
     enemy().message.clear();
@@ -178,7 +194,7 @@ TEST_F(MatchViewTest, MatShowsWrestlersOverTheWall) {
 }
 
 TEST_F(MatchViewTest, ActionWindowShowsInTheOverlap) {
-    player().limb(RightFoot).fatigue = 123456789;  // a status line reaching screen column 74
+    player().limb(RightFoot).power = 123456789;  // a status line reaching screen column 74
     Terminal terminal;
     terminal.windows = windows;
     showFrame(terminal, game);
