@@ -14,10 +14,6 @@ bool outOfReach(Wrestler& player) {
     return true;
 }
 
-bool cannotGripWith(const Limb& limb) {
-    return limb.id == Core || limb.id == Back || limb.id == Hips;
-}
-
 }  // namespace
 
 void grab(Game& game) {
@@ -25,7 +21,7 @@ void grab(Game& game) {
     Limb& own = *player.usingLimb;
     Limb& target = *player.target;
     if (outOfReach(player)) return;
-    if (cannotGripWith(own)) {
+    if (!canGrip(own.id)) {
         player.message = "You can't grab with " + own.name;
         return;
     }

@@ -1,6 +1,8 @@
 // Contest roll, percentage roll, legality check and limb searches.
 #include "actions/contest.h"
 
+#include <utility>
+
 #include "actions/rule_check.h"
 #include "mat/posture.h"
 #include "model/dice.h"
@@ -33,7 +35,7 @@ bool checkActionRules(Wrestler& wrestler, Limb& acting) {
         return true;
     }
     if (!wrestler.isComputer) {
-        const auto conflict = firstRuleConflict(wrestler, acting, wrestler.selectedAction);
+        const auto conflict = firstConflictIn(wrestler, *rule);
         if (!conflict) return true;
         wrestler.message = "Can't do action " + conflictText(wrestler, *conflict);
         return false;
@@ -49,12 +51,16 @@ bool checkActionRules(Wrestler& wrestler, Limb& acting) {
     return true;
 }
 
-Limb* findGripOn(const Limb& limb, Wrestler& wrestler) {
-    for (Limb& candidate : wrestler.limbs) {
+const Limb* findGripOn(const Limb& limb, const Wrestler& wrestler) {
+    for (const Limb& candidate : wrestler.limbs) {
         if (candidate.attachedTo != nullptr && candidate.attachedTo->id == limb.id)
             return &candidate;
     }
     return nullptr;
+}
+
+Limb* findGripOn(const Limb& limb, Wrestler& wrestler) {
+    return const_cast<Limb*>(findGripOn(limb, std::as_const(wrestler)));
 }
 
 void grippingLimbs(std::vector<Limb*>& list, Wrestler& wrestler) {

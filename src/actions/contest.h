@@ -29,6 +29,7 @@ bool checkActionRules(Wrestler& wrestler, Limb& acting);
 
 // The first limb of `wrestler`, in id order, whose grip points to a limb with the id of `limb`.
 Limb* findGripOn(const Limb& limb, Wrestler& wrestler);
+const Limb* findGripOn(const Limb& limb, const Wrestler& wrestler);
 
 // Appends every gripping limb of the wrestler, in id order.
 void grippingLimbs(std::vector<Limb*>& list, Wrestler& wrestler);

@@ -33,14 +33,6 @@ ActionOdds contest(const ActionFacts& facts, const Limb& actor, const Limb& oppo
     return ActionOdds{true, wins, ""};
 }
 
-const Limb* gripOn(const Limb& limb, const Wrestler& holder) {
-    for (const Limb& candidate : holder.limbs) {
-        if (candidate.attachedTo != nullptr && candidate.attachedTo->id == limb.id)
-            return &candidate;
-    }
-    return nullptr;
-}
-
 std::optional<std::string> ruleBlock(const Wrestler& player, const ActionFacts& facts) {
     if (auto conflict = firstRuleConflict(player, *player.usingLimb, facts.code)) {
         return conflictText(player, *conflict);
@@ -52,7 +44,7 @@ ActionOdds attackOdds(const Game& game, PlayerAction action, const ActionFacts& 
     const Wrestler& player = game.player;
     const Limb& own = *player.usingLimb;
     if (!inReach(player, *player.opponent)) return cannot("out of reach");
-    if (action == PlayerAction::Grab && (own.id == Core || own.id == Back || own.id == Hips)) {
+    if (action == PlayerAction::Grab && !canGrip(own.id)) {
         return cannot("can't grab with the " + own.name);
     }
     const bool gripping = own.attachedTo != nullptr;
@@ -80,7 +72,7 @@ ActionOdds holdOdds(const Game& game, PlayerAction action, const ActionFacts& fa
         if (own.attachedTo == nullptr) return cannot("not gripping anything");
         return contest(facts, own, *own.attachedTo);
     }
-    const Limb* gripping = gripOn(own, *player.opponent);
+    const Limb* gripping = findGripOn(own, std::as_const(*player.opponent));
     if (gripping == nullptr) return cannot("nothing grips this limb");
     return contest(facts, own, *gripping);
 }

@@ -35,9 +35,13 @@ std::optional<RuleConflict> firstRuleConflict(const Wrestler& wrestler, const Li
                                               int action) {
     const ActionRule* rule = findActionRule(wrestler, acting, action);
     if (rule == nullptr) return std::nullopt;
-    for (std::size_t i = 0; i < rule->limbIds.size(); ++i) {
-        const int id = rule->limbIds[i];
-        if (auto axis = blockedAxis(wrestler.limb(id), *rule, i)) return RuleConflict{id, *axis};
+    return firstConflictIn(wrestler, *rule);
+}
+
+std::optional<RuleConflict> firstConflictIn(const Wrestler& wrestler, const ActionRule& rule) {
+    for (std::size_t i = 0; i < rule.limbIds.size(); ++i) {
+        const int id = rule.limbIds[i];
+        if (auto axis = blockedAxis(wrestler.limb(id), rule, i)) return RuleConflict{id, *axis};
     }
     return std::nullopt;
 }

@@ -24,6 +24,9 @@ const ActionRule* findActionRule(const Wrestler& wrestler, const Limb& acting, i
 // bend in that order.
 std::optional<PostureAxis> blockedAxis(const Limb& limb, const ActionRule& rule, std::size_t index);
 
+// The first blocking condition of `rule`, in its order; changes nothing.
+std::optional<RuleConflict> firstConflictIn(const Wrestler& wrestler, const ActionRule& rule);
+
 // The first blocking condition of `action` for the acting limb, in rule order; changes nothing.
 std::optional<RuleConflict> firstRuleConflict(const Wrestler& wrestler, const Limb& acting,
                                               int action);

@@ -35,9 +35,6 @@ void handleMatchKey(Game& game, int key) {
 void startUp(Game& game) {
     Wrestler& player = game.player;
     Wrestler& enemy = game.enemy;
-    player.name = "Player";
-    player.isComputer = 0;
-    player.upgradePoints = 0;
     resetPlayer(player, enemy);
     rebuildEnemy(game);
     setUpMat(game.mat);

@@ -31,6 +31,16 @@ bool inReach(const Wrestler& a, const Wrestler& b) {
     }
 }
 
+int cellBeside(const Wrestler& wrestler, int dx, int dy) {
+    return wrestler.cell + dx + dy * kMatSize;
+}
+
+void moveBy(Wrestler& wrestler, int dx, int dy) {
+    wrestler.x += dx;
+    wrestler.y += dy;
+    wrestler.cell = wrestler.y * kMatSize + wrestler.x;
+}
+
 bool isFloor(const Mat& mat, int cell) {
     return cell >= 0 && cell < kMatCells && mat.cells[static_cast<std::size_t>(cell)].blocked == 0;
 }

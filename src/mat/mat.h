@@ -27,6 +27,12 @@ void setUpMat(Mat& mat);
 // works on cell numbers only.
 bool inReach(const Wrestler& a, const Wrestler& b);
 
+// The number of the cell dx columns and dy rows away from the wrestler's cell.
+int cellBeside(const Wrestler& wrestler, int dx, int dy);
+
+// Moves the wrestler dx columns and dy rows, keeping cell = y * 20 + x.
+void moveBy(Wrestler& wrestler, int dx, int dy);
+
 // True for a cell number that lies on the mat and is not wall.
 bool isFloor(const Mat& mat, int cell);
 

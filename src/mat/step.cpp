@@ -56,15 +56,12 @@ void stepPlayer(Game& game, StepDirection direction) {
         return;
     }
     const StepFacts& step = kSteps[static_cast<std::size_t>(direction)];
-    const int cell = player.cell + step.dy * kMatSize + step.dx;
-    if (!isFloor(game.mat, cell)) {
+    if (!isFloor(game.mat, cellBeside(player, step.dx, step.dy))) {
         // A held Player who won the roll has still not moved, so the text must not claim a move.
         if (held) player.message = "You got loose, but the wall stopped you";
         return;
     }
-    player.x += step.dx;
-    player.y += step.dy;
-    player.cell = cell;
+    moveBy(player, step.dx, step.dy);
     player.message = step.message;
     game.currentTurn += kStepCost;
 }

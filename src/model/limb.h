@@ -69,6 +69,11 @@ struct Limb {
     std::uint8_t heldDown = 0;  // 1 while the opponent holds this limb down
 };
 
+// The Core, the Back and the Hips never grip anything.
+inline constexpr bool canGrip(int id) {
+    return id != Core && id != Back && id != Hips;
+}
+
 struct LimbData {
     const char* name;
     int priority;

@@ -24,10 +24,7 @@ void closeIn(EnemyTurn& turn) {
 // The weakest limb, or the Right Hand when that is one the Enemy never grips with.
 Limb& grabbingLimb(EnemyTurn& turn) {
     Limb& weakest = *turn.limbsByPower.front();
-    if (weakest.id == Core || weakest.id == Back || weakest.id == Hips) {
-        return turn.enemy.limb(RightHand);
-    }
-    return weakest;
+    return canGrip(weakest.id) ? weakest : turn.enemy.limb(RightHand);
 }
 
 // The first Player limb, in aiLimbOrder, that lies at the elevation sought for it.

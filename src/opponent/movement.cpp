@@ -6,11 +6,8 @@ namespace {
 
 // Moves by one cell along x (dx) or y (dy) when the cell there is floor.
 bool moveIfFree(Wrestler& enemy, const Mat& mat, int dx, int dy) {
-    const int cell = enemy.cell + dx + dy * kMatSize;
-    if (!isFloor(mat, cell)) return false;
-    enemy.x += dx;
-    enemy.y += dy;
-    enemy.cell = cell;
+    if (!isFloor(mat, cellBeside(enemy, dx, dy))) return false;
+    moveBy(enemy, dx, dy);
     return true;
 }
 

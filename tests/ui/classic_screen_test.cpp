@@ -12,6 +12,7 @@
 #include "ui/curses_screen.h"
 #include "ui/help_view.h"
 #include "ui/terminal.h"
+#include "ui/terminal_fixture.h"
 
 namespace pinfall::ui {
 namespace {
@@ -84,18 +85,11 @@ void setUpScreen(Game& game, const std::string& name) {
     }
 }
 
-struct ClassicScreenTest : test::GameFixture {
-    test::CursesScreen curses;
-    Terminal terminal;
-    void SetUp() override {
-        GameFixture::SetUp();
-        fitToScreen(terminal);
-    }
+struct ClassicScreenTest : test::TerminalFixture {
     void TearDown() override {
         startColours(false);
         unsetenv("NO_COLOR");
-        destroyWindows(terminal.windows);
-        GameFixture::TearDown();
+        TerminalFixture::TearDown();
     }
     // Every cell of the screen, attributes included.
     std::vector<std::vector<chtype>> cells() {

@@ -9,22 +9,17 @@
 #include "ui/curses_screen.h"
 #include "ui/key_filter.h"
 #include "ui/terminal.h"
+#include "ui/terminal_fixture.h"
 
 namespace pinfall::ui {
 namespace {
 
-struct CoachTest : test::GameFixture {
-    test::CursesScreen curses;
-    Terminal terminal;
+struct CoachTest : test::TerminalFixture {
     void SetUp() override {
-        GameFixture::SetUp();
+        TerminalFixture::SetUp();
         for (Limb& limb : enemy().limbs) limb.power = 1;
         startMatch();
         resize(kScreenRows, kCoachScreenColumns);
-    }
-    void TearDown() override {
-        destroyWindows(terminal.windows);
-        GameFixture::TearDown();
     }
     void resize(int rows, int columns) {
         resizeterm(rows, columns);

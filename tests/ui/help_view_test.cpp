@@ -11,6 +11,7 @@
 #include "ui/curses_screen.h"
 #include "ui/key_filter.h"
 #include "ui/terminal.h"
+#include "ui/terminal_fixture.h"
 
 namespace pinfall::ui {
 namespace {
@@ -40,17 +41,7 @@ auto stateOf(const Game& game) {
 
 const int kScreens[] = {TitleMenu, Match, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon};
 
-struct HelpTest : test::GameFixture {
-    test::CursesScreen curses;
-    Terminal terminal;
-    void SetUp() override {
-        GameFixture::SetUp();
-        fitToScreen(terminal);
-    }
-    void TearDown() override {
-        destroyWindows(terminal.windows);
-        GameFixture::TearDown();
-    }
+struct HelpTest : test::TerminalFixture {
     std::vector<std::string> shownRows() {
         showFrame(terminal, game);
         return test::rowsOf(curscr);

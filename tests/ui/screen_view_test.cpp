@@ -8,6 +8,7 @@
 #include "ui/curses_screen.h"
 #include "ui/key_filter.h"
 #include "ui/terminal.h"
+#include "ui/terminal_fixture.h"
 
 namespace pinfall::ui {
 namespace {
@@ -79,14 +80,7 @@ TEST_F(ScreenViewTest, TitleMenuAndUpgradeRows) {
     EXPECT_EQ(upgrade[14], "Press Q to increase conditiong");
 }
 
-struct TerminalSizeTest : test::GameFixture {
-    test::CursesScreen curses;
-    Terminal terminal;
-    void TearDown() override {
-        destroyWindows(terminal.windows);
-        GameFixture::TearDown();
-    }
-};
+struct TerminalSizeTest : test::TerminalFixture {};
 
 TEST_F(TerminalSizeTest, NoticeWhileTooSmallWindowsBackAtTheirPlaces) {
     EXPECT_EQ(sizeNotice(25, 100), "pinfall needs a terminal of 120x30; this one is 100x25");
