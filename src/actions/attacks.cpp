@@ -16,50 +16,51 @@ bool outOfReach(Wrestler& player) {
 
 }  // namespace
 
-void grab(Game& game) {
+ActionOutcome grab(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     Limb& target = *player.target;
-    if (outOfReach(player)) return;
+    if (outOfReach(player)) return ActionOutcome::Refused;
     if (!canGrip(own.id)) {
         player.message = "You can't grab with " + own.name;
-        return;
+        return ActionOutcome::Refused;
     }
     if (own.attachedTo != nullptr) {
         player.message = "You can't grab " + own.name + " attached to " + own.attachedTo->name;
-        return;
+        return ActionOutcome::Refused;
     }
     const ActionFacts& facts = actionFacts(PlayerAction::Grab);
     player.selectedAction = facts.code;
     if (!rollWins(facts, contestRoll(own, target))) {
         player.message = "Failed to grab " + target.name;
-        return;
+        return ActionOutcome::Failed;
     }
-    if (!checkActionRules(player, own)) return;
+    if (!checkActionRules(player, own)) return ActionOutcome::Refused;
     propagatePosture(player, own);
     player.message =
         "You grabbed " + target.name + " on " + player.opponent->name + " using " + own.name;
     own.attachedTo = &target;
     own.fatigue += 1;
     game.currentTurn += facts.cost;
+    return ActionOutcome::Succeeded;
 }
 
-void push(Game& game) {
+ActionOutcome push(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     Limb& target = *player.target;
-    if (outOfReach(player)) return;
+    if (outOfReach(player)) return ActionOutcome::Refused;
     if (own.attachedTo != nullptr) {
         player.message = "You can't push " + own.name + " attached to " + own.attachedTo->name;
-        return;
+        return ActionOutcome::Refused;
     }
     const ActionFacts& facts = actionFacts(PlayerAction::Push);
     player.selectedAction = facts.code;
     if (!rollWins(facts, contestRoll(own, target))) {
         player.message = "Failed to push " + target.name;
-        return;
+        return ActionOutcome::Failed;
     }
-    if (!checkActionRules(player, own)) return;
+    if (!checkActionRules(player, own)) return ActionOutcome::Refused;
     player.message =
         "You pushed at " + target.name + " on " + player.opponent->name + " using " + own.name;
     game.currentTurn += facts.cost;
@@ -69,24 +70,26 @@ void push(Game& game) {
     target.fatigue += 3;
     propagatePosture(player, own);
     propagatePosture(*player.opponent, target);
+    return ActionOutcome::Succeeded;
 }
 
-void release(Game& game) {
+ActionOutcome release(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
-    if (outOfReach(player)) return;
+    if (outOfReach(player)) return ActionOutcome::Refused;
     if (own.attachedTo == nullptr) {
         player.message = "You can't release " + own.name + " unattached";
-        return;
+        return ActionOutcome::Refused;
     }
     const ActionFacts& facts = actionFacts(PlayerAction::Release);
     player.selectedAction = facts.code;
-    if (!checkActionRules(player, own)) return;
+    if (!checkActionRules(player, own)) return ActionOutcome::Refused;
     player.message = "You released " + player.target->name + " on " + player.opponent->name +
                      " using " + own.name;
     game.currentTurn += facts.cost;
     own.attachedTo = nullptr;
     propagatePosture(player, own);
+    return ActionOutcome::Succeeded;
 }
 
 }  // namespace pinfall

@@ -6,7 +6,7 @@
 
 namespace pinfall {
 
-void resist(Game& game) {
+ActionOutcome resist(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     const ActionFacts& facts = actionFacts(PlayerAction::Resist);
@@ -15,18 +15,19 @@ void resist(Game& game) {
     const Limb* gripping = findGripOn(own, *player.opponent);
     if (gripping == nullptr) {
         player.message = "Can't resist on at limb because it's not being grabbed by anything!";
-        return;
+        return ActionOutcome::Refused;
     }
     if (!rollWins(facts, contestRoll(own, *gripping))) {
         player.message = "Failed to resist at " + own.name;
-        return;
+        return ActionOutcome::Failed;
     }
     own.unbraced = 0;
     player.message = "Resisting at " + own.name;
     own.fatigue += 3;
+    return ActionOutcome::Succeeded;
 }
 
-void removeAttachedLimb(Game& game) {
+ActionOutcome removeAttachedLimb(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     const ActionFacts& facts = actionFacts(PlayerAction::RemoveAttachedLimb);
@@ -35,17 +36,18 @@ void removeAttachedLimb(Game& game) {
     game.currentTurn += facts.cost;
     if (gripping == nullptr) {
         player.message = "Nothing to remove not being grabbed by anything at that limb";
-        return;
+        return ActionOutcome::Refused;
     }
     if (!rollWins(facts, contestRoll(own, *gripping))) {
         player.message = "You failed to remove " + gripping->name + " from your " + own.name;
-        return;
+        return ActionOutcome::Failed;
     }
     gripping->attachedTo = nullptr;
     player.message = "You removed " + gripping->name + " from your " + own.name;
+    return ActionOutcome::Succeeded;
 }
 
-void holdDownLimb(Game& game) {
+ActionOutcome holdDownLimb(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     const ActionFacts& facts = actionFacts(PlayerAction::HoldDownLimb);
@@ -53,18 +55,19 @@ void holdDownLimb(Game& game) {
     player.selectedAction = facts.code;
     if (own.attachedTo == nullptr) {
         player.message = "Nothing to hold down not grabbing anything";
-        return;
+        return ActionOutcome::Refused;
     }
     Limb& gripped = *own.attachedTo;
     if (!rollWins(facts, contestRoll(own, gripped))) {
         player.message = "Failed to hold down " + gripped.name;
-        return;
+        return ActionOutcome::Failed;
     }
     gripped.heldDown = 1;
     own.unbraced = 0;
     gripped.fatigue += 3;
     own.fatigue += 2;
     player.message = "You are holding down " + gripped.name + " with " + own.name;
+    return ActionOutcome::Succeeded;
 }
 
 }  // namespace pinfall

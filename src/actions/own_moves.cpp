@@ -81,14 +81,14 @@ std::string bendPart(const OwnMove& move, const Limb& limb) {
     return part;
 }
 
-void moveGripped(Game& game, const OwnMove& move, const ActionFacts& facts) {
+ActionOutcome moveGripped(Game& game, const OwnMove& move, const ActionFacts& facts) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     Limb& gripped = *own.attachedTo;
     // The roll is against the selected target, which need not be the gripped limb.
     if (!rollWins(facts, contestRoll(own, *player.target))) {
         player.message = move.failureText + gripped.name;
-        return;
+        return ActionOutcome::Failed;
     }
     applyChange(gripped, move.gripped);
     applyChange(own, move.gripped);
@@ -98,14 +98,16 @@ void moveGripped(Game& game, const OwnMove& move, const ActionFacts& facts) {
     game.currentTurn += move.extraGrippedCost;
     propagatePosture(*player.opponent, gripped);
     propagatePosture(player, own);
+    return ActionOutcome::Succeeded;
 }
 
-void moveFree(Game& game, const OwnMove& move) {
+ActionOutcome moveFree(Game& game, const OwnMove& move) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     applyChange(own, move.free);
     player.message = move.freePrefix + own.name + bendPart(move, own) + move.freeSuffix;
     propagatePosture(player, own);
+    return ActionOutcome::Succeeded;
 }
 
 }  // namespace
@@ -114,20 +116,17 @@ bool isOwnMove(PlayerAction action) {
     return findOwnMove(action) != nullptr;
 }
 
-void runOwnMove(Game& game, PlayerAction action) {
+ActionOutcome runOwnMove(Game& game, PlayerAction action) {
     const OwnMove* move = findOwnMove(action);
-    if (move == nullptr) return;
+    if (move == nullptr) return ActionOutcome::None;
     const ActionFacts& facts = actionFacts(action);
     Wrestler& player = game.player;
     if (move->chargedBeforeRules) game.currentTurn += facts.cost;
     player.selectedAction = facts.code;
-    if (!checkActionRules(player, *player.usingLimb)) return;
+    if (!checkActionRules(player, *player.usingLimb)) return ActionOutcome::Refused;
     if (!move->chargedBeforeRules) game.currentTurn += facts.cost;
-    if (player.usingLimb->attachedTo != nullptr) {
-        moveGripped(game, *move, facts);
-    } else {
-        moveFree(game, *move);
-    }
+    if (player.usingLimb->attachedTo != nullptr) return moveGripped(game, *move, facts);
+    return moveFree(game, *move);
 }
 
 }  // namespace pinfall

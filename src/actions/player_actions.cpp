@@ -3,32 +3,23 @@
 
 namespace pinfall {
 
-void runPlayerAction(Game& game, PlayerAction action) {
-    if (isOwnMove(action)) {
-        runOwnMove(game, action);
-        return;
-    }
+ActionOutcome runPlayerAction(Game& game, PlayerAction action) {
+    if (isOwnMove(action)) return runOwnMove(game, action);
     switch (action) {
         case PlayerAction::Grab:
-            grab(game);
-            break;
+            return grab(game);
         case PlayerAction::Push:
-            push(game);
-            break;
+            return push(game);
         case PlayerAction::Release:
-            release(game);
-            break;
+            return release(game);
         case PlayerAction::Resist:
-            resist(game);
-            break;
+            return resist(game);
         case PlayerAction::RemoveAttachedLimb:
-            removeAttachedLimb(game);
-            break;
+            return removeAttachedLimb(game);
         case PlayerAction::HoldDownLimb:
-            holdDownLimb(game);
-            break;
+            return holdDownLimb(game);
         default:
-            break;
+            return ActionOutcome::None;
     }
 }
 

@@ -7,17 +7,17 @@
 namespace pinfall {
 
 // Attacks on the targeted Enemy limb.
-void grab(Game& game);
-void push(Game& game);
-void release(Game& game);
+ActionOutcome grab(Game& game);
+ActionOutcome push(Game& game);
+ActionOutcome release(Game& game);
 
 // Push Forward, Wrench Backwards, Lift Up, Press Down and Twist.
 bool isOwnMove(PlayerAction action);
-void runOwnMove(Game& game, PlayerAction action);
+ActionOutcome runOwnMove(Game& game, PlayerAction action);
 
 // Grip work that needs neither reach nor the action rules.
-void resist(Game& game);
-void removeAttachedLimb(Game& game);
-void holdDownLimb(Game& game);
+ActionOutcome resist(Game& game);
+ActionOutcome removeAttachedLimb(Game& game);
+ActionOutcome holdDownLimb(Game& game);
 
 }  // namespace pinfall

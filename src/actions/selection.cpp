@@ -14,12 +14,12 @@ void handleMainChoice(Game& game, int key) {
     if (key == '3') game.selectionState = ChooseAction;
 }
 
-void handleChooseAction(Game& game, int key) {
+std::optional<ActionRun> handleChooseAction(Game& game, int key) {
     // The limb keys '1'..'-' run the eleven actions in menu order; '=' does nothing here.
     const int index = limbForKey(key);
-    if (index >= 0 && index < kPlayerActionCount) {
-        runPlayerAction(game, static_cast<PlayerAction>(index));
-    }
+    if (index < 0 || index >= kPlayerActionCount) return std::nullopt;
+    const auto action = static_cast<PlayerAction>(index);
+    return ActionRun{action, runPlayerAction(game, action)};
 }
 
 }  // namespace
@@ -36,10 +36,10 @@ std::string limbLabel(int id) {
     return std::string(1, kLimbKeys[id]) + ":";
 }
 
-void handleSelectionKey(Game& game, int key) {
+std::optional<ActionRun> handleSelectionKey(Game& game, int key) {
     if (key == keys::Escape) {
         game.selectionState = MainChoice;
-        return;
+        return std::nullopt;
     }
     const int limb = limbForKey(key);
     switch (game.selectionState) {
@@ -53,11 +53,11 @@ void handleSelectionKey(Game& game, int key) {
             if (limb >= 0) game.player.usingLimb = &game.player.limb(limb);
             break;
         case ChooseAction:
-            handleChooseAction(game, key);
-            break;
+            return handleChooseAction(game, key);
         default:
             break;
     }
+    return std::nullopt;
 }
 
 }  // namespace pinfall

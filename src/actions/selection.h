@@ -2,27 +2,14 @@
 // of the action keys.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "actions/player_action.h"
 #include "game/game.h"
+#include "model/action_outcome.h"
 
 namespace pinfall {
-
-// The eleven actions of the action list, in menu order.
-enum class PlayerAction {
-    Grab,
-    Push,
-    Release,
-    PushForward,
-    WrenchBackwards,
-    LiftUp,
-    PressDown,
-    Twist,
-    Resist,
-    RemoveAttachedLimb,
-    HoldDownLimb,
-};
-inline constexpr int kPlayerActionCount = 11;
 
 // The limb a limb key names ('1'..'9', '0', '-', '=' for ids 0..11), or -1.
 int limbForKey(int key);
@@ -30,10 +17,17 @@ int limbForKey(int key);
 // The label of a limb in lists: "1:" .. "9:", "0:", "-:", "=:".
 std::string limbLabel(int id);
 
-// Handles one key of the match screen (every key but the arrows).
-void handleSelectionKey(Game& game, int key);
+// An action a key ran and how it ended.
+struct ActionRun {
+    PlayerAction action = PlayerAction::Grab;
+    ActionOutcome outcome = ActionOutcome::None;
+};
+
+// Handles one key of the match screen (every key but the arrows); returns the action it ran, if
+// any.
+std::optional<ActionRun> handleSelectionKey(Game& game, int key);
 
 // The one dispatch point of the Player's actions, run with the current target and own limb.
-void runPlayerAction(Game& game, PlayerAction action);
+ActionOutcome runPlayerAction(Game& game, PlayerAction action);
 
 }  // namespace pinfall

@@ -4,29 +4,54 @@
 #include "actions/selection.h"
 #include "game/keys.h"
 #include "game/screens.h"
+#include "game/turn_report.h"
 #include "mat/step.h"
 #include "rules/turn_clock.h"
 
 namespace pinfall {
 namespace {
 
-void handleMatchKey(Game& game, int key) {
+// Runs the step or the action the key asks for and notes it in the report.
+void handleMatchKey(Game& game, int key, PassReport& report) {
+    std::optional<StepDirection> direction;
     switch (key) {
         case keys::Down:
-            stepPlayer(game, StepDirection::Back);
+            direction = StepDirection::Back;
             break;
         case keys::Up:
-            stepPlayer(game, StepDirection::Forwards);
+            direction = StepDirection::Forwards;
             break;
         case keys::Left:
-            stepPlayer(game, StepDirection::Left);
+            direction = StepDirection::Left;
             break;
         case keys::Right:
-            stepPlayer(game, StepDirection::Right);
+            direction = StepDirection::Right;
             break;
         default:
-            handleSelectionKey(game, key);
             break;
+    }
+    if (direction) {
+        report.outcome = stepPlayer(game, *direction);
+        report.stepMade = report.outcome == ActionOutcome::Succeeded;
+    } else if (const std::optional<ActionRun> run = handleSelectionKey(game, key)) {
+        report.action = run->action;
+        report.outcome = run->outcome;
+    }
+}
+
+// The rules after the key and the turn clock; at a turn end, what it changed.
+void finishMatchPass(Game& game, PassReport& report) {
+    std::optional<TurnSnapshot> before;
+    if (turnUsedUp(game)) before = takeSnapshot(game);
+    applyPassRules(game);
+    const TurnEnd turnEnd = checkTurnEnd(game);
+    report.turnEnded = turnEnd.ended;
+    report.enemySpoke = turnEnd.enemySpoke;
+    report.matchWon = game.gameScreen == MatchWon || game.gameScreen == TournamentWon;
+    report.matchLost = game.gameScreen == MatchLost;
+    if (before) {
+        report.lastTurn = describeTurnEnd(*before, takeSnapshot(game));
+        game.lastTurn = report.lastTurn;
     }
 }
 
@@ -64,20 +89,19 @@ void applyPassRules(Game& game) {
     }
 }
 
-int runPass(Game& game, int key) {
-    const int screen = game.gameScreen;
+PassReport runPass(Game& game, int key) {
+    PassReport report;
+    report.screen = game.gameScreen;
     game.lastKey = key;
-    if (screen == Match) {
-        PassMessages pass = notePassStart(game, key);
-        handleMatchKey(game, key);
-        applyPassRules(game);
-        logPlayerMessage(game, pass);
-        checkTurnEnd(game);
-        logTurnEndMessages(game, pass);
+    if (report.screen == Match) {
+        handleMatchKey(game, key, report);
+        logKeyMessage(game.messageLog, game, report);
+        finishMatchPass(game, report);
+        logTurnEndMessages(game.messageLog, game, report);
     } else {
-        handleScreenKey(game, screen, key);
+        handleScreenKey(game, report.screen, key);
     }
-    return screen;
+    return report;
 }
 
 }  // namespace pinfall

@@ -2,8 +2,14 @@
 // the values that belong to the whole run. One call, runPass, advances it by one key.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actions/player_action.h"
 #include "game/message_log.h"
 #include "mat/mat.h"
+#include "model/action_outcome.h"
 #include "model/wrestler.h"
 
 namespace pinfall {
@@ -49,6 +55,21 @@ struct Game {
     int opponentLevel = 0;
     // The latest messages of both wrestlers, noted by runPass during a match.
     MessageLog messageLog;
+    // What the last turn end of the match changed (describeTurnEnd); none before the first.
+    std::optional<std::vector<std::string>> lastTurn;
+};
+
+// What one pass did.
+struct PassReport {
+    int screen = TitleMenu;                       // the screen that served the key
+    std::optional<PlayerAction> action;           // the action the key ran
+    ActionOutcome outcome = ActionOutcome::None;  // how that action, or the step, ended
+    bool stepMade = false;
+    bool turnEnded = false;   // the Player's turn ended and the Enemy took its turn
+    bool enemySpoke = false;  // the Enemy's turn wrote its message
+    bool matchWon = false;
+    bool matchLost = false;
+    std::vector<std::string> lastTurn;  // at a turn end: what it changed (describeTurnEnd)
 };
 
 // Builds and links both wrestlers and the mat and sets the counters: the state at program start.
@@ -59,8 +80,8 @@ void rebuildEnemy(Game& game);
 
 // Handles one key on the screen that is current; on the match screen it then runs the rules that
 // follow every key (grips drop out of reach, the Player's fatigue held in 0..100) and the turn
-// clock. Returns the screen that served the key.
-int runPass(Game& game, int key);
+// clock. Returns what the pass did.
+PassReport runPass(Game& game, int key);
 
 // The rules applied after every key of a match, before the turn clock.
 void applyPassRules(Game& game);

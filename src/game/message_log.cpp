@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "actions/selection.h"
 #include "game/game.h"
 
 namespace pinfall {
@@ -18,33 +17,17 @@ std::vector<LoggedMessage> newestMessages(const MessageLog& log, std::size_t cou
     return std::vector<LoggedMessage>(log.entries.rbegin(), log.entries.rbegin() + taken);
 }
 
-PassMessages notePassStart(const Game& game, int key) {
-    const int action = limbForKey(key);
-    PassMessages pass;
-    pass.actionKey =
-        game.selectionState == ChooseAction && action >= 0 && action < kPlayerActionCount;
-    pass.playerCell = game.player.cell;
-    pass.player = game.player.message;
-    pass.enemy = game.enemy.message;
-    return pass;
+void logKeyMessage(MessageLog& log, const Game& game, const PassReport& report) {
+    if (report.outcome != ActionOutcome::None) {
+        logMessage(log, MessageSide::Player, game.player.message);
+    }
 }
 
-void logPlayerMessage(Game& game, PassMessages& pass) {
-    const std::string& message = game.player.message;
-    const bool stepped = game.player.cell != pass.playerCell;
-    if (pass.actionKey || stepped || message != pass.player) {
-        logMessage(game.messageLog, MessageSide::Player, message);
+void logTurnEndMessages(MessageLog& log, const Game& game, const PassReport& report) {
+    if (report.matchWon || report.matchLost) {
+        logMessage(log, MessageSide::Player, game.player.message);
     }
-    pass.player = message;
-}
-
-void logTurnEndMessages(Game& game, const PassMessages& pass) {
-    if (game.player.message != pass.player) {
-        logMessage(game.messageLog, MessageSide::Player, game.player.message);
-    }
-    if (game.enemy.message != pass.enemy) {
-        logMessage(game.messageLog, MessageSide::Enemy, game.enemy.message);
-    }
+    if (report.enemySpoke) logMessage(log, MessageSide::Enemy, game.enemy.message);
 }
 
 }  // namespace pinfall

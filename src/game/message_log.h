@@ -1,6 +1,5 @@
-// The last messages of both wrestlers, kept for the player to look back on: after every key of a
-// match the Player's message is noted when it was written anew, and after the Enemy's turn the
-// Enemy's.
+// The last messages of both wrestlers, kept for the player to look back on: every message the
+// Player's keys and the Enemy's turns said during a match, as the pass reports them.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +10,7 @@
 namespace pinfall {
 
 struct Game;
+struct PassReport;
 
 enum class MessageSide { Player, Enemy };
 
@@ -31,23 +31,12 @@ void logMessage(MessageLog& log, MessageSide side, const std::string& text);
 // Up to `count` messages, newest first.
 std::vector<LoggedMessage> newestMessages(const MessageLog& log, std::size_t count);
 
-// What a match pass is measured against: the two messages and the Player's cell before the key,
-// and whether the key runs an action from the action list.
-struct PassMessages {
-    bool actionKey = false;
-    int playerCell = 0;
-    std::string player;
-    std::string enemy;
-};
+// After the key of a match pass: the Player's message, when the key ran an action or tried a step
+// that said something. A text said twice in a row is logged twice.
+void logKeyMessage(MessageLog& log, const Game& game, const PassReport& report);
 
-PassMessages notePassStart(const Game& game, int key);
-
-// After the key's own work: logs the Player's message when an action ran, a step was made or the
-// text changed. Then remembers that text, so a later change in the pass shows as new.
-void logPlayerMessage(Game& game, PassMessages& pass);
-
-// After the turn clock: logs the Player's message when the end of a match rewrote it, then the
-// Enemy's when its turn changed it.
-void logTurnEndMessages(Game& game, const PassMessages& pass);
+// At the end of a match pass: the Player's message when the pass decided the match, then the
+// Enemy's when its turn said something.
+void logTurnEndMessages(MessageLog& log, const Game& game, const PassReport& report);
 
 }  // namespace pinfall

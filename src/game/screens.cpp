@@ -43,6 +43,7 @@ void handleSleep(Game& game, int key) {
     game.selectionState = MainChoice;
     game.enemyPinCount = 0;
     game.playerPinCount = 0;
+    game.lastTurn.reset();
     rebuildEnemy(game);
 }
 

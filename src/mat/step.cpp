@@ -44,26 +44,28 @@ bool isHeld(const Wrestler& held, const Wrestler& holder) {
 
 }  // namespace
 
-void stepPlayer(Game& game, StepDirection direction) {
+ActionOutcome stepPlayer(Game& game, StepDirection direction) {
     Wrestler& player = game.player;
     if (const Limb* lying = lyingLimb(player)) {
         player.message = "You can't move over " + lying->name + " is on the mat";
-        return;
+        return ActionOutcome::Refused;
     }
     const bool held = isHeld(player, game.enemy);
     if (held && percentRoll() <= kBreakFreeAbove) {
         player.message = "Couldn't remove an attached limb, so you're stuck";
-        return;
+        return ActionOutcome::Failed;
     }
     const StepFacts& step = kSteps[static_cast<std::size_t>(direction)];
     if (!isFloor(game.mat, cellBeside(player, step.dx, step.dy))) {
         // A held Player who won the roll has still not moved, so the text must not claim a move.
-        if (held) player.message = "You got loose, but the wall stopped you";
-        return;
+        if (!held) return ActionOutcome::None;
+        player.message = "You got loose, but the wall stopped you";
+        return ActionOutcome::Refused;
     }
     moveBy(player, step.dx, step.dy);
     player.message = step.message;
     game.currentTurn += kStepCost;
+    return ActionOutcome::Succeeded;
 }
 
 }  // namespace pinfall

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "model/action_outcome.h"
 
 namespace pinfall {
 
@@ -9,6 +10,9 @@ enum class StepDirection { Left, Right, Back, Forwards };
 
 inline constexpr int kStepCost = 10;
 
-void stepPlayer(Game& game, StepDirection direction);
+// Succeeded when the step is made; Failed when a held Player stays stuck; Refused while lying on
+// the mat or when a held Player gets loose only to meet the wall; None when the wall stops a
+// Player no one holds (nothing is said, nothing is spent).
+ActionOutcome stepPlayer(Game& game, StepDirection direction);
 
 }  // namespace pinfall

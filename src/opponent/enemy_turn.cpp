@@ -2,6 +2,8 @@
 #include "opponent/enemy_turn.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "actions/contest.h"
 #include "mat/posture.h"
@@ -122,13 +124,20 @@ void runMode(EnemyTurn& turn) {
     }
 }
 
-void runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat) {
+bool runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat) {
+    // A turn that reports nothing leaves the last turn's text in place. The text is set aside
+    // while the turn runs, so that an empty one afterwards shows the turn said nothing.
+    std::string previous = std::move(enemy.message);
+    enemy.message.clear();
     EnemyTurn turn = takeStock(enemy, player, mat);
     tireIntoRest(turn);
     twistBackUp(turn);
     holdDownGrip(turn);
     liftGroundedLimbs(turn);
     runMode(turn);
+    if (!enemy.message.empty()) return true;
+    enemy.message = std::move(previous);
+    return false;
 }
 
 }  // namespace pinfall

@@ -10,8 +10,9 @@
 
 namespace pinfall {
 
-// One whole Enemy turn. Changes the two wrestlers and nothing else.
-void runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat);
+// One whole Enemy turn. Changes the two wrestlers and nothing else. Returns whether the turn said
+// something (wrote the Enemy's message, perhaps the same text as before).
+bool runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat);
 
 // One step toward the Player, along x then along y; never into a wall.
 void approachPlayer(Wrestler& enemy, const Wrestler& player, const Mat& mat);

@@ -16,16 +16,21 @@ void countPins(Game& game) {
     if (isPinned(game.player)) game.playerPinCount += 1;
 }
 
-void checkTurnEnd(Game& game) {
-    if (game.currentTurn < game.turnMax) return;
+bool turnUsedUp(const Game& game) {
+    return game.currentTurn >= game.turnMax;
+}
+
+TurnEnd checkTurnEnd(Game& game) {
+    if (!turnUsedUp(game)) return {};
     countPins(game);
     // Both at once: the win is applied, then the loss overrides it.
     if (game.enemyPinCount >= kPinsToDecide) winMatch(game);
     if (game.playerPinCount >= kPinsToDecide) loseMatch(game);
-    runEnemyTurn(game.enemy, game.player, game.mat);
+    const bool enemySpoke = runEnemyTurn(game.enemy, game.player, game.mat);
     for (Limb& limb : game.player.limbs) limb.unbraced = 1;
     for (Limb& limb : game.enemy.limbs) limb.heldDown = 0;
     game.currentTurn = 0;
+    return {true, enemySpoke};
 }
 
 }  // namespace pinfall

@@ -14,7 +14,15 @@ bool isPinned(const Wrestler& wrestler);
 // Adds a pin to each wrestler found pinned, the Enemy first.
 void countPins(Game& game);
 
+// True once the Player has spent the time of the turn: the next checkTurnEnd ends it.
+bool turnUsedUp(const Game& game);
+
+struct TurnEnd {
+    bool ended = false;       // the Player's turn ended and the Enemy took its turn
+    bool enemySpoke = false;  // the Enemy's turn wrote its message
+};
+
 // Ends the Player's turn when currentTurn has reached turnMax.
-void checkTurnEnd(Game& game);
+TurnEnd checkTurnEnd(Game& game);
 
 }  // namespace pinfall

@@ -197,33 +197,18 @@ std::string gameFault(const Game& game, bool enemyActed) {
     return wrestler;
 }
 
-// What one pass did, told from the state before and after it.
+// What one pass did, as the pass reports it, and the points before it.
 struct Pass {
-    int served = TitleMenu;
-    int turnBefore = 0;
-    int cellBefore = 0;
+    PassReport report;
     int pointsBefore = 0;
 
-    void begin(const Game& game) {
-        turnBefore = game.currentTurn;
-        cellBefore = game.player.cell;
-        pointsBefore = game.player.upgradePoints;
-    }
-
-    // The turn clock sets currentTurn back to 0 only at a turn end, and a turn that starts at 0
-    // ends within one key only through a step.
-    bool enemyActed(const Game& game) const {
-        return served == Match && game.currentTurn == 0 &&
-               (turnBefore > 0 || game.player.cell != cellBefore);
-    }
-
     void count(const Game& game, Reached& reached) const {
-        if (served == Match && (game.gameScreen == MatchWon || game.gameScreen == TournamentWon))
-            ++reached.wins;
-        if (served == Match && game.gameScreen == TournamentWon) ++reached.tournaments;
-        if (served == Match && game.gameScreen == MatchLost) ++reached.losses;
-        if (served == Upgrade && game.player.upgradePoints < pointsBefore) ++reached.upgrades;
-        if (served == Sleep && game.gameScreen == Match) ++reached.nights;
+        if (report.matchWon) ++reached.wins;
+        if (report.matchWon && game.gameScreen == TournamentWon) ++reached.tournaments;
+        if (report.matchLost) ++reached.losses;
+        if (report.screen == Upgrade && game.player.upgradePoints < pointsBefore)
+            ++reached.upgrades;
+        if (report.screen == Sleep && game.gameScreen == Match) ++reached.nights;
         if (game.quitRequested) ++reached.quits;
     }
 };
@@ -237,13 +222,13 @@ bool fuzzSeed(std::uint32_t seed, long keys, Reached& reached) {
     Pass pass;
     for (long played = 0; played < keys; ++played) {
         const int key = source.next(*game);
-        pass.begin(*game);
-        pass.served = runPass(*game, key);
+        pass.pointsBefore = game->player.upgradePoints;
+        pass.report = runPass(*game, key);
         pass.count(*game, reached);
-        const std::string fault = gameFault(*game, pass.enemyActed(*game));
+        const std::string fault = gameFault(*game, pass.report.turnEnded);
         if (!fault.empty()) {
             ADD_FAILURE() << "seed " << seed << ", key " << played + 1 << " (code " << key
-                          << ") on screen " << pass.served << ": " << fault
+                          << ") on screen " << pass.report.screen << ": " << fault
                           << "\n  after the pass: " << transcriptLine(*game, key)
                           << "\n  replay with PINFALL_FUZZ_SEED=" << seed;
             return false;

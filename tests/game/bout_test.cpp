@@ -59,7 +59,7 @@ struct WholeMatchTest : ::testing::Test {
     void TearDown() override { dice::clearScript(); }
 
     // Presses one key and checks which screen served it.
-    void press(int key, int servedBy) { EXPECT_EQ(runPass(game, key), servedBy); }
+    void press(int key, int servedBy) { EXPECT_EQ(runPass(game, key).screen, servedBy); }
 
     // The Enemy that sleep builds, with its power draws scripted: the first pool is 10 x level,
     // so a Core of 10 x level is only possible from that level on (a larger roll aborts).
