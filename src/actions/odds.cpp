@@ -77,10 +77,7 @@ ActionOdds holdOdds(const Game& game, PlayerAction action, const ActionFacts& fa
     return contest(facts, own, *gripping);
 }
 
-}  // namespace
-
-ActionOdds actionOdds(const Game& game, PlayerAction action) {
-    const ActionFacts& facts = actionFacts(action);
+ActionOdds chances(const Game& game, PlayerAction action, const ActionFacts& facts) {
     if (isOwnMove(action)) return ownMoveOdds(game, facts);
     switch (action) {
         case PlayerAction::Grab:
@@ -90,6 +87,42 @@ ActionOdds actionOdds(const Game& game, PlayerAction action) {
         default:
             return holdOdds(game, action, facts);
     }
+}
+
+void addCosts(ActionOdds& odds, const Game& game, const ActionFacts& facts) {
+    if (!odds.possible) {
+        odds.refusedCost = facts.charged == Charged::Always ? facts.cost : 0;
+        return;
+    }
+    const bool gripping = game.player.usingLimb->attachedTo != nullptr;
+    odds.successCost = facts.cost + (gripping ? facts.extraCost : 0);
+    odds.failureCost = facts.charged == Charged::OnSuccess ? 0 : facts.cost;
+}
+
+}  // namespace
+
+ActionOdds actionOdds(const Game& game, PlayerAction action) {
+    const ActionFacts& facts = actionFacts(action);
+    ActionOdds odds = chances(game, action, facts);
+    addCosts(odds, game, facts);
+    return odds;
+}
+
+std::vector<PowerEffect> onePointMore(const Limb& limb) {
+    Limb equal = limb;
+    equal.unbraced = 1;
+    equal.heldDown = 0;
+    Limb stronger = equal;
+    stronger.power += 1;
+    std::vector<PowerEffect> effects;
+    for (int index = 0; index < kPlayerActionCount; ++index) {
+        const auto action = static_cast<PlayerAction>(index);
+        const ActionFacts& facts = actionFacts(action);
+        if (!facts.rolls || (action == PlayerAction::Grab && !canGrip(limb.id))) continue;
+        effects.push_back({action, contest(facts, equal, equal).percent,
+                           contest(facts, stronger, equal).percent});
+    }
+    return effects;
 }
 
 const char* actionName(PlayerAction action) {

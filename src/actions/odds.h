@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "actions/selection.h"
 #include "game/game.h"
@@ -14,10 +15,27 @@ struct ActionOdds {
     bool possible = false;
     int percent = 0;     // of the 100 equally likely rolls, how many succeed; 0 when not possible
     std::string reason;  // why not, when not possible ("out of reach", "Right Arm is Back", ...)
+    // The time it takes: when possible, on success and when the roll goes against it; when not,
+    // what the refusal costs all the same (0 for most).
+    int successCost = 0;
+    int failureCost = 0;
+    int refusedCost = 0;
 };
 
 // Odds of one action with the Player's current target and own limb.
 ActionOdds actionOdds(const Game& game, PlayerAction action);
+
+// What one more point of power does to the chance of one action of a limb.
+struct PowerEffect {
+    PlayerAction action;
+    int percentNow = 0;
+    int percentWithOneMore = 0;
+};
+
+// For each action the limb can roll for (no Release; no Grab with the Core, Back or Hips), its
+// chance against an equal limb (same power, same fatigue, no flags) now and with one more point of
+// power.
+std::vector<PowerEffect> onePointMore(const Limb& limb);
 
 // The action's name as the action menu shows it ("Grab", ..., "Hold Down Limb").
 const char* actionName(PlayerAction action);

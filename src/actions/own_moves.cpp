@@ -21,8 +21,6 @@ struct PostureChange {
 
 struct OwnMove {
     PlayerAction action;
-    bool chargedBeforeRules;
-    int extraGrippedCost;
     int grippedFatigue;
     PostureChange gripped;  // applied to the gripped limb and to the own limb alike
     PostureChange free;     // applied to the own limb when it grips nothing
@@ -38,18 +36,18 @@ struct OwnMove {
 
 // clang-format off
 constexpr std::array<OwnMove, 5> kOwnMoves{{
-    // action, charged before the rules, extra cost and fatigue of a gripped success,
+    // action, fatigue of a gripped success,
     // change of a gripped success, change of a free move, names the bend;
     // failure text; gripped prefix and middle; free prefix and suffix
-    {PlayerAction::PushForward, false, 0, 1, {kKeep, 0, 0}, {kKeep, 0, 0}, false,
+    {PlayerAction::PushForward, 1, {kKeep, 0, 0}, {kKeep, 0, 0}, false,
      "Failed to push attached ", "You pushed ", " using ", "You pushed your ", " forward"},
-    {PlayerAction::WrenchBackwards, false, 0, 2, {kKeep, 1, 1}, {kKeep, 1, 1}, false,
+    {PlayerAction::WrenchBackwards, 2, {kKeep, 1, 1}, {kKeep, 1, 1}, false,
      "Failed to wrench attached ", "You wrenched ", " back using ", "You wrenched your ", " back"},
-    {PlayerAction::LiftUp, false, 3, 4, {1, kKeep, 0}, {1, kKeep, 0}, false,
+    {PlayerAction::LiftUp, 4, {1, kKeep, 0}, {1, kKeep, 0}, false,
      "Failed to lift attached ", "You lifted ", " using ", "You lifted ", " up"},
-    {PlayerAction::PressDown, false, 0, 3, {0, kKeep, kKeep}, {0, kKeep, 1}, false,
+    {PlayerAction::PressDown, 3, {0, kKeep, kKeep}, {0, kKeep, 1}, false,
      "Failed to press down attached ", "You pressed down ", " using ", "You pressed down ", ""},
-    {PlayerAction::Twist, true, 0, 5, {kKeep, kKeep, kFlip}, {kKeep, kKeep, kFlip}, true,
+    {PlayerAction::Twist, 5, {kKeep, kKeep, kFlip}, {kKeep, kKeep, kFlip}, true,
      "Failed to twist attached ", "You twisted ", " using ", "You twisted ", ""},
 }};
 // clang-format on
@@ -95,7 +93,7 @@ ActionOutcome moveGripped(Game& game, const OwnMove& move, const ActionFacts& fa
     player.message =
         move.grippedPrefix + gripped.name + bendPart(move, gripped) + move.grippedMiddle + own.name;
     gripped.fatigue += move.grippedFatigue;
-    game.currentTurn += move.extraGrippedCost;
+    game.currentTurn += facts.extraCost;
     propagatePosture(*player.opponent, gripped);
     propagatePosture(player, own);
     return ActionOutcome::Succeeded;
@@ -121,10 +119,11 @@ ActionOutcome runOwnMove(Game& game, PlayerAction action) {
     if (move == nullptr) return ActionOutcome::None;
     const ActionFacts& facts = actionFacts(action);
     Wrestler& player = game.player;
-    if (move->chargedBeforeRules) game.currentTurn += facts.cost;
+    const bool chargedFirst = facts.charged == Charged::Always;
+    if (chargedFirst) game.currentTurn += facts.cost;
     player.selectedAction = facts.code;
     if (!checkActionRules(player, *player.usingLimb)) return ActionOutcome::Refused;
-    if (!move->chargedBeforeRules) game.currentTurn += facts.cost;
+    if (!chargedFirst) game.currentTurn += facts.cost;
     if (player.usingLimb->attachedTo != nullptr) return moveGripped(game, *move, facts);
     return moveFree(game, *move);
 }

@@ -25,11 +25,21 @@ std::string outOf(int count, int total) {
     return std::to_string(count) + "/" + std::to_string(total);
 }
 
-// " 81%" for a chance of success, ": Right Arm is Back" for the reason it can't be done.
+// ", costs 6", ", costs 2 on success" or ", costs 4, 7 on success".
+std::string costText(const ActionOdds& odds) {
+    const std::string success = std::to_string(odds.successCost);
+    if (odds.successCost == odds.failureCost || odds.percent == 100) return ", costs " + success;
+    if (odds.failureCost == 0) return ", costs " + success + " on success";
+    return ", costs " + std::to_string(odds.failureCost) + ", " + success + " on success";
+}
+
+// " 81%, costs 2 on success" for a chance of success and its cost; ": Right Arm is Back" for the
+// reason it can't be done, and what trying costs all the same.
 std::string oddsText(const Game& game, PlayerAction action) {
     const ActionOdds odds = actionOdds(game, action);
-    if (odds.possible) return " " + std::to_string(odds.percent) + "%";
-    return ": " + odds.reason;
+    if (odds.possible) return " " + std::to_string(odds.percent) + "%" + costText(odds);
+    if (odds.refusedCost == 0) return ": " + odds.reason;
+    return ": " + odds.reason + " (still costs " + std::to_string(odds.refusedCost) + ")";
 }
 
 void addOdds(std::vector<CoachLine>& lines, const Game& game) {
@@ -43,6 +53,13 @@ void addOdds(std::vector<CoachLine>& lines, const Game& game) {
     }
 }
 
+void addLastTurn(std::vector<CoachLine>& lines, const Game& game) {
+    if (!game.lastTurn) return;
+    lines.push_back({Role::Heading, "LAST TURN", ", what it changed"});
+    if (game.lastTurn->empty()) lines.push_back({Role::Plain, "", "Nothing changed"});
+    for (const std::string& line : *game.lastTurn) lines.push_back({Role::Plain, "", line});
+}
+
 void addMessages(std::vector<CoachLine>& lines, const Game& game) {
     lines.push_back({Role::Heading, "MESSAGES", ", newest first"});
     for (const LoggedMessage& message : newestMessages(game.messageLog, kCoachMessages)) {
@@ -51,7 +68,7 @@ void addMessages(std::vector<CoachLine>& lines, const Game& game) {
     }
 }
 
-std::vector<CoachLine> coachLines(const Game& game) {
+std::vector<CoachLine> matchLines(const Game& game) {
     std::vector<CoachLine> lines;
     lines.push_back({Role::Heading, "COACH", "  (@ you, & Enemy)"});
     lines.push_back({Role::Plain, "",
@@ -61,8 +78,44 @@ std::vector<CoachLine> coachLines(const Game& game) {
                      "Tournament wins " + outOf(game.tournamentWins, kWinsPerTournament + 1) +
                          "  Enemy level " + std::to_string(game.opponentLevel)});
     addOdds(lines, game);
+    addLastTurn(lines, game);
     addMessages(lines, game);
     return lines;
+}
+
+// The effect of one more point of power, worked out for the Right Hand: against an equal limb
+// every limb shows the same figures, and the Right Hand has every rolled action, Grab included.
+void addPowerEffects(std::vector<CoachLine>& lines, const Game& game) {
+    lines.push_back({Role::Heading, "ONE POINT MORE", ", against an equal limb"});
+    for (const PowerEffect& effect : onePointMore(game.player.limb(RightHand))) {
+        const bool harder = effect.percentWithOneMore < effect.percentNow;
+        lines.push_back({Role::Plain, "",
+                         std::string(actionName(effect.action)) + " " +
+                             std::to_string(effect.percentNow) + "% to " +
+                             std::to_string(effect.percentWithOneMore) + "%" +
+                             (harder ? ", harder" : ", easier")});
+    }
+    lines.push_back({Role::Plain, "",
+                     "Power cuts both ways: your grab, push and own moves get harder, your resist, "
+                     "remove and hold down easier."});
+}
+
+std::vector<CoachLine> upgradeLines(const Game& game) {
+    std::vector<CoachLine> lines;
+    lines.push_back({Role::Heading, "COACH", "  Turn Max " + std::to_string(game.turnMax)});
+    for (const Limb& limb : game.player.limbs) {
+        lines.push_back({Role::Plain, "",
+                         limbLabel(limb.id) + limb.name + " Power " + std::to_string(limb.power) +
+                             " Fatigue " + std::to_string(limb.fatigue)});
+    }
+    addPowerEffects(lines, game);
+    return lines;
+}
+
+std::vector<CoachLine> coachLines(const Game& game) {
+    if (game.gameScreen == Match) return matchLines(game);
+    if (game.gameScreen == Upgrade) return upgradeLines(game);
+    return {};
 }
 
 // Breaks a line into rows of at most `width` characters, at a blank where one is near enough.
@@ -100,7 +153,6 @@ std::vector<CoachRow> coachRows(const Game& game, int width, int height) {
 
 void drawCoachPanel(WINDOW* window, const Game& game) {
     werase(window);
-    if (game.gameScreen != Match) return;
     int row = 0;
     const int width = getmaxx(window) - kCoachMargin;
     for (const CoachRow& coachRow : coachRows(game, width, getmaxy(window))) {

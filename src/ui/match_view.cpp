@@ -5,6 +5,7 @@
 #include <array>
 
 #include "actions/selection.h"
+#include "game/screens.h"
 #include "mat/posture.h"
 #include "rules/turn_clock.h"
 #include "ui/colors.h"
@@ -115,6 +116,22 @@ std::string limbLine(const Limb& limb) {
 std::string limbLine(const Limb& limb, int fatigue) {
     return limb.name + " " + postureWords(limb.elevation, limb.facing) + " " + bendWord(limb.bend) +
            ";Fatigue:" + std::to_string(fatigue) + ";Power:" + std::to_string(limb.power) + "\n";
+}
+
+std::vector<std::string> matchStateLines(const Game& game) {
+    const auto outOf = [](int count, int total) {
+        return std::to_string(count) + "/" + std::to_string(total);
+    };
+    return {"Enemy pinned " + outOf(game.enemyPinCount, kPinsToDecide),
+            "You were pinned " + outOf(game.playerPinCount, kPinsToDecide),
+            "Tournament " + outOf(game.tournamentWins, kWinsPerTournament + 1),
+            "Enemy level " + std::to_string(game.opponentLevel)};
+}
+
+void drawMatchState(WINDOW* cornerWindow, const Game& game) {
+    int row = 1;
+    for (const std::string& line : matchStateLines(game))
+        mvwaddstr(cornerWindow, row++, 0, line.c_str());
 }
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game) {

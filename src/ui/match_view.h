@@ -1,8 +1,9 @@
 // The match screen: the STATS and SIGHT panels, the ACTIONS, BODY AWARENESS and TURN panels, the
-// code of the last key and the mat.
+// code of the last key, the mat and the state of the match below it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "ui/windows.h"
@@ -17,6 +18,13 @@ std::string limbLine(const Limb& limb, int fatigue);
 // Draws the whole match screen into the three windows; the status and action windows are expected
 // to be erased, the mat is overwritten cell by cell. Refreshes nothing.
 void drawMatchScreen(const Windows& windows, const Game& game);
+
+// The state of the match for the corner below the mat, one line of at most 19 characters each:
+// both pin counts, the tournament wins and the Enemy's level.
+std::vector<std::string> matchStateLines(const Game& game);
+
+// Writes those lines into the corner window from its second row on, below the help hint.
+void drawMatchState(WINDOW* cornerWindow, const Game& game);
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game);
 void drawActionPanels(WINDOW* actionWindow, const Game& game);

@@ -23,7 +23,10 @@ void drawCurrentScreen(const Windows& windows, const Game& game) {
     } else {
         drawBetweenScreen(windows, game);
     }
-    if (windows.hintWindow != nullptr) drawHelpHint(windows.hintWindow);
+    if (windows.hintWindow != nullptr) {
+        drawHelpHint(windows.hintWindow);
+        if (game.gameScreen == Match) drawMatchState(windows.hintWindow, game);
+    }
     if (windows.coachWindow != nullptr) drawCoachPanel(windows.coachWindow, game);
 }
 

@@ -10,7 +10,8 @@ namespace pinfall::ui {
 void drawBetweenScreen(const Windows& windows, const Game& game);
 
 // Erases what the last frame left and draws the current screen, with the help hint below the mat
-// and, on a wide screen, the coach panel. Refreshes nothing.
+// (and, during a match, the state of the match under it) and, on a wide screen, the coach panel.
+// Refreshes nothing.
 void drawCurrentScreen(const Windows& windows, const Game& game);
 
 }  // namespace pinfall::ui

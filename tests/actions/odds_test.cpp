@@ -7,27 +7,31 @@
 #include <sstream>
 
 #include "action_fixture.h"
+#include "actions/contest.h"
 
 namespace pinfall::test {
 namespace {
 
-// What each action's message says when it has worked.
-bool reportsSuccess(const std::string& message) {
-    if (message.rfind("Resisting at ", 0) == 0) return true;
-    if (message.rfind("You can't ", 0) == 0 || message.rfind("You failed ", 0) == 0) return false;
-    return message.rfind("You ", 0) == 0;
-}
-
-// Runs the action once for every drawn value from a freshly set-up position; counts the wins.
-int bruteForceWins(Position setup, PlayerAction action) {
+// Runs the action once for every drawn value from a freshly set-up position; counts the wins and
+// checks that each outcome took the time the odds say it costs.
+int bruteForceWins(Position setup, PlayerAction action, const ActionOdds& odds) {
     int wins = 0;
     for (int p = 0; p < 100; ++p) {
         Game game;
         startPosition(game);
         setup(game);
         dice::scriptRolls({p});
-        runPlayerAction(game, action);
-        if (reportsSuccess(game.player.message)) ++wins;
+        const ActionOutcome outcome = runPlayerAction(game, action);
+        if (outcome == ActionOutcome::Succeeded) {
+            ++wins;
+            EXPECT_EQ(game.currentTurn, odds.successCost) << "roll " << p;
+        } else if (outcome == ActionOutcome::Failed) {
+            EXPECT_EQ(game.currentTurn, odds.failureCost) << "roll " << p;
+        } else {
+            EXPECT_EQ(outcome, ActionOutcome::Refused) << "roll " << p;
+            EXPECT_FALSE(odds.possible) << "roll " << p;
+            EXPECT_EQ(game.currentTurn, odds.refusedCost) << "roll " << p;
+        }
     }
     dice::clearScript();
     return wins;
@@ -166,8 +170,96 @@ TEST(ActionOddsTable, MatchesTheActionRunOnceForEveryRoll) {
         EXPECT_EQ(odds.possible, c.possible);
         EXPECT_EQ(odds.percent, c.percent);
         EXPECT_EQ(odds.reason, c.reason);
-        EXPECT_EQ(bruteForceWins(c.setup, c.action), c.percent);
+        EXPECT_EQ(bruteForceWins(c.setup, c.action, odds), c.percent);
     }
+}
+
+// The costs the odds list shows, for a few telling cases; the table above checks every case's
+// costs against the action itself.
+TEST(ActionOddsTable, CostsOnSuccessOnFailureAndOfARefusal) {
+    struct CostCase {
+        const char* label;
+        PlayerAction action;
+        Position setup;
+        int success;
+        int failure;
+        int refused;
+    };
+    const CostCase cases[] = {
+        {"grab", PlayerAction::Grab, armForwards, 2, 0, 0},
+        {"grab refused", PlayerAction::Grab, plain, 0, 0, 0},
+        {"lift gripping", PlayerAction::LiftUp, gripCore, 7, 4, 0},
+        {"lift free", PlayerAction::LiftUp, plain, 4, 4, 0},
+        {"twist free", PlayerAction::Twist, plain, 3, 3, 0},
+        {"resist with nothing gripping", PlayerAction::Resist, plain, 0, 0, 3},
+        {"remove with nothing gripping", PlayerAction::RemoveAttachedLimb, plain, 0, 0, 2},
+        {"hold down gripping nothing", PlayerAction::HoldDownLimb, plain, 0, 0, 5},
+        {"push forward refused", PlayerAction::PushForward,
+         [](Game& g) {
+             use(g, Core);
+             own(g, LeftFoot).elevation = Elevation::InAir;
+         },
+         0, 0, 0},
+    };
+    for (const CostCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game game;
+        startPosition(game);
+        c.setup(game);
+        const ActionOdds odds = actionOdds(game, c.action);
+        EXPECT_EQ(odds.successCost, c.success);
+        EXPECT_EQ(odds.failureCost, c.failure);
+        EXPECT_EQ(odds.refusedCost, c.refused);
+    }
+}
+
+// One more point of power against an equal limb, by the contest rule: the result rises by one, so
+// every action that wins at or below its threshold loses one roll and every one that wins above it
+// gains one.
+TEST(PowerEffects, OnePointMoreAgainstAnEqualLimb) {
+    struct Expected {
+        PlayerAction action;
+        int now;
+        int after;
+    };
+    const Expected expected[] = {
+        {PlayerAction::Grab, 81, 80},
+        {PlayerAction::Push, 61, 60},
+        {PlayerAction::PushForward, 51, 50},
+        {PlayerAction::WrenchBackwards, 51, 50},
+        {PlayerAction::LiftUp, 46, 45},
+        {PlayerAction::PressDown, 41, 40},
+        {PlayerAction::Twist, 31, 30},
+        {PlayerAction::Resist, 44, 45},
+        {PlayerAction::RemoveAttachedLimb, 44, 45},
+        {PlayerAction::HoldDownLimb, 49, 50},
+    };
+    Game game;
+    startPosition(game);
+    Limb& hand = own(game, RightHand);
+    hand.power = 7;
+    hand.fatigue = 12;
+    hand.unbraced = 0;  // the limb's own flags play no part against an equal limb
+    const std::vector<PowerEffect> effects = onePointMore(hand);
+    ASSERT_EQ(effects.size(), std::size(expected));
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        SCOPED_TRACE(actionName(expected[i].action));
+        EXPECT_EQ(effects[i].action, expected[i].action);
+        EXPECT_EQ(effects[i].percentNow, expected[i].now);
+        EXPECT_EQ(effects[i].percentWithOneMore, expected[i].after);
+    }
+    // The contest rule itself: one more point of power on the actor adds one to the result.
+    Limb stronger = hand;
+    stronger.power += 1;
+    stronger.unbraced = 1;
+    Limb equal = stronger;
+    equal.power -= 1;
+    EXPECT_EQ(contestOffset(stronger, equal), contestOffset(equal, equal) + 1);
+
+    // Limbs that never grip have no Grab line.
+    const std::vector<PowerEffect> core = onePointMore(own(game, Core));
+    ASSERT_EQ(core.size(), effects.size() - 1);
+    EXPECT_EQ(core.front().action, PlayerAction::Push);
 }
 
 TEST(ActionOddsTable, NamesFollowTheActionMenu) {

@@ -42,23 +42,59 @@ struct CoachTest : test::TerminalFixture {
     }
 };
 
-TEST_F(CoachTest, PinsTournamentAndOddsAtTheStartOfAMatch) {
+TEST_F(CoachTest, PinsTournamentOddsAndCostsAtTheStartOfAMatch) {
     const std::vector<std::string> rows = panel();
     ASSERT_EQ(rows.size(), 30u);
-    EXPECT_EQ(rows[0], " COACH  (@ you, & Enemy)");
-    EXPECT_EQ(rows[1], " Enemy pinned 0/3  You pinned 0/3");
-    // The first Enemy of the run is built at level 1.
-    EXPECT_EQ(rows[2], " Tournament wins 0/11  Enemy level 1");
-    EXPECT_EQ(rows[3], " ODDS, using Right Hand on Core");
-    EXPECT_EQ(rows[4], " 1:Grab: Right Arm is Back");
-    EXPECT_EQ(rows[5], " 2:Push 61%");
-    EXPECT_EQ(rows[7], " 4:Push Forward 100%");
-    // A line too long for the panel goes on, indented, on the next row.
-    EXPECT_EQ(rows[13], " 0:Remove Attached Limb: nothing grips");
-    EXPECT_EQ(rows[14], "   this limb");
-    EXPECT_EQ(rows[15], " -:Hold Down Limb: not gripping anything");
-    EXPECT_EQ(rows[16], " MESSAGES, newest first");
-    EXPECT_EQ(rows[17], "");
+    // The first Enemy of the run is built at level 1. A line too long for the panel goes on,
+    // indented, on the next row. Refusals that still charge their time say so.
+    const std::vector<std::string> expected{
+        " COACH  (@ you, & Enemy)",
+        " Enemy pinned 0/3  You pinned 0/3",
+        " Tournament wins 0/11  Enemy level 1",
+        " ODDS, using Right Hand on Core",
+        " 1:Grab: Right Arm is Back",
+        " 2:Push 61%, costs 6 on success",
+        " 3:Release: not gripping anything",
+        " 4:Push Forward 100%, costs 6",
+        " 5:Wrench Backwards 100%, costs 4",
+        " 6:Lift Up 100%, costs 4",
+        " 7:Press Down 100%, costs 4",
+        " 8:Twist 100%, costs 3",
+        " 9:Resist: nothing grips this limb",
+        "   (still costs 3)",
+        " 0:Remove Attached Limb: nothing grips",
+        "   this limb (still costs 2)",
+        " -:Hold Down Limb: not gripping anything",
+        "   (still costs 5)",
+        " MESSAGES, newest first",
+        "",
+    };
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 20), expected);
+}
+
+TEST_F(CoachTest, CostsOfEveryOutcomeAndOfARefusalThatStillCharges) {
+    // Gripping the Core with the Right Hand: the own moves roll, Lift Up costs 3 more when it
+    // lifts.
+    player().limb(RightHand).attachedTo = &enemy().limb(Core);
+    player().limb(RightArm).facing = Facing::Back;
+    const std::vector<std::string> rows = rowTexts();
+    const auto has = [&rows](const std::string& line) {
+        return std::find(rows.begin(), rows.end(), line) != rows.end();
+    };
+    EXPECT_TRUE(has("3:Release 100%, costs 1")) << rows[6];
+    EXPECT_TRUE(has("4:Push Forward 51%, costs 6"));
+    EXPECT_TRUE(has("6:Lift Up 46%, costs 4, 7 on success"));
+    EXPECT_TRUE(has("-:Hold Down Limb 49%, costs 5"));
+
+    // A Twist the rules refuse still costs its 3; a Lift Up they refuse costs nothing.
+    player().usingLimb = &player().limb(Core);
+    player().limb(Core).facing = Facing::Back;
+    const std::vector<std::string> core = rowTexts();
+    EXPECT_NE(std::find(core.begin(), core.end(), "8:Twist 100%, costs 3"), core.end());
+    player().limb(Core).elevation = Elevation::InAir;
+    const std::vector<std::string> refused = rowTexts();
+    EXPECT_NE(std::find(refused.begin(), refused.end(), "6:Lift Up: Core is In Air"),
+              refused.end());
 }
 
 TEST_F(CoachTest, EveryActionWithItsOddsOrItsReason) {
@@ -80,12 +116,12 @@ TEST_F(CoachTest, EveryActionWithItsOddsOrItsReason) {
         const ActionOdds odds = actionOdds(game, action);
         const std::string line =
             limbLabel(index) + actionName(action) +
-            (odds.possible ? " " + std::to_string(odds.percent) + "%" : ": " + odds.reason);
+            (odds.possible ? " " + std::to_string(odds.percent) + "%, costs " : ": " + odds.reason);
         const std::size_t found = all.find(line.substr(0, 30), at);
         EXPECT_NE(found, std::string::npos) << line;
         if (found != std::string::npos) at = found;
     }
-    EXPECT_NE(all.find("1:Grab 81%"), std::string::npos) << all;
+    EXPECT_NE(all.find("1:Grab 81%, costs 2 on success"), std::string::npos) << all;
 }
 
 TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
@@ -115,13 +151,15 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
     EXPECT_EQ(coach[newest].leadLength, 2u);
     EXPECT_EQ(coach[newest + 1].text, "  not being grabbed by anything! 9");
     EXPECT_EQ(coach[newest + 1].leadLength, 0u);
-    EXPECT_EQ(coach.back().text, "  not being grabbed by anything! 4");
+    EXPECT_EQ(coach.back().text, "  not being grabbed by anything! 5");
 }
 
-TEST_F(CoachTest, OnlyDuringAMatchAndOnlyOnAWideScreen) {
+TEST_F(CoachTest, OnlyDuringAMatchOrOnTheUpgradeScreenAndOnlyOnAWideScreen) {
     EXPECT_EQ(panel()[1], " Enemy pinned 0/3  You pinned 0/3");
-    game.gameScreen = Upgrade;
-    EXPECT_EQ(panel(), std::vector<std::string>(30));
+    for (int screen : {TitleMenu, MatchWon, MatchLost, Sleep, TournamentWon}) {
+        game.gameScreen = screen;
+        EXPECT_EQ(panel(), std::vector<std::string>(30)) << screen;
+    }
     game.gameScreen = Match;
 
     resize(kScreenRows, kCoachScreenColumns - 1);
@@ -137,7 +175,7 @@ TEST_F(CoachTest, OnlyDuringAMatchAndOnlyOnAWideScreen) {
     EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachScreenColumns + 10 - kScreenColumns);
     resize(kScreenRows, kScreenColumns + kCoachMostColumns + 30);
     EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachMostColumns);
-    EXPECT_EQ(panel()[13], " 0:Remove Attached Limb: nothing grips this limb");
+    EXPECT_EQ(panel()[13], " 0:Remove Attached Limb: nothing grips this limb (still costs 2)");
 }
 
 }  // namespace
