@@ -54,6 +54,15 @@ inline void freeRightArm(Game& game) {
 
 using Position = void (*)(Game&);
 
+// Positions that tables of cases share.
+inline void asStarted(Game&) {}
+inline void rightHandGripsCore(Game& game) {
+    grip(game, RightHand, Core);
+}
+inline void leftHandGripsRightHand(Game& game) {
+    grippedBy(game, LeftHand, RightHand);
+}
+
 struct ActionFixture : ::testing::Test {
     Game game;
     void SetUp() override { startPosition(game); }

@@ -7,6 +7,7 @@
 #include "actions/action_fixture.h"
 #include "game/keys.h"
 #include "model/dice.h"
+#include "opponent/enemy_ai.h"
 
 namespace pinfall {
 namespace {
@@ -96,6 +97,47 @@ TEST_F(MessageLogTest, TheWinIsLoggedAfterTheActionThatEndedTheTurn) {
     }
     EXPECT_EQ(players, (std::vector<Logged>{{Side::Player, "You pinned your enemy!"},
                                             {Side::Player, "You pushed your Right Hand forward"}}));
+}
+
+// The log follows what each pass reports, not whether the text changed: the same text said in two
+// passes running is there twice.
+TEST_F(MessageLogTest, ATextSaidTwiceInARowIsListedTwice) {
+    // Lying on the mat, every step is refused with the same words.
+    game.player.limb(Back).elevation = Elevation::OnMat;
+    press({keys::Left, keys::Right});
+    const std::string refused = "You can't move over Back is on the mat";
+    EXPECT_EQ(newest(), (std::vector<Logged>{{Side::Player, refused}, {Side::Player, refused}}));
+
+    // Two turns running the Enemy hesitates: a Resist with nothing gripping costs 3 and says
+    // why it can't be done; from 9 spent it ends the turn.
+    game.player.limb(Back).elevation = Elevation::InAir;
+    game.selectionState = ChooseAction;
+    const std::string cannot =
+        "Can't resist on at limb because it's not being grabbed by anything!";
+    for (int turn = 0; turn < 2; ++turn) {
+        game.currentTurn = 9;
+        dice::scriptRolls({0, 0, 0, 0});
+        press({'9'});
+    }
+    EXPECT_EQ(newest(4), (std::vector<Logged>{{Side::Enemy, "Enemy hesitated too much"},
+                                              {Side::Player, cannot},
+                                              {Side::Enemy, "Enemy hesitated too much"},
+                                              {Side::Player, cannot}}));
+}
+
+TEST_F(MessageLogTest, AnEnemyTurnThatSaysNothingLogsNothing) {
+    // In Control, gripping nothing, a mode roll above 30 goes back to Attack without a word.
+    game.enemy.aiMode = AiMode::Control;
+    game.enemy.message = "Enemy grabbed Core using Right Hand";
+    game.selectionState = ChooseAction;
+    game.currentTurn = 9;
+    dice::scriptRolls({0, 0, 0, 31});
+    press({'9'});
+    EXPECT_EQ(game.enemy.message, "Enemy grabbed Core using Right Hand");
+    EXPECT_EQ(newest(),
+              (std::vector<Logged>{
+                  {Side::Player,
+                   "Can't resist on at limb because it's not being grabbed by anything!"}}));
 }
 
 TEST(MessageLogBound, KeepsTheNewestUpToItsCapacity) {

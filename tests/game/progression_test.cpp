@@ -192,13 +192,25 @@ TEST_F(Progression, WinRefreshesPlayerLimbsButKeepsPowerFacingBend) {
     EXPECT_EQ(player().limb(RightFoot).elevation, Elevation::OnMat);
 }
 
-TEST(ScreenText, TitleAndLost) {
+TEST(ScreenText, EveryScreenBetweenMatches) {
     Game game;
     startUp(game);
     EXPECT_EQ(screenText(game, TitleMenu),
               (std::vector<std::string>{"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"}));
     EXPECT_EQ(screenText(game, MatchLost),
               (std::vector<std::string>{"YOU LOST\n", "Press 1 to return to menu"}));
+    EXPECT_EQ(
+        screenText(game, MatchWon),
+        (std::vector<std::string>{"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT\n",
+                                  "1:Select limb to focus on to increase muscle growth overnight\n",
+                                  "2:Go to bed immediately and not use your current points\n"}));
+    EXPECT_EQ(screenText(game, Sleep),
+              (std::vector<std::string>{"You slept through the night, back to the tournament\n",
+                                        "Press 1 to wrestle your next match\n"}));
+    EXPECT_EQ(
+        screenText(game, TournamentWon),
+        (std::vector<std::string>{"You won the tournament!\n", "Press 1 to continue wrestling\n",
+                                  "Press 2 to return to menu\n"}));
     const auto upgrade = screenText(game, Upgrade);
     ASSERT_EQ(upgrade.size(), 16u);
     EXPECT_EQ(upgrade[1], "Upgrade Points: 0\n");

@@ -245,6 +245,46 @@ INSTANTIATE_TEST_SUITE_P(
                    -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The Enemy's grab turns its blocking postures around before its roll, whatever the roll; its
+// push only after a roll that wins. The grab with the Right Hand finds the Right Arm facing Back;
+// the push with the Core (draw 0, at the Core) finds the Right Foot in the air.
+TEST_F(AttackTest, TheGrabConsultsItsRulesBeforeTheRollAndThePushAfterIt) {
+    struct RuleOrderCase {
+        const char* label;
+        bool grab;
+        int roll;
+        bool wentThrough;
+        int rightArmFacing;
+        int rightFootElevation;
+    };
+    const RuleOrderCase cases[] = {
+        // The won grab hands the Right Hand's posture (facing Back) on to the Right Arm.
+        {"grab that wins", true, 75, true, Facing::Back, Elevation::InAir},
+        {"grab that fails", true, 76, false, Facing::Forwards, Elevation::InAir},
+        // The won push hands the Core's posture on to its group, the Right Foot among them.
+        {"push that wins", false, 60, true, Facing::Back, Elevation::InAir},
+        {"push that fails", false, 61, false, Facing::Back, Elevation::InAir},
+    };
+    for (const RuleOrderCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        buildEnemy(enemy(), player(), 0);
+        dice::clearScript();
+        mine(RightFoot).elevation = Elevation::InAir;
+        mine(Core).elevation = Elevation::InAir;
+        EnemyTurn turn = stock();
+        if (c.grab) {
+            dice::scriptRolls({c.roll});
+            EXPECT_EQ(enemyGrab(turn), c.wentThrough);
+        } else {
+            dice::scriptRolls({0, 0, c.roll});
+            EXPECT_EQ(enemyPush(turn), c.wentThrough);
+        }
+        EXPECT_EQ(mine(RightArm).facing, c.rightArmFacing);
+        EXPECT_EQ(mine(RightFoot).elevation, c.rightFootElevation);
+        expectRollsUsed(c.grab ? 1 : 3);
+    }
+}
+
 TEST_F(AttackTest, APushNeverInvolvesALeftFoot) {
     dice::seedFixed(12345);
     std::set<int> users;

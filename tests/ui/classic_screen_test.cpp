@@ -1,5 +1,6 @@
 // The screen at 120x30 read back character by character against screens recorded before the
-// help hint, the coach panel and colour existed: only the hint below the mat may differ. Colour
+// help hint, the match state below the mat, the coach panel and colour existed: only the corner
+// below the mat may differ. Colour
 // changes attributes only, and NO_COLOR leaves no colour on the screen.
 #include <gtest/gtest.h>
 
@@ -85,6 +86,24 @@ void setUpScreen(Game& game, const std::string& name) {
     }
 }
 
+// The corner below the mat, row by row from its top: the help hint and, during a match, the pin
+// counts, the tournament and the Enemy's level.
+std::string cornerRow(const std::string& screen, int row) {
+    const std::map<std::string, std::vector<std::string>> corners{
+        {"match start",
+         {"? help", "Enemy pinned 0/3", "You were pinned 0/3", "Tournament 0/11", "Enemy level 1"}},
+        {"action list with grips and pins",
+         {"? help", "Enemy pinned 2/3", "You were pinned 1/3", "Tournament 3/11", "Enemy level 1"}},
+        {"target list with a long message",
+         {"? help", "Enemy pinned 0/3", "You were pinned 0/3", "Tournament 0/11", "Enemy level 1"}},
+    };
+    const auto corner = corners.find(screen);
+    if (corner == corners.end()) return row == 0 ? kHelpHint : "";
+    return static_cast<std::size_t>(row) < corner->second.size()
+               ? corner->second[static_cast<std::size_t>(row)]
+               : "";
+}
+
 struct ClassicScreenTest : test::TerminalFixture {
     void TearDown() override {
         startColours(false);
@@ -104,7 +123,7 @@ struct ClassicScreenTest : test::TerminalFixture {
     }
 };
 
-TEST_F(ClassicScreenTest, SameCharactersAsBeforeApartFromTheHint) {
+TEST_F(ClassicScreenTest, SameCharactersAsBeforeApartFromTheCornerBelowTheMat) {
     const auto recorded = recordedScreens();
     ASSERT_EQ(recorded.size(), 6u) << kRecordedScreens;
     for (bool colour : {false, true}) {
@@ -122,10 +141,9 @@ TEST_F(ClassicScreenTest, SameCharactersAsBeforeApartFromTheHint) {
                 std::string now = test::rowOf(curscr, row);
                 now.resize(kScreenColumns, ' ');
                 if (row >= kHintPlace.top) {
-                    const std::string hint =
-                        row == kHintPlace.top ? std::string(kHelpHint) : std::string();
+                    const std::string expected = cornerRow(name, row - kHintPlace.top);
                     EXPECT_EQ(now.substr(0, kHintPlace.columns),
-                              hint + std::string(20 - hint.size(), ' '));
+                              expected + std::string(20 - expected.size(), ' '));
                     before.replace(0, kHintPlace.columns, kHintPlace.columns, ' ');
                     now.replace(0, kHintPlace.columns, kHintPlace.columns, ' ');
                 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/contest.h"
 #include "actions/odds.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
@@ -176,6 +177,87 @@ TEST_F(CoachTest, OnlyDuringAMatchOrOnTheUpgradeScreenAndOnlyOnAWideScreen) {
     resize(kScreenRows, kScreenColumns + kCoachMostColumns + 30);
     EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachMostColumns);
     EXPECT_EQ(panel()[13], " 0:Remove Attached Limb: nothing grips this limb (still costs 2)");
+}
+
+}  // namespace
+}  // namespace pinfall::ui
+
+namespace pinfall::ui {
+namespace {
+
+TEST_F(CoachTest, TheLastTurnUnderItsOwnHeadingAboveTheMessages) {
+    const auto heading = [this] {
+        const std::vector<std::string> rows = rowTexts();
+        return std::find(rows.begin(), rows.end(), "LAST TURN, what it changed") - rows.begin();
+    };
+    const auto rowsFrom = [this](std::ptrdiff_t first, std::ptrdiff_t count) {
+        const std::vector<std::string> rows = rowTexts();
+        return std::vector<std::string>(rows.begin() + first, rows.begin() + first + count);
+    };
+    // Before the first turn end of a match there is no last turn to tell.
+    EXPECT_EQ(static_cast<std::size_t>(heading()), rowTexts().size());
+
+    game.lastTurn = std::vector<std::string>{};
+    EXPECT_EQ(rowsFrom(heading(), 3),
+              (std::vector<std::string>{"LAST TURN, what it changed", "Nothing changed",
+                                        "MESSAGES, newest first"}));
+    game.lastTurn = std::vector<std::string>{"Enemy pinned 1/3", "Enemy stepped up"};
+    EXPECT_EQ(rowsFrom(heading(), 4),
+              (std::vector<std::string>{"LAST TURN, what it changed", "Enemy pinned 1/3",
+                                        "Enemy stepped up", "MESSAGES, newest first"}));
+}
+
+// On the upgrade screen: each limb's power and fatigue, Turn Max, and what one more point of power
+// does by the contest rule: the result rises by one against an equal limb.
+TEST_F(CoachTest, TheUpgradeScreenTellsWhatOnePointOfPowerDoes) {
+    game.gameScreen = Upgrade;
+    game.turnMax = 12;
+    player().limb(Neck).power = 6;
+    player().limb(Neck).fatigue = 2;
+    const std::vector<std::string> rows = panel();
+    EXPECT_EQ(rows[0], " COACH  Turn Max 12");
+    EXPECT_EQ(rows[1], " 1:Core Power 1 Fatigue 0");
+    EXPECT_EQ(rows[7], " 7:Neck Power 6 Fatigue 2");
+    EXPECT_EQ(rows[12], " =:Left Foot Power 1 Fatigue 0");
+    EXPECT_EQ(rows[13], " ONE POINT MORE, against an equal limb");
+
+    struct Rolled {
+        const char* name;
+        int threshold;
+        bool winsAbove;
+    };
+    const Rolled rolled[] = {{"Grab", 80, false},
+                             {"Push", 60, false},
+                             {"Push Forward", 50, false},
+                             {"Wrench Backwards", 50, false},
+                             {"Lift Up", 45, false},
+                             {"Press Down", 40, false},
+                             {"Twist", 30, false},
+                             {"Resist", 55, true},
+                             {"Remove Attached Limb", 55, true},
+                             {"Hold Down Limb", 50, true}};
+    Limb equal;
+    Limb stronger;
+    stronger.power = equal.power + 1;
+    const auto wins = [](const Rolled& action, int offset) {
+        int count = 0;
+        for (int p = 0; p < 100; ++p) {
+            const int result = offset + p;
+            if (action.winsAbove ? result > action.threshold : result <= action.threshold) ++count;
+        }
+        return count;
+    };
+    int row = 14;
+    for (const Rolled& action : rolled) {
+        const int now = wins(action, contestOffset(equal, equal));
+        const int after = wins(action, contestOffset(stronger, equal));
+        EXPECT_EQ(rows[static_cast<std::size_t>(row++)],
+                  " " + std::string(action.name) + " " + std::to_string(now) + "% to " +
+                      std::to_string(after) + "%" + (action.winsAbove ? ", easier" : ", harder"));
+    }
+    EXPECT_EQ(rows[24], " Power cuts both ways: your grab, push");
+    EXPECT_EQ(rows[25], "   and own moves get harder, your");
+    EXPECT_EQ(rows[26], "   resist, remove and hold down easier.");
 }
 
 }  // namespace

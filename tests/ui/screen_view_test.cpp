@@ -80,6 +80,34 @@ TEST_F(ScreenViewTest, TitleMenuAndUpgradeRows) {
     EXPECT_EQ(upgrade[14], "Press Q to increase conditiong");
 }
 
+// The screens after a won match, of the night and after a won tournament, row by row as the
+// status window shows them (56 columns: a longer line goes on in the next row).
+TEST_F(ScreenViewTest, WonNightAndTournamentWonRows) {
+    struct ScreenRows {
+        int screen;
+        std::vector<std::string> rows;
+    };
+    const ScreenRows screens[] = {
+        {MatchWon,
+         {"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT",
+          "1:Select limb to focus on to increase muscle growth over", "night",
+          "2:Go to bed immediately and not use your current points"}},
+        {Sleep,
+         {"You slept through the night, back to the tournament",
+          "Press 1 to wrestle your next match"}},
+        {TournamentWon,
+         {"You won the tournament!", "Press 1 to continue wrestling", "Press 2 to return to menu"}},
+    };
+    for (const ScreenRows& expected : screens) {
+        SCOPED_TRACE(expected.screen);
+        game.gameScreen = expected.screen;
+        drawCurrentScreen(windows, game);
+        std::vector<std::string> rows = expected.rows;
+        rows.resize(30);
+        EXPECT_EQ(rowsOf(windows.statusWindow), rows);
+    }
+}
+
 struct TerminalSizeTest : test::TerminalFixture {};
 
 TEST_F(TerminalSizeTest, NoticeWhileTooSmallWindowsBackAtTheirPlaces) {

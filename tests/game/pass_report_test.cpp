@@ -1,0 +1,183 @@
+// What runPass reports: the screen that served the key, the action run and its outcome, a step
+// made, a turn ended and a match decided.
+#include <gtest/gtest.h>
+
+#include "actions/action_fixture.h"
+#include "game/keys.h"
+
+namespace pinfall::test {
+namespace {
+
+void lyingOnTheBack(Game& g) {
+    own(g, Back).elevation = Elevation::OnMat;
+}
+
+struct OutcomeCase {
+    const char* label;
+    Position setup;
+    int key;
+    std::vector<int> rolls;
+    PlayerAction action;
+    ActionOutcome outcome;
+};
+
+// Every power is 1 and nothing is braced or held: the contest result is the drawn value.
+const OutcomeCase kOutcomeCases[] = {
+    {"grab wins at 80", freeRightArm, '1', {80}, PlayerAction::Grab, ActionOutcome::Succeeded},
+    {"grab fails at 81", freeRightArm, '1', {81}, PlayerAction::Grab, ActionOutcome::Failed},
+    {"grab refused by the rules after its roll",
+     asStarted,
+     '1',
+     {0},
+     PlayerAction::Grab,
+     ActionOutcome::Refused},
+    {"grab out of reach", enemyAway, '1', {}, PlayerAction::Grab, ActionOutcome::Refused},
+    {"push wins at 60", asStarted, '2', {60}, PlayerAction::Push, ActionOutcome::Succeeded},
+    {"push fails at 61", asStarted, '2', {61}, PlayerAction::Push, ActionOutcome::Failed},
+    {"release", rightHandGripsCore, '3', {}, PlayerAction::Release, ActionOutcome::Succeeded},
+    {"release of nothing", asStarted, '3', {}, PlayerAction::Release, ActionOutcome::Refused},
+    {"push forward free", asStarted, '4', {}, PlayerAction::PushForward, ActionOutcome::Succeeded},
+    {"push forward gripping fails",
+     rightHandGripsCore,
+     '4',
+     {51},
+     PlayerAction::PushForward,
+     ActionOutcome::Failed},
+    {"wrench gripping",
+     rightHandGripsCore,
+     '5',
+     {50},
+     PlayerAction::WrenchBackwards,
+     ActionOutcome::Succeeded},
+    {"lift gripping fails",
+     rightHandGripsCore,
+     '6',
+     {46},
+     PlayerAction::LiftUp,
+     ActionOutcome::Failed},
+    {"press down gripping",
+     rightHandGripsCore,
+     '7',
+     {40},
+     PlayerAction::PressDown,
+     ActionOutcome::Succeeded},
+    {"twist gripping fails",
+     rightHandGripsCore,
+     '8',
+     {31},
+     PlayerAction::Twist,
+     ActionOutcome::Failed},
+    {"resist wins at 56",
+     leftHandGripsRightHand,
+     '9',
+     {56},
+     PlayerAction::Resist,
+     ActionOutcome::Succeeded},
+    {"resist fails at 55",
+     leftHandGripsRightHand,
+     '9',
+     {55},
+     PlayerAction::Resist,
+     ActionOutcome::Failed},
+    {"resist with nothing gripping",
+     asStarted,
+     '9',
+     {},
+     PlayerAction::Resist,
+     ActionOutcome::Refused},
+    {"remove wins at 56",
+     leftHandGripsRightHand,
+     '0',
+     {56},
+     PlayerAction::RemoveAttachedLimb,
+     ActionOutcome::Succeeded},
+    {"remove with nothing gripping",
+     asStarted,
+     '0',
+     {},
+     PlayerAction::RemoveAttachedLimb,
+     ActionOutcome::Refused},
+    {"hold down wins at 51",
+     rightHandGripsCore,
+     '-',
+     {51},
+     PlayerAction::HoldDownLimb,
+     ActionOutcome::Succeeded},
+    {"hold down fails at 50",
+     rightHandGripsCore,
+     '-',
+     {50},
+     PlayerAction::HoldDownLimb,
+     ActionOutcome::Failed},
+};
+
+TEST(PassReport, EachActionTellsItsOutcome) {
+    for (const OutcomeCase& c : kOutcomeCases) {
+        SCOPED_TRACE(c.label);
+        Game game;
+        startPosition(game);
+        c.setup(game);
+        game.selectionState = ChooseAction;
+        dice::scriptRolls(c.rolls);
+        const PassReport report = runPass(game, c.key);
+        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+        EXPECT_EQ(report.screen, Match);
+        ASSERT_TRUE(report.action.has_value());
+        EXPECT_EQ(*report.action, c.action);
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_FALSE(report.stepMade);
+        EXPECT_FALSE(report.turnEnded);
+    }
+    dice::clearScript();
+}
+
+TEST(PassReport, StepsSelectionsAndOtherScreens) {
+    struct StepCase {
+        const char* label;
+        Position setup;
+        int key;
+        ActionOutcome outcome;
+        bool made;
+    };
+    const StepCase cases[] = {
+        {"a step made", asStarted, keys::Left, ActionOutcome::Succeeded, true},
+        {"a step refused lying on the mat", lyingOnTheBack, keys::Left, ActionOutcome::Refused,
+         false},
+        {"a selection", asStarted, '1', ActionOutcome::None, false},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game game;
+        startPosition(game);
+        c.setup(game);
+        game.turnMax = 20;
+        const PassReport report = runPass(game, c.key);
+        EXPECT_FALSE(report.action.has_value());
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_EQ(report.stepMade, c.made);
+        EXPECT_FALSE(report.turnEnded);
+    }
+
+    Game game;
+    startPosition(game);
+    game.gameScreen = TitleMenu;
+    const PassReport title = runPass(game, '1');
+    EXPECT_EQ(title.screen, TitleMenu);
+    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_FALSE(title.action.has_value());
+}
+
+TEST(PassReport, AStepThatEndsTheTurn) {
+    Game game;
+    startPosition(game);
+    dice::seedFixed(11);
+    const PassReport report = runPass(game, keys::Down);
+    EXPECT_TRUE(report.stepMade);
+    EXPECT_TRUE(report.turnEnded);
+    EXPECT_FALSE(report.matchWon || report.matchLost);
+    EXPECT_EQ(game.currentTurn, 0);
+    dice::clearScript();
+}
+
+}  // namespace
+}  // namespace pinfall::test

@@ -1,0 +1,154 @@
+// What the last turn changed, from fixed positions with scripted rolls: a Resist with nothing
+// gripping the Right Hand costs 3 and ends the turn from 9 spent, and the Enemy's turn follows.
+#include "game/turn_report.h"
+
+#include <gtest/gtest.h>
+
+#include "actions/action_fixture.h"
+
+namespace pinfall::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct TurnCase {
+    const char* label;
+    Position setup;
+    std::vector<int> rolls;  // the Enemy's turn: tiring, [back up,] hold down, lift, mode, ...
+    std::vector<std::size_t> picks;
+    Lines expected;
+};
+
+void pinEnemyBack(Game& g) {
+    foe(g, Back).elevation = Elevation::OnMat;
+    foe(g, Back).bend = Bend::Down;
+    g.enemyPinCount = 1;
+}
+
+void enemyFourRowsAway(Game& g) {
+    g.enemy.y = g.player.y - 4;
+    g.enemy.cell = g.enemy.y * kMatSize + g.enemy.x;
+}
+
+void gripWhileAway(Game& g) {
+    grip(g, RightHand, Core);
+    enemyAway(g);
+}
+
+void enemyNeckGripsCore(Game& g) {
+    grippedBy(g, Neck, Core);
+}
+
+const TurnCase kTurnCases[] = {
+    // The Enemy hesitates; nothing it does changes anything.
+    {"nothing changed", asStarted, {0, 0, 0, 0}, {}, {}},
+    // Out of reach and in the same column the approach goes to x + 1 and toward the Player.
+    {"an Enemy step", enemyFourRowsAway, {0, 0, 0, 0}, {}, {"Enemy stepped down and right"}},
+    // The rules after the key drop every grip out of reach; then the Enemy closes in.
+    {"a grip lost out of reach",
+     gripWhileAway,
+     {0, 0, 0, 0},
+     {},
+     {"Enemy stepped up and left", "Your Right Hand lost its grip on Enemy Core: out of reach"}},
+    // A hesitation still answers the Player's grips: 99 beats 70 and the Core shakes the hand off.
+    {"a grip removed",
+     rightHandGripsCore,
+     {0, 0, 0, 0, 99},
+     {0},
+     {"Your Right Hand lost its grip on Enemy Core: removed by the Enemy"}},
+    // A grab (mode roll 80) with the Right Hand turns the Right Arm forwards by the rules, then
+    // fails its roll.
+    {"a posture flipped by the rule check",
+     asStarted,
+     {0, 0, 0, 80, 99},
+     {},
+     {"Enemy Right Arm now In Air Forwards Up"}},
+    // The Back on the mat and bent down at the turn end counts; it stays down (back-up roll 0).
+    {"a pin counted", pinEnemyBack, {0, 0, 0, 0, 0}, {}, {"Enemy pinned 2/3"}},
+    // The random hold-down: 56 tries it, 36 passes, the only gripping limb holds.
+    {"a hold", enemyNeckGripsCore, {0, 56, 36, 0, 0}, {0}, {"Enemy Neck holds your Core down"}},
+};
+
+TEST(TurnReport, WhatTheEnemysTurnAndTheTurnEndChanged) {
+    for (const TurnCase& c : kTurnCases) {
+        SCOPED_TRACE(c.label);
+        Game game;
+        startPosition(game);
+        c.setup(game);
+        game.selectionState = ChooseAction;
+        game.currentTurn = 9;
+        dice::scriptRolls(c.rolls);
+        dice::scriptPicks(c.picks);
+        const PassReport report = runPass(game, '9');
+        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+        EXPECT_TRUE(report.turnEnded);
+        EXPECT_EQ(report.lastTurn, c.expected);
+        ASSERT_TRUE(game.lastTurn.has_value());
+        EXPECT_EQ(*game.lastTurn, c.expected);
+    }
+    dice::clearScript();
+}
+
+TEST(TurnReport, AHoldEndsAtTheNextTurnEndAndABraceWithIt) {
+    Game game;
+    startPosition(game);
+    grippedBy(game, Neck, Core);
+    game.selectionState = ChooseAction;
+    game.currentTurn = 9;
+    dice::scriptRolls({0, 56, 36, 0, 0});
+    dice::scriptPicks({0});
+    runPass(game, '9');
+    ASSERT_EQ(*game.lastTurn, Lines{"Enemy Neck holds your Core down"});
+
+    // The Player braces the Right Hand; the next turn end puts both flags back.
+    game.currentTurn = 9;
+    own(game, RightHand).unbraced = 0;
+    dice::scriptRolls({0, 0, 0, 0});
+    runPass(game, '9');
+    EXPECT_EQ(*game.lastTurn,
+              (Lines{"Your Core is no longer held down", "Your Right Hand is no longer braced"}));
+    dice::clearScript();
+}
+
+TEST(TurnReport, ADecidedMatchTellsThePinsAndTheOutcomeOnly) {
+    Game game;
+    startPosition(game);
+    for (Wrestler* wrestler : {&game.enemy, &game.player}) {
+        wrestler->limb(Back).elevation = Elevation::OnMat;
+        wrestler->limb(Back).bend = Bend::Down;
+    }
+    game.enemyPinCount = 2;
+    game.selectionState = ChooseAction;
+    game.currentTurn = 9;
+    dice::seedFixed(5);
+    const PassReport report = runPass(game, '9');
+    EXPECT_TRUE(report.matchWon);
+    EXPECT_FALSE(report.matchLost);
+    EXPECT_EQ(report.lastTurn,
+              (Lines{"Enemy pinned 3/3", "You were pinned 1/3", "You won the match"}));
+
+    // Before the first turn end of the next match there is nothing to tell.
+    runPass(game, '2');
+    runPass(game, '1');
+    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_FALSE(game.lastTurn.has_value());
+}
+
+TEST(TurnReport, ComparesSnapshotsWithoutTouchingTheGame) {
+    Game game;
+    startPosition(game);
+    const TurnSnapshot before = takeSnapshot(game);
+    EXPECT_TRUE(describeTurnEnd(before, takeSnapshot(game)).empty());
+    grippedBy(game, RightHand, Back);
+    game.enemy.limb(RightHand).attachedTo = &own(game, LeftLeg);
+    TurnSnapshot after = takeSnapshot(game);
+    EXPECT_EQ(describeTurnEnd(before, after), Lines{"Enemy Right Hand grabbed your Left Leg"});
+    grippedBy(game, RightHand, Back);
+    EXPECT_EQ(describeTurnEnd(after, takeSnapshot(game)),
+              Lines{"Enemy Right Hand let go of your Left Leg and grabbed your Back"});
+    EXPECT_EQ(describeTurnEnd(takeSnapshot(game), before),
+              Lines{"Enemy Right Hand let go of your Back"});
+}
+
+}  // namespace
+}  // namespace pinfall::test
