@@ -29,6 +29,8 @@ Terminal openTerminal() {
     noecho();
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
+    // The cursor would only blink wherever the last text ended; hidden where the terminal can.
+    curs_set(0);
     startColours(colourWanted());
     // wgetch refreshes stdscr first; a stdscr never refreshed would blank the first frame.
     refresh();
@@ -39,6 +41,7 @@ Terminal openTerminal() {
 
 void closeTerminal(Terminal& terminal) {
     destroyWindows(terminal.windows);
+    curs_set(1);
     endwin();
 }
 

@@ -22,10 +22,11 @@ struct Terminal {
 // screen and writes nothing to the terminal.
 std::string terminalProblem();
 
-// Starts curses and opens the windows (or notes that the screen is too small for them).
+// Starts curses, hides the cursor and opens the windows (or notes that the screen is too small
+// for them).
 Terminal openTerminal();
 
-// Gives the terminal back to the shell: echo and line mode, cursor, the shell's screen.
+// Gives the terminal back to the shell: echo and line mode, the cursor shown, the shell's screen.
 void closeTerminal(Terminal& terminal);
 
 // After the screen size may have changed: notes whether the game fits and, when it does, opens the

@@ -57,12 +57,41 @@ TEST(Play, KeysChangeTheActionsMenu) {
     menuAfter("Escape", 2, "2:Choose your Body Part to Use");
 }
 
-TEST(Play, ExitFromTheTitleMenuGivesTheShellBack) {
+TEST(Play, ExitFromTheTitleMenuGivesTheShellBackWithTheCursor) {
     TmuxTerminal terminal({"--seed", "13"});
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    EXPECT_FALSE(terminal.cursorVisible());
     terminal.sendKeys({"2"});
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_FALSE(terminal.waitForText("SELECT WHAT TO DO", 0ms)) << terminal.screenText();
+    EXPECT_TRUE(terminal.cursorVisibleAfter());
+}
+
+// The corner below the mat: both pin counts out of 3, the tournament and the Enemy's level. On
+// seed 154 a Player who only holds down a free hand is pinned at the fourth turn end.
+TEST(Play, TheCornerBelowTheMatCountsThePins) {
+    TmuxTerminal terminal({"--seed", "154"});
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    terminal.sendKeys({"1"});
+    const std::vector<std::string> start = terminal.waitForScreen(isMatchScreen);
+    ASSERT_GE(start.size(), 30u);
+    EXPECT_EQ(start[20].substr(0, 20), "? help              ");
+    EXPECT_EQ(start[21].substr(0, 20), "Enemy pinned 0/3    ");
+    EXPECT_EQ(start[22].substr(0, 20), "You were pinned 0/3 ");
+    EXPECT_EQ(start[23].substr(0, 20), "Tournament 0/11     ");
+    EXPECT_EQ(start[24].substr(0, 20), "Enemy level 1       ");
+
+    terminal.sendKeys({"3"});
+    for (int key = 0; key < 8; ++key) {
+        ASSERT_TRUE(terminal.waitForInputRead());
+        terminal.sendKeys({"-"});
+    }
+    const auto pinned = terminal.waitForScreen([](const auto& rows) {
+        return rows.size() > 22 && rows[22].starts_with("You were pinned 1/3");
+    });
+    ASSERT_GT(pinned.size(), 22u);
+    EXPECT_EQ(pinned[21].substr(0, 20), "Enemy pinned 0/3    ") << terminal.screenText();
+    EXPECT_EQ(pinned[22].substr(0, 20), "You were pinned 1/3 ") << terminal.screenText();
 }
 
 // Keys whose codes differ, so each shows as a new code at the end of the status window.

@@ -70,6 +70,7 @@ TEST_P(EndingSignal, EndsWithTheTerminalRestored) {
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
     terminal.sendKeys({"1"});
     ASSERT_TRUE(terminal.waitForText("STATS"));
+    EXPECT_FALSE(terminal.cursorVisible());
     if (c.fromKeyboard) {
         terminal.sendKeys({"C-c"});
     } else {
@@ -82,6 +83,7 @@ TEST_P(EndingSignal, EndsWithTheTerminalRestored) {
     EXPECT_TRUE(hasWord(stty, "echo")) << stty;
     EXPECT_TRUE(hasWord(stty, "icanon")) << stty;
     EXPECT_FALSE(terminal.waitForText("STATS", 0ms)) << terminal.screenText();
+    EXPECT_TRUE(terminal.cursorVisibleAfter());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,

@@ -75,7 +75,9 @@ std::string makeDirectory() {
 TmuxTerminal::TmuxTerminal(const std::vector<std::string>& args, int columns, int rows)
     : dir_(makeDirectory()), socket_(dir_ + "/tmux.sock") {
     // The shell survives the signals that end the game, then records what the game left behind.
-    const std::string record = "status=$?; stty -a > " + dir_ + "/stty; echo $status > " + dir_ +
+    // The pane's cursor flag is read while the pane lives: tmux hides the cursor of a dead pane.
+    const std::string record = "status=$?; stty -a > " + dir_ + "/stty; tmux display-message -p " +
+                               "\"#{cursor_flag}\" > " + dir_ + "/cursor; echo $status > " + dir_ +
                                "/status.tmp; mv " + dir_ + "/status.tmp " + dir_ + "/status";
     start("sh -c " + quoted("trap : INT TERM HUP; " + gameCommand(args) + "; " + record), columns,
           rows);
@@ -118,6 +120,14 @@ void TmuxTerminal::start(const std::string& command, int columns, int rows) {
           "-y",
           std::to_string(rows),
           "env TERM=tmux-256color LANG=C.UTF-8 " + command});
+}
+
+bool TmuxTerminal::cursorVisible() {
+    return tmux({"display-message", "-p", "#{cursor_flag}"}).starts_with("1");
+}
+
+bool TmuxTerminal::cursorVisibleAfter() {
+    return readFile(dir_ + "/cursor").starts_with("1");
 }
 
 TmuxTerminal::~TmuxTerminal() {

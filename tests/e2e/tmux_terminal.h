@@ -16,7 +16,7 @@ namespace pinfall::e2e {
 class TmuxTerminal {
   public:
     // Starts a server on a private socket with one window of the given size, in which a shell
-    // runs the game with `args` and afterwards records its exit status and `stty -a`.
+    // runs the game with `args` and afterwards records its exit status, `stty -a` and the cursor.
     explicit TmuxTerminal(const std::vector<std::string>& args, int columns = 120, int rows = 30);
     // Starts an interactive shell with job control instead; type commands with typeLine.
     struct InteractiveShell {};
@@ -48,6 +48,10 @@ class TmuxTerminal {
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
     // `stty -a` as the shell ran it in the pane after the game.
     std::string sttyAfter();
+
+    // Whether the pane shows its cursor now, and whether it did when the game had ended.
+    bool cursorVisible();
+    bool cursorVisibleAfter();
 
     // The game's process id, or 0 when the game is not running.
     pid_t gamePid();
