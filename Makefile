@@ -28,8 +28,12 @@ build: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# A game ended by Ctrl-C (or another signal) has already given the terminal back: the recipe's
+# shell outlives the signal and succeeds, so make adds no error line of its own. Any other status
+# of the game is make's failure as usual.
 run: build
-	@$(BUILD_DIR)/pinfall
+	@trap : INT TERM HUP; status=0; $(BUILD_DIR)/pinfall || status=$$?; \
+		if [ $$status -gt 128 ]; then exit 0; fi; exit $$status
 
 test: setup
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_WERROR=ON >/dev/null

@@ -200,3 +200,36 @@ TEST(Suspend, CtrlZThenFgRedrawsTheScreenAndTheGameGoesOn) {
 
 }  // namespace
 }  // namespace pinfall::e2e
+
+namespace pinfall::e2e {
+namespace {
+
+// `make run` ended with Ctrl-C: the game gives the terminal back and make adds no line of its own.
+// The game is already built: make is told to take the build as done.
+TEST(MakeRun, CtrlCEndsItWithoutALineFromMake) {
+    TmuxTerminal terminal{TmuxTerminal::InteractiveShell{}};
+    ASSERT_TRUE(terminal.waitForText("$"));
+    const std::string binary = PINFALL_BINARY;
+    const std::string buildDir = binary.substr(0, binary.rfind('/'));
+    terminal.typeLine("clear; make -s -C " PINFALL_SOURCE_DIR " -o build run BUILD_DIR=" +
+                      buildDir);
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();
+    terminal.sendKeys({"C-c"});
+    ASSERT_TRUE(terminal
+                    .waitForScreen([](const auto& rows) {
+                        return std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+                            return row.find("SELECT WHAT TO DO") != std::string::npos;
+                        });
+                    })
+                    .size() > 0);
+    terminal.typeLine("echo ended $?");
+    ASSERT_TRUE(terminal.waitForText("ended 130")) << terminal.screenText();
+    const std::string text = terminal.screenText();
+    EXPECT_EQ(text.find("make"), text.rfind("make -s")) << text;
+    EXPECT_EQ(text.find("***"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Interrupt"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace pinfall::e2e
