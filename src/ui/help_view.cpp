@@ -70,17 +70,21 @@ const std::array<ActionHelp, kPlayerActionCount> kActionHelp{{
 
 // A rule's first line starts with its label; the lines that go on start with blanks.
 const std::vector<std::string> kRules{
-    "TURNS       Every action and step costs time. When the time spent reaches Turn Max (10 at "
-    "first), your turn ends:",
-    "            both wrestlers are checked for a pin, then the Enemy takes its turn.",
-    "PIN         A wrestler is pinned when its Back is on the mat and bent down at a turn end; "
-    "pinned at three turn ends",
-    "            of one match, it loses. Usual road: Push Forward your Right Hand, Grab the "
-    "Enemy's Back, Press Down, Twist.",
-    "POINTS      A won match gives 10 points: 1 point = +1 power to one limb; 2 points = +1 "
-    "Turn Max (conditioning).",
-    "TOURNAMENT  Eleven wins take the tournament. A loss sends you back to the title menu with a "
-    "fresh wrestler.",
+    "TURNS       Every action and step costs time; a refused Resist, Remove, Hold Down or Twist "
+    "still costs its time. When",
+    "            the time spent reaches Turn Max (10 at first), your turn ends: pins are checked, "
+    "then the Enemy acts.",
+    "PIN         A wrestler whose Back is on the mat and bent down at a turn end is pinned; pinned "
+    "at three turn ends of one",
+    "            match, it loses. Usual road: choose your Right Hand and the Enemy's Back, Push "
+    "Forward, Grab, Press Down,",
+    "            Wrench Backwards or Twist the back down, Hold Down Limb, and fill the turn.",
+    "POWER       Power cuts both ways: a limb's power makes its Grab, Push and moves 4 to 8 "
+    "harder, its Resist, Remove and",
+    "            Hold Down easier. A won match gives 10 points: 1 point = +1 power to one limb; 2 "
+    "points = +1 Turn Max.",
+    "TOURNAMENT  Eleven wins take it. The first two matches of a run meet a level-1 Enemy; each "
+    "next one is stronger.",
 };
 
 HelpLine heading(std::string text) {
@@ -129,13 +133,12 @@ void addActions(std::vector<HelpLine>& page) {
 }  // namespace
 
 std::vector<HelpLine> helpPage(int screen) {
-    std::vector<HelpLine> page{heading("PINFALL HELP"), plain("")};
+    std::vector<HelpLine> page{heading("PINFALL HELP")};
     page[0].text +=
         "   ? opens this page on every screen, Ctrl-R redraws the screen, any other key closes it";
     addScreenKeys(page, screen);
     page.push_back(plain(""));
     addActions(page);
-    page.push_back(plain(""));
     for (const std::string& rule : kRules) {
         const bool labelled = rule[0] != ' ';
         page.push_back({rule, labelled ? rule.find(' ') : 0});

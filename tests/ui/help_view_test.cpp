@@ -136,7 +136,14 @@ TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
         for (const char* rule :
              {"6:Lift Up               4 once the rules allow", "+3 lifting a gripped limb",
               "10 when the step is made", "Back is on the mat and bent down", "three turn ends",
-              "1 point = +1 power", "2 points = +1 Turn Max", "Eleven wins"}) {
+              "1 point = +1 power", "2 points = +1 Turn Max", "Eleven wins",
+              "a refused Resist, Remove, Hold Down or Twist still costs its time",
+              "Usual road: choose your Right Hand and the Enemy's Back, Push Forward, Grab, Press "
+              "Down,\n            Wrench Backwards or Twist the back down, Hold Down Limb, and "
+              "fill the turn.",
+              "Power cuts both ways: a limb's power makes its Grab, Push and moves 4 to 8 harder, "
+              "its Resist, Remove and\n            Hold Down easier.",
+              "The first two matches of a run meet a level-1 Enemy"}) {
             EXPECT_NE(all.find(rule), std::string::npos) << screen << ": " << rule;
         }
     }

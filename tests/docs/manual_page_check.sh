@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the build given as $1 into a temporary prefix and checks that the installed manual page
+# tells the rules a new player needs (its text joined into one line, so sentences may span lines).
+# With $2, checks that page instead (a path to pinfall.6 or pinfall.6.gz).
+set -euo pipefail
+
+page=${2:-}
+if [ -z "$page" ]; then
+    prefix=$(mktemp -d)
+    trap 'rm -rf "$prefix"' EXIT
+    cmake --install "$1" --prefix "$prefix" >/dev/null
+    page=$(find "$prefix" -name 'pinfall.6*' | head -n 1)
+fi
+[ -n "$page" ] && [ -f "$page" ] || { echo "manual page not installed" >&2; exit 1; }
+text=$(zcat -f "$page" | tr '\n' ' ')
+
+status=0
+for phrase in \
+    "Power cuts both ways." \
+    "each point of power on your limb makes them harder" \
+    "Resist, Remove Attached Limb and Hold Down Limb succeed on a high result, so your limb's power makes them easier" \
+    "A refused Resist, Remove, Hold Down or Twist still costs its time" \
+    "The usual road to a pin: choose your Right Hand and the Enemy's Back, Push Forward, Grab, Press Down, Wrench Backwards or Twist the back down, Hold Down Limb, and fill the turn." \
+    "The first two matches of a run meet a level-1 Enemy"; do
+    if [[ "$text" != *"$phrase"* ]]; then
+        echo "manual page lacks: $phrase" >&2
+        status=1
+    fi
+done
+if [[ "$text" == *"one more key"* ]]; then
+    echo "manual page still says a screen shows one key late" >&2
+    status=1
+fi
+exit $status
