@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt-get, checks the installed game and its manual
-# page, and removes the package again. Needs root (or sudo without a password).
+# Builds the Debian package, checks it with lintian (no errors allowed), installs it with apt-get,
+# checks the installed game and its manual page, and removes the package again. Needs root (or
+# sudo without a password).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,7 @@ if dpkg-query -W -f='${Status}' pinfall 2>/dev/null | grep -q 'install ok instal
     exit 1
 fi
 
+scripts/setup.sh lintian
 make package
 package_dir=${PACKAGE_DIR:-build-package}
 debs=("$package_dir"/pinfall_*.deb)
@@ -30,6 +32,13 @@ deb=$(realpath "${debs[0]}")
 echo "== $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
+
+# Errors fail the check; warnings and notes are shown.
+if ! lintian --fail-on error --tag-display-limit 0 "$deb" 2>/dev/null; then
+    echo "package-check: lintian reports errors" >&2
+    exit 1
+fi
+echo "lintian: no errors"
 
 remove() { "${sudo_cmd[@]}" apt-get remove -y -qq pinfall >/dev/null; }
 trap remove EXIT
@@ -50,6 +59,7 @@ if [ -z "$manual" ]; then
     exit 1
 fi
 echo "manual page: $manual"
+tests/docs/manual_page_check.sh - "$manual"
 if [ "$(dpkg -L pinfall | grep -c '^/usr/games/pinfall$')" -ne 1 ]; then
     echo "package-check: the game is not installed as /usr/games/pinfall" >&2
     exit 1
