@@ -7,19 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 
-#include "game/keys.h"
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "support/bout_driver.h"
+#include "support/fuzz_keys.h"
 
 namespace pinfall::test {
 namespace {
@@ -43,13 +41,6 @@ long keysFromEnvironment(const char* name, long fallback) {
     return value;
 }
 
-// Keys the game knows somewhere, and odd codes a terminal can hand over.
-constexpr int kKnownKeys[] = {'0', '1',          '2',      '3',        '4',        '5',        '6',
-                              '7', '8',          '9',      '-',        '=',        'q',        'Q',
-                              '?', keys::Escape, keys::Up, keys::Down, keys::Left, keys::Right};
-constexpr int kExtremeKeys[] = {INT_MIN, INT_MIN + 1, -1000000,    -256,   -2, -1, 0, 255, 256, 601,
-                                1 << 16, 1 << 24,     INT_MAX - 1, INT_MAX};
-
 // What the fuzzer saw happen; every kind must have happened by the end of a long enough run.
 struct Reached {
     long wins = 0;
@@ -58,46 +49,6 @@ struct Reached {
     long nights = 0;
     long tournaments = 0;
     long quits = 0;
-};
-
-// Picks each key: runs of random codes alternate with runs of the scripted player's keys, which
-// win matches (the pin style) or lose them (the passive style).
-class KeySource {
-  public:
-    explicit KeySource(std::uint32_t seed) : random_(seed) {}
-
-    int next(const Game& game) {
-        if (runLeft_ == 0) startRun();
-        --runLeft_;
-        switch (kind_) {
-            case Kind::Pin:
-                return nextKey(game, BoutStyle::Pin);
-            case Kind::Passive:
-                return nextKey(game, BoutStyle::Passive);
-            case Kind::Random:
-                break;
-        }
-        const int roll = below(100);
-        if (roll < 50) return kKnownKeys[below(std::size(kKnownKeys))];
-        if (roll < 90) return below(602) - 1;  // -1 .. 600
-        return kExtremeKeys[below(std::size(kExtremeKeys))];
-    }
-
-  private:
-    enum class Kind { Pin, Passive, Random };
-
-    int below(std::size_t n) {
-        return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random_));
-    }
-    void startRun() {
-        const int roll = below(100);
-        kind_ = roll < 50 ? Kind::Pin : roll < 65 ? Kind::Passive : Kind::Random;
-        runLeft_ = 1 + below(kind_ == Kind::Random ? 200 : 400);
-    }
-
-    std::mt19937 random_;
-    Kind kind_ = Kind::Pin;
-    int runLeft_ = 0;
 };
 
 bool isLimbOf(const Limb* limb, const Wrestler& wrestler) {

@@ -1,0 +1,144 @@
+// The state digest and its text form: one walk over the state feeds either a hash or a text.
+#include "game/digest.h"
+
+#include <string_view>
+
+#include "model/dice.h"
+
+namespace pinfall {
+namespace {
+
+class HashSink {
+  public:
+    void add(std::string_view, long long value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            mix(static_cast<unsigned char>(static_cast<unsigned long long>(value) >> (8 * byte)));
+        }
+    }
+    void add(std::string_view, const std::string& text) {
+        add("", static_cast<long long>(text.size()));
+        for (char c : text) mix(static_cast<unsigned char>(c));
+    }
+    std::uint64_t value() const { return hash_; }
+
+  private:
+    void mix(unsigned char byte) {
+        hash_ ^= byte;
+        hash_ *= 0x100000001b3ULL;
+    }
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+class TextSink {
+  public:
+    void add(std::string_view name, long long value) {
+        text_.append(name).append(" ").append(std::to_string(value)).append("\n");
+    }
+    void add(std::string_view name, const std::string& text) {
+        text_.append(name).append(" \"").append(text).append("\"\n");
+    }
+    std::string text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+// A limb by id, or -1 for none.
+long long limbId(const Limb* limb) {
+    return limb == nullptr ? -1 : limb->id;
+}
+
+template <typename Sink>
+void walkLimb(Sink& sink, const Limb& limb) {
+    sink.add("limb", limb.id);
+    sink.add("name", limb.name);
+    sink.add("fatigue", limb.fatigue);
+    sink.add("power", limb.power);
+    sink.add("elevation", limb.elevation);
+    sink.add("facing", limb.facing);
+    sink.add("bend", limb.bend);
+    sink.add("attachedTo", limbId(limb.attachedTo));
+    sink.add("priority", limb.priority);
+    sink.add("unbraced", limb.unbraced);
+    sink.add("heldDown", limb.heldDown);
+}
+
+template <typename Sink>
+void walkRules(Sink& sink, const Wrestler& wrestler) {
+    for (std::size_t id = 0; id < wrestler.groups.size(); ++id) {
+        for (int member : wrestler.groups[id].members) sink.add("groupMember", member);
+        for (const ActionRule& rule : wrestler.actionRules[id]) {
+            sink.add("ruleAction", rule.action);
+            for (int value : rule.blockElevation) sink.add("blockElevation", value);
+            for (int value : rule.blockFacing) sink.add("blockFacing", value);
+            for (int value : rule.blockBend) sink.add("blockBend", value);
+            for (int value : rule.limbIds) sink.add("ruleLimb", value);
+        }
+    }
+}
+
+template <typename Sink>
+void walkWrestler(Sink& sink, const Wrestler& wrestler) {
+    sink.add("name", wrestler.name);
+    sink.add("x", wrestler.x);
+    sink.add("y", wrestler.y);
+    sink.add("cell", wrestler.cell);
+    for (const Limb& limb : wrestler.limbs) walkLimb(sink, limb);
+    sink.add("hasOpponent", wrestler.opponent != nullptr);
+    sink.add("target", limbId(wrestler.target));
+    sink.add("usingLimb", limbId(wrestler.usingLimb));
+    sink.add("selectedAction", wrestler.selectedAction);
+    sink.add("message", wrestler.message);
+    sink.add("aiMode", wrestler.aiMode);
+    for (const GripPair& pair : wrestler.gripPairs) {
+        sink.add("gripEnemyLimb", limbId(pair.enemyLimb));
+        sink.add("gripPlayerLimb", limbId(pair.playerLimb));
+    }
+    sink.add("isComputer", wrestler.isComputer);
+    sink.add("upgradePoints", wrestler.upgradePoints);
+    walkRules(sink, wrestler);
+}
+
+template <typename Sink>
+void walkGame(Sink& sink, const Game& game) {
+    walkWrestler(sink, game.player);
+    walkWrestler(sink, game.enemy);
+    for (const MatCell& cell : game.mat.cells) {
+        sink.add("matCell", cell.x * 1000 + cell.y);
+        sink.add("blocked", cell.blocked);
+        sink.add("glyph", cell.glyph);
+    }
+    sink.add("gameScreen", game.gameScreen);
+    sink.add("selectionState", game.selectionState);
+    sink.add("currentTurn", game.currentTurn);
+    sink.add("turnMax", game.turnMax);
+    sink.add("enemyPinCount", game.enemyPinCount);
+    sink.add("playerPinCount", game.playerPinCount);
+    sink.add("enemyLevel", game.enemyLevel);
+    sink.add("tournamentWins", game.tournamentWins);
+    sink.add("quitRequested", game.quitRequested);
+    sink.add("lastKey", game.lastKey);
+    sink.add("opponentLevel", game.opponentLevel);
+    for (const LoggedMessage& entry : game.messageLog.entries) {
+        sink.add("logSide", entry.side == MessageSide::Player ? 0 : 1);
+        sink.add("logText", entry.text);
+    }
+    sink.add("rollsDrawn", static_cast<long long>(dice::rollsDrawn()));
+    sink.add("picksDrawn", static_cast<long long>(dice::picksDrawn()));
+}
+
+}  // namespace
+
+std::uint64_t stateDigest(const Game& game) {
+    HashSink sink;
+    walkGame(sink, game);
+    return sink.value();
+}
+
+std::string stateText(const Game& game) {
+    TextSink sink;
+    walkGame(sink, game);
+    return sink.text();
+}
+
+}  // namespace pinfall

@@ -1,0 +1,177 @@
+// Reading and writing the lines of the run journal.
+#include "game/journal.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace pinfall::journal {
+namespace {
+
+// The words of a line, split at single spaces.
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    while (true) {
+        const std::size_t space = line.find(' ');
+        words.push_back(line.substr(0, space));
+        if (space == std::string_view::npos) return words;
+        line.remove_prefix(space + 1);
+    }
+}
+
+template <typename Number>
+std::optional<Number> number(std::string_view text, int base = 10) {
+    Number value{};
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (text.empty() || (text.size() > 1 && text[0] == '+')) return std::nullopt;
+    const auto [end, error] = std::from_chars(first, last, value, base);
+    if (error != std::errc{} || end != last) return std::nullopt;
+    return value;
+}
+
+bool isStamp(std::string_view text) {
+    if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
+    for (std::size_t i = 0; i < 15; ++i) {
+        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
+    }
+    return true;
+}
+
+// Reads the header line; the problem is set when it is not one this game can continue.
+std::optional<Header> readHeader(std::string_view line, std::string& problem) {
+    const std::vector<std::string_view> words = wordsOf(line);
+    if (words[0] != kMagic) {
+        problem = "it is not a pinfall journal";
+        return std::nullopt;
+    }
+    const std::optional<int> format = words.size() > 1 ? number<int>(words[1]) : std::nullopt;
+    if (format && *format > kFormat) {
+        problem =
+            "it was written by a newer pinfall (journal format " + std::to_string(*format) + ")";
+        return std::nullopt;
+    }
+    const std::optional<std::uint32_t> seed =
+        words.size() == 5 ? number<std::uint32_t>(words[3]) : std::nullopt;
+    if (!format || *format < 1 || !seed || words[2].empty() || !isStamp(words[4])) {
+        problem = "its first line is not a whole journal header";
+        return std::nullopt;
+    }
+    return Header{*format, std::string(words[2]), *seed, std::string(words[4])};
+}
+
+// Adds one record line to the journal; false when the line is not a record.
+bool readRecord(std::string_view line, Journal& journal) {
+    const std::vector<std::string_view> words = wordsOf(line);
+    if (!journal.ending.empty()) return false;  // nothing follows the ending
+    if (words[0] == "k" && words.size() == 2) {
+        const std::optional<int> key = number<int>(words[1]);
+        if (key) journal.keys.push_back(*key);
+        return key.has_value();
+    }
+    if (words[0] == "d" && words.size() == 2 && words[1].size() == 16) {
+        const std::optional<std::uint64_t> value = number<std::uint64_t>(words[1], 16);
+        if (value) journal.digests.push_back({journal.keys.size(), *value});
+        return value.has_value();
+    }
+    if (words[0] == "r" && (words.size() == 2 || (words.size() == 3 && words[2] == "torn"))) {
+        journal.resumes += 1;
+        return isStamp(words[1]);
+    }
+    if (words[0] == "e" && words.size() == 2 &&
+        (words[1] == kEndedByExit || words[1] == kEndedAbandoned)) {
+        journal.ending = std::string(words[1]);
+        return true;
+    }
+    return false;
+}
+
+bool marksTornLine(std::string_view line) {
+    const std::vector<std::string_view> words = wordsOf(line);
+    return words.size() == 3 && words[0] == "r" && words[2] == "torn";
+}
+
+// The whole lines of the text; a last line without its line feed is left out and noted.
+std::vector<std::string_view> wholeLines(std::string_view text, bool& torn) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos;
+         start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    torn = start < text.size();
+    return lines;
+}
+
+}  // namespace
+
+Parsed parseJournal(std::string_view text) {
+    Parsed parsed;
+    if (text.empty()) {
+        parsed.problem = "the file is empty";
+        return parsed;
+    }
+    bool torn = false;
+    const std::vector<std::string_view> lines = wholeLines(text, torn);
+    if (lines.empty()) {
+        parsed.problem = "its first line is not a whole journal header";
+        return parsed;
+    }
+    std::optional<Header> header = readHeader(lines[0], parsed.problem);
+    if (!header) return parsed;
+    Journal journal;
+    journal.header = std::move(*header);
+    journal.tornTail = torn;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        // A line cut short by an interrupted write is marked as such by the resume that follows.
+        if (i + 1 < lines.size() && marksTornLine(lines[i + 1])) continue;
+        if (!readRecord(lines[i], journal)) {
+            parsed.problem = "line " + std::to_string(i + 1) + " is not a record";
+            return parsed;
+        }
+    }
+    parsed.journal = std::move(journal);
+    return parsed;
+}
+
+Header newHeader(std::uint32_t seed, std::time_t start) {
+    return Header{kFormat, PINFALL_VERSION, seed, timeStamp(start)};
+}
+
+std::string headerLine(const Header& header) {
+    return std::string(kMagic) + " " + std::to_string(header.format) + " " + header.gameVersion +
+           " " + std::to_string(header.seed) + " " + header.startTime + "\n";
+}
+
+std::string keyLine(int key) {
+    return "k " + std::to_string(key) + "\n";
+}
+
+std::string digestLine(std::uint64_t digest) {
+    char text[24];
+    std::snprintf(text, sizeof text, "d %016llx\n", static_cast<unsigned long long>(digest));
+    return text;
+}
+
+std::string resumeLine(std::time_t when, bool torn) {
+    return "r " + timeStamp(when) + (torn ? " torn\n" : "\n");
+}
+
+std::string endLine(std::string_view ending) {
+    return "e " + std::string(ending) + "\n";
+}
+
+std::string timeStamp(std::time_t when) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::string readableTime(const std::string& stamp) {
+    if (!isStamp(stamp)) return stamp;
+    return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
+           stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + " UTC";
+}
+
+}  // namespace pinfall::journal

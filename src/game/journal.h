@@ -1,0 +1,69 @@
+// The run journal: a run is its seed and the keys the game handled. One plain-text record a line:
+// a header, then a record per key, a digest of the state at turn ends and changes of screen, a mark
+// where a run was resumed and, for a finished run, its ending. The format is in docs/journal.md.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pinfall::journal {
+
+inline constexpr std::string_view kMagic = "pinfall-journal";
+inline constexpr int kFormat = 1;
+// How a finished run ended.
+inline constexpr std::string_view kEndedByExit = "exit";
+inline constexpr std::string_view kEndedAbandoned = "abandoned";
+
+struct Header {
+    int format = kFormat;
+    std::string gameVersion;
+    std::uint32_t seed = 0;
+    std::string startTime;  // UTC, as timeStamp writes it
+};
+
+// The digest of the state after the first `keysBefore` keys (0: the state at program start).
+struct Digest {
+    std::size_t keysBefore = 0;
+    std::uint64_t value = 0;
+};
+
+struct Journal {
+    Header header;
+    std::vector<int> keys;
+    std::vector<Digest> digests;  // in file order
+    int resumes = 0;              // times the run was continued after an interruption
+    std::string ending;           // kEndedByExit, kEndedAbandoned, or empty while unfinished
+    bool tornTail = false;        // the last line was cut short by an interrupted write; ignored
+};
+
+// A journal, or why the text is not one (one short clause, such as "line 3 is not a record").
+struct Parsed {
+    std::optional<Journal> journal;
+    std::string problem;
+};
+
+Parsed parseJournal(std::string_view text);
+
+// The header of a run of this game started at `start` on `seed`.
+Header newHeader(std::uint32_t seed, std::time_t start);
+
+// The lines of the format, each with its line feed.
+std::string headerLine(const Header& header);
+std::string keyLine(int key);
+std::string digestLine(std::uint64_t digest);
+// `torn` says that the line before it was cut short and does not count.
+std::string resumeLine(std::time_t when, bool torn);
+std::string endLine(std::string_view ending);
+
+// A UTC time as 20261216T031043Z: sorts as text, safe in a file name.
+std::string timeStamp(std::time_t when);
+
+// The same time for people: 2026-12-16 03:10 UTC. A text that is not a stamp comes back as it is.
+std::string readableTime(const std::string& stamp);
+
+}  // namespace pinfall::journal

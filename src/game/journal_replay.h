@@ -1,0 +1,46 @@
+// A run through the core from its journal: the same seed, the same keys, every digest checked.
+// Also what a pass must leave in the journal, which the live game and the replay share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "game/game.h"
+#include "game/journal.h"
+
+namespace pinfall {
+
+// Seeds the dice with `seed` (counting draws from zero) and builds the state of program start.
+// Every run, played or replayed, starts here.
+void startRun(Game& game, std::uint32_t seed);
+
+// What a pass is measured against to tell whether it ended a turn or changed the screen.
+struct PassMark {
+    int screen = 0;
+    int currentTurn = 0;
+    int playerCell = 0;
+};
+
+PassMark markPass(const Game& game);
+
+// True when the pass after `before` ended the Player's turn on the match screen. The turn clock
+// puts the turn back to 0 at every turn end; a turn that starts at 0 ends within one key only
+// through a step, which moves the Player.
+bool passEndedTurn(const PassMark& before, const Game& after);
+
+// True when the journal takes a digest after this pass: at a turn end or a change of screen.
+bool passTakesDigest(const PassMark& before, const Game& after);
+
+struct ReplayResult {
+    std::size_t keysPlayed = 0;
+    std::size_t digestsChecked = 0;
+    // The number of the first key (from 1; 0 for the state at program start) after which the
+    // state differs from the journal's digest. Replay stops there.
+    std::optional<std::size_t> mismatchAfterKey;
+};
+
+// Plays the journal's keys from startRun on its seed into `game`, checking each digest.
+ReplayResult replayJournal(const journal::Journal& journal, Game& game);
+
+}  // namespace pinfall

@@ -1,0 +1,108 @@
+// The journal under the fuzzer: whole runs of random keys journaled and replayed from the file,
+// and the reader fed damaged journals and random bytes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/digest.h"
+#include "game/journal.h"
+#include "game/journal_file.h"
+#include "game/journal_replay.h"
+#include "model/dice.h"
+#include "support/fuzz_keys.h"
+#include "support/temp_dir.h"
+
+namespace pinfall::test {
+namespace {
+
+// Plays up to `keys` fuzz keys from program start on `seed` into a journal at `path`; a quit ends
+// the run as "2:Exit" does. Returns the keys played.
+long recordFuzzRun(const std::string& path, std::uint32_t seed, long keys, Game& game) {
+    JournalFile file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600), path);
+    startRun(game, seed);
+    writeJournalStart(file, journal::newHeader(seed, 0), game);
+    KeySource source(seed);
+    long played = 0;
+    while (played < keys && !game.quitRequested) {
+        playJournaledKey(file, game, source.next(game));
+        ++played;
+    }
+    if (game.quitRequested) file.append(journal::endLine(journal::kEndedByExit));
+    EXPECT_FALSE(file.failed());
+    return played;
+}
+
+TEST(JournalFuzz, RandomRunsReplayFromTheFileFieldForField) {
+    TempDir dir{memoryOrTmp()};
+    long keys = 0;
+    std::size_t digests = 0;
+    for (std::uint32_t seed = 0; keys < 20'000; ++seed) {
+        const std::string path = dir / ("run-" + std::to_string(seed) + ".journal");
+        Game played;
+        keys += recordFuzzRun(path, seed, 5'000, played);
+        const journal::Parsed parsed = journal::parseJournal(readWholeFile(path));
+        ASSERT_TRUE(parsed.journal) << "seed " << seed << ": " << parsed.problem;
+        Game replayed;
+        const ReplayResult result = replayJournal(*parsed.journal, replayed);
+        ASSERT_FALSE(result.mismatchAfterKey)
+            << "seed " << seed << ": the state differs after key " << *result.mismatchAfterKey;
+        ASSERT_EQ(result.digestsChecked, parsed.journal->digests.size()) << "seed " << seed;
+        ASSERT_EQ(stateText(replayed), stateText(played)) << "seed " << seed;
+        digests += result.digestsChecked;
+    }
+    EXPECT_GT(digests, 1000u);
+}
+
+// One random change to a journal's text: a byte changed, a piece cut off or a line doubled.
+std::string damaged(const std::string& text, std::mt19937& random) {
+    std::string out = text;
+    const auto at = [&](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    switch (at(4)) {
+        case 0:
+            out[at(out.size())] = static_cast<char>(at(256));
+            break;
+        case 1:
+            out.resize(at(out.size()));
+            break;
+        case 2: {
+            const std::size_t start = out.rfind('\n', at(out.size())) + 1;
+            out.insert(start, out.substr(start, out.find('\n', start) + 1 - start));
+            break;
+        }
+        default:
+            out.insert(at(out.size()), std::string(1 + at(8), static_cast<char>(at(256))));
+            break;
+    }
+    return out;
+}
+
+TEST(JournalFuzz, TheReaderTakesAnyBytesAndReplayNeverBreaksTheGame) {
+    TempDir dir{memoryOrTmp()};
+    Game played;
+    recordFuzzRun(dir / "run.journal", 5, 400, played);
+    const std::string good = readWholeFile(dir / "run.journal");
+    std::mt19937 random(11);
+    int readable = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = damaged(good, random);
+        if (i % 10 == 0) {  // now and then, nothing but random bytes
+            text.assign(1 + i % 500, '\0');
+            for (char& c : text) c = static_cast<char>(random());
+        }
+        const journal::Parsed parsed = journal::parseJournal(text);
+        ASSERT_NE(parsed.journal.has_value(), !parsed.problem.empty());
+        if (!parsed.journal) continue;
+        ++readable;
+        Game replayed;
+        const ReplayResult result = replayJournal(*parsed.journal, replayed);
+        ASSERT_LE(result.keysPlayed, parsed.journal->keys.size());
+    }
+    EXPECT_GT(readable, 100);
+    dice::clearScript();
+}
+
+}  // namespace
+}  // namespace pinfall::test

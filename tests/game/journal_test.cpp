@@ -1,0 +1,172 @@
+// The run journal: its lines, the reader's verdict on good and bad texts, and replay with every
+// digest checked.
+#include "game/journal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "game/digest.h"
+#include "game/journal_file.h"
+#include "game/journal_replay.h"
+#include "support/bout_driver.h"
+#include "support/temp_dir.h"
+
+namespace pinfall::test {
+namespace {
+
+using journal::parseJournal;
+
+const std::string kHeader = "pinfall-journal 1 1.0.0 42 20261216T031043Z\n";
+
+TEST(JournalLines, HeaderAndRecordsReadBackAsWritten) {
+    const journal::Header header = journal::newHeader(4294967295u, 0);
+    std::string text = journal::headerLine(header) + journal::digestLine(0xfedcba9876543210ULL);
+    for (int key : {INT_MIN, -1, 0, int{'1'}, 259, INT_MAX}) text += journal::keyLine(key);
+    text += journal::digestLine(1) + journal::resumeLine(86400, false) + journal::keyLine(27) +
+            journal::endLine(journal::kEndedByExit);
+
+    const journal::Parsed parsed = parseJournal(text);
+    ASSERT_TRUE(parsed.journal) << parsed.problem;
+    const journal::Journal& read = *parsed.journal;
+    EXPECT_EQ(read.header.seed, 4294967295u);
+    EXPECT_EQ(read.header.gameVersion, PINFALL_VERSION);
+    EXPECT_EQ(read.header.startTime, "19700101T000000Z");
+    EXPECT_EQ(read.keys, (std::vector<int>{INT_MIN, -1, 0, '1', 259, INT_MAX, 27}));
+    ASSERT_EQ(read.digests.size(), 2u);
+    EXPECT_EQ(read.digests[0].keysBefore, 0u);
+    EXPECT_EQ(read.digests[0].value, 0xfedcba9876543210ULL);
+    EXPECT_EQ(read.digests[1].keysBefore, 6u);
+    EXPECT_EQ(read.resumes, 1);
+    EXPECT_EQ(read.ending, "exit");
+    EXPECT_FALSE(read.tornTail);
+    EXPECT_EQ(journal::readableTime(read.header.startTime), "1970-01-01 00:00 UTC");
+}
+
+struct ReaderCase {
+    const char* name;
+    std::string text;
+    std::string problem;  // empty: the text is a journal
+};
+
+TEST(JournalReader, TellsWhyATextIsNotAJournal) {
+    const std::vector<ReaderCase> cases = {
+        {"empty", "", "the file is empty"},
+        {"torn header", "pinfall-jour", "its first line is not a whole journal header"},
+        {"header only", kHeader, ""},
+        {"another magic", "otherjournal 1 1.0.0 42 20261216T031043Z\n",
+         "it is not a pinfall journal"},
+        {"newer format", "pinfall-journal 2 9.0.0 42 20261216T031043Z\n",
+         "it was written by a newer pinfall (journal format 2)"},
+        {"seed out of range", "pinfall-journal 1 1.0.0 4294967296 20261216T031043Z\n",
+         "its first line is not a whole journal header"},
+        {"bad start time", "pinfall-journal 1 1.0.0 42 yesterday\n",
+         "its first line is not a whole journal header"},
+        {"key not a number", kHeader + "k 49\nk forty\n", "line 3 is not a record"},
+        {"key with a sign", kHeader + "k +49\n", "line 2 is not a record"},
+        {"key too large", kHeader + "k 2147483648\n", "line 2 is not a record"},
+        {"short digest", kHeader + "d 12ab\n", "line 2 is not a record"},
+        {"unknown record", kHeader + "x 1\n", "line 2 is not a record"},
+        {"blank line", kHeader + "\nk 1\n", "line 2 is not a record"},
+        {"carriage return", kHeader + "k 1\r\n", "line 2 is not a record"},
+        {"record after the ending", kHeader + "e exit\nk 1\n", "line 3 is not a record"},
+        {"unknown ending", kHeader + "e won\n", "line 2 is not a record"},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\n\x00\x00",
+                     9),
+         "it is not a pinfall journal"},
+    };
+    for (const ReaderCase& c : cases) {
+        const journal::Parsed parsed = parseJournal(c.text);
+        EXPECT_EQ(parsed.problem, c.problem) << c.name;
+        EXPECT_EQ(parsed.journal.has_value(), c.problem.empty()) << c.name;
+    }
+}
+
+TEST(JournalReader, ATornLastLineIsLeftOutAndEverythingBeforeItCounts) {
+    const journal::Parsed torn = parseJournal(kHeader + "k 49\nk 50\nk 25");
+    ASSERT_TRUE(torn.journal) << torn.problem;
+    EXPECT_EQ(torn.journal->keys, (std::vector<int>{49, 50}));
+    EXPECT_TRUE(torn.journal->tornTail);
+
+    // Resuming writes a line feed after the torn piece and marks it: the piece never counts, even
+    // when it looks like a record.
+    const journal::Parsed resumed =
+        parseJournal(kHeader + "k 49\nk 25\nr 20261216T040000Z torn\nk 51\n");
+    ASSERT_TRUE(resumed.journal) << resumed.problem;
+    EXPECT_EQ(resumed.journal->keys, (std::vector<int>{49, 51}));
+    EXPECT_FALSE(resumed.journal->tornTail);
+    EXPECT_EQ(resumed.journal->resumes, 1);
+}
+
+// A journaled run of the scripted player in a temporary file.
+class JournalReplay : public ::testing::Test {
+  protected:
+    TempDir dir{memoryOrTmp()};
+    std::string path = dir / "run.journal";
+
+    // Plays `count` keys of the scripted player from program start on `seed`, journaled.
+    std::string recordRun(std::uint32_t seed, int count, Game& game) {
+        JournalFile file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600), path);
+        startRun(game, seed);
+        EXPECT_TRUE(writeJournalStart(file, journal::newHeader(seed, 0), game));
+        for (int i = 0; i < count; ++i) playJournaledKey(file, game, nextKey(game, BoutStyle::Pin));
+        EXPECT_FALSE(file.failed());
+        return readWholeFile(path);
+    }
+
+    journal::Journal parsed(const std::string& text) {
+        journal::Parsed parsed = parseJournal(text);
+        EXPECT_TRUE(parsed.journal) << parsed.problem;
+        return parsed.journal.value_or(journal::Journal{});
+    }
+};
+
+TEST_F(JournalReplay, ReplayGivesTheSameStateAndDice) {
+    Game played;
+    const journal::Journal run = parsed(recordRun(14, 600, played));
+    Game replayed;
+    const ReplayResult result = replayJournal(run, replayed);
+    EXPECT_FALSE(result.mismatchAfterKey);
+    EXPECT_EQ(result.keysPlayed, 600u);
+    EXPECT_EQ(result.digestsChecked, run.digests.size());
+    EXPECT_GT(run.digests.size(), 20u);  // turn ends and screens of a won match at least
+    EXPECT_EQ(stateText(replayed), stateText(played));
+}
+
+TEST_F(JournalReplay, NamesTheFirstKeyAfterWhichTheStateDiffers) {
+    Game played;
+    journal::Journal run = parsed(recordRun(14, 300, played));
+    // The key before the second turn-end digest becomes one that does nothing on the match screen.
+    ASSERT_GT(run.digests.size(), 3u);
+    const std::size_t changed = run.digests[2].keysBefore;
+    run.keys[changed - 1] = 'x';
+    Game replayed;
+    const ReplayResult result = replayJournal(run, replayed);
+    ASSERT_TRUE(result.mismatchAfterKey);
+    EXPECT_EQ(*result.mismatchAfterKey, changed);
+    EXPECT_EQ(result.keysPlayed, changed);
+
+    run.header.seed += 1;  // another seed builds another first Enemy
+    EXPECT_EQ(replayJournal(run, replayed).mismatchAfterKey, std::optional<std::size_t>(0));
+}
+
+TEST_F(JournalReplay, DigestsComeAtTurnEndsAndChangesOfScreen) {
+    Game game;
+    startRun(game, 3);
+    const PassMark onTitle = markPass(game);
+    runPass(game, '1');
+    EXPECT_TRUE(passTakesDigest(onTitle, game));  // the title menu gave way to the match
+    const PassMark inMatch = markPass(game);
+    runPass(game, 'x');
+    EXPECT_FALSE(passTakesDigest(inMatch, game));
+    game.currentTurn = game.turnMax;
+    const PassMark turnUsedUp = markPass(game);
+    runPass(game, 'x');
+    EXPECT_TRUE(passEndedTurn(turnUsedUp, game));
+}
+
+}  // namespace
+}  // namespace pinfall::test
