@@ -53,6 +53,10 @@ void seedFromClock() {
     state().seedStream.reset();
 }
 
+std::uint32_t freshSeed() {
+    return systemSource()();
+}
+
 void seedFixed(std::uint32_t seed) {
     std::srand(seed);
     state().seedStream.emplace(seed);
@@ -110,8 +114,14 @@ void clearScript() {
     dice.picks = 0;
 }
 
-std::size_t rollsDrawn() { return state().rolls; }
-std::size_t picksDrawn() { return state().picks; }
-std::size_t scriptedRollsLeft() { return state().scriptedRolls.size(); }
+std::size_t rollsDrawn() {
+    return state().rolls;
+}
+std::size_t picksDrawn() {
+    return state().picks;
+}
+std::size_t scriptedRollsLeft() {
+    return state().scriptedRolls.size();
+}
 
 }  // namespace pinfall::dice

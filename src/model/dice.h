@@ -1,8 +1,9 @@
 // The game's dice: every random draw of the game goes through here.
 //
 // The game draws `rand() % n` from one sequence seeded once, and picks one element of a list with a
-// fresh MT19937 per pick, seeded from std::random_device (or, under a fixed seed, from one seed
-// stream so that a seed replays a game). Tests script exact values instead.
+// fresh MT19937 per pick. A run seeds both from its one seed (given, or fresh from the system's
+// random source): the picks' seeds come from a stream that seed starts, so a seed replays a game.
+// Tests script exact values instead.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,10 @@ namespace pinfall::dice {
 
 // Seeds rand from the clock; picks are seeded from std::random_device.
 void seedFromClock();
+
+// A fresh seed for a run from the system's random source: two games started in the same second
+// get different seeds.
+std::uint32_t freshSeed();
 
 // Seeds rand with `seed` and a seed stream with `seed`, which then supplies each pick's seed.
 void seedFixed(std::uint32_t seed);

@@ -23,6 +23,20 @@ CommandLine failure(std::string error) {
     return line;
 }
 
+// The value of `name` given as "name VALUE" or "name=VALUE" at args[i] (i then points at its last
+// word). Returns an error when the value is missing; leaves `value` empty for another argument.
+std::string optionValue(const std::vector<std::string>& args, std::size_t& i,
+                        const std::string& name, std::optional<std::string>& value) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        if (i + 1 == args.size()) return name + " needs a value";
+        value = args[++i];
+    } else if (arg.starts_with(name + "=")) {
+        value = arg.substr(name.size() + 1);
+    }
+    return "";
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -37,31 +51,48 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.action = CommandLine::Action::Version;
             return line;
         }
-        std::string value;
-        if (arg == "--seed") {
-            if (i + 1 == args.size()) return failure("--seed needs a value");
-            value = args[++i];
-        } else if (arg.starts_with("--seed=")) {
-            value = arg.substr(7);
-        } else if (arg.starts_with("-")) {
-            return failure("unknown option '" + arg + "'");
-        } else {
-            return failure("unexpected argument '" + arg + "'");
+        if (arg == "--no-journal") {
+            line.noJournal = true;
+            continue;
         }
-        line.seed = parseSeed(value);
+        std::optional<std::string> value;
+        if (std::string error = optionValue(args, i, "--state-dir", value); !error.empty()) {
+            return failure(error);
+        }
+        if (value) {
+            if (value->empty()) return failure("--state-dir needs a directory");
+            line.stateDir = *value;
+            continue;
+        }
+        if (std::string error = optionValue(args, i, "--seed", value); !error.empty()) {
+            return failure(error);
+        }
+        if (!value) {
+            return failure((arg.starts_with("-") ? "unknown option '" : "unexpected argument '") +
+                           arg + "'");
+        }
+        line.seed = parseSeed(*value);
         if (!line.seed) {
-            return failure("bad seed '" + value + "': give a whole number from 0 to 4294967295");
+            return failure("bad seed '" + *value + "': give a whole number from 0 to 4294967295");
         }
     }
     return line;
 }
 
 std::string usageText() {
-    return "usage: pinfall [--seed N] [--help] [--version]\n"
-           "  --seed N    play with fixed dice: the same N and the same keys replay the same game\n"
-           "              (N from 0 to 4294967295)\n"
-           "  --help      print this help and exit\n"
-           "  --version   print the version and exit\n";
+    return "usage: pinfall [--seed N] [--state-dir DIR] [--no-journal] [--help] [--version]\n"
+           "  --seed N          play a new run with fixed dice: the same N and the same keys\n"
+           "                    replay the same game (N from 0 to 4294967295)\n"
+           "  --state-dir DIR   keep the journals in DIR instead of $XDG_STATE_HOME/pinfall\n"
+           "                    (~/.local/state/pinfall when XDG_STATE_HOME is not set)\n"
+           "  --no-journal      play without writing a journal: the run cannot be resumed\n"
+           "  --help            print this help and exit\n"
+           "  --version         print the version and exit\n"
+           "\n"
+           "Every run is journaled as it is played (current.journal in the state directory).\n"
+           "After an interruption (a closed terminal, a signal, a crash) the next start offers\n"
+           "1 to continue the run exactly where it stopped, or 2 to start anew. \"2:Exit\" on\n"
+           "the title menu ends the run and keeps its journal in runs/.\n";
 }
 
 std::string versionText() {

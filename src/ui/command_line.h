@@ -1,4 +1,5 @@
-// The command line: options to play with a fixed seed, or to print help or the version.
+// The command line: options to play with a fixed seed, where or whether to keep the journal, or
+// to print help or the version.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,10 @@ namespace pinfall::ui {
 struct CommandLine {
     enum class Action { Play, Help, Version, Fail };
     Action action = Action::Play;
-    std::optional<std::uint32_t> seed;  // set by --seed; otherwise the dice follow the clock
-    std::string error;                  // one line, set when action is Fail
+    std::optional<std::uint32_t> seed;    // set by --seed; otherwise a fresh seed for each run
+    std::optional<std::string> stateDir;  // set by --state-dir
+    bool noJournal = false;               // set by --no-journal
+    std::string error;                    // one line, set when action is Fail
 };
 
 // Reads the arguments that follow the program name. Pure: prints nothing.

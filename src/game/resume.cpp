@@ -1,0 +1,225 @@
+// Finding, continuing, starting and ending runs in the state directory.
+#include "game/resume.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "game/journal_replay.h"
+#include "game/state_dir.h"
+
+namespace pinfall {
+namespace {
+
+// Larger than any real journal by far: a journal of this size is not read.
+constexpr off_t kLargestJournal = off_t{256} << 20;
+
+// current.journal first, then the journals of games that ran beside another: current-N.journal.
+std::vector<std::string> liveJournalNames(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(dir.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name.starts_with("current-") && name.ends_with(".journal") &&
+                name.find_first_not_of("0123456789", 8) == name.size() - 8 && name.size() > 16) {
+                names.push_back(name);
+            }
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    names.insert(names.begin(), kLiveJournal);
+    return names;
+}
+
+// The whole file, or why it cannot be read.
+std::optional<std::string> readAll(int fd, std::string& problem) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "it is not a plain file";
+        return std::nullopt;
+    }
+    if (info.st_size > kLargestJournal) {
+        problem = "it is too large to be a journal";
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = pread(fd, text.data() + done, text.size() - done, done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    if (done < text.size()) {
+        problem = "it cannot be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string brokenNotice(const std::string& problem, const std::string& movedTo) {
+    if (movedTo.empty()) {
+        return "The unfinished run could not be continued: " + problem +
+               "; it could not be moved aside and was left as it is.";
+    }
+    return "The unfinished run could not be continued: " + problem + ". It was kept as " + movedTo +
+           ".";
+}
+
+std::string moveAside(const std::string& path, const std::string& problem, std::time_t now) {
+    return brokenNotice(problem,
+                        moveWithoutReplacing(path, path + ".broken-" + journal::timeStamp(now)));
+}
+
+// Moves a journal that has its ending into runs/ as <start time>-<seed>.journal.
+void keepInRuns(JournalFile& file, const journal::Header& header, const std::string& dir) {
+    mkdir((dir + "/" + kRunsDir).c_str(), 0700);
+    const std::string to = dir + "/" + kRunsDir + "/" + header.startTime + "-" +
+                           std::to_string(header.seed) + ".journal";
+    const std::string movedTo = moveWithoutReplacing(file.path(), to);
+    if (!movedTo.empty()) file.movedTo(movedTo);
+    file.close();
+}
+
+void endAndKeep(JournalFile& file, const journal::Header& header, std::string_view ending,
+                const std::string& dir) {
+    file.append(journal::endLine(ending));
+    file.sync();
+    keepInRuns(file, header, dir);
+}
+
+// What to do with one live journal that this game holds locked.
+struct Examined {
+    std::optional<UnfinishedRun> unfinished;
+    std::string notice;
+};
+
+Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
+    Examined result;
+    std::string problem;
+    const std::optional<std::string> text = readAll(file.fd(), problem);
+    journal::Parsed parsed;
+    if (text) parsed = journal::parseJournal(*text);
+    if (!text || !parsed.journal) {
+        result.notice = moveAside(file.path(), text ? parsed.problem : problem, now);
+        return result;
+    }
+    journal::Journal& journal = *parsed.journal;
+    if (!journal.ending.empty()) {  // ended, but not yet moved when the game stopped
+        keepInRuns(file, journal.header, dir);
+        return result;
+    }
+    UnfinishedRun unfinished{Run{}, journal.tornTail, journal.keys.size()};
+    const ReplayResult replay = replayJournal(journal, *unfinished.run.game);
+    if (replay.mismatchAfterKey) {
+        result.notice = moveAside(file.path(),
+                                  "the game differs from the one that wrote it (pinfall " +
+                                      journal.header.gameVersion + ") after key " +
+                                      std::to_string(*replay.mismatchAfterKey),
+                                  now);
+        return result;
+    }
+    if (journal.keys.empty() || unfinished.run.game->quitRequested) {
+        const bool empty = journal.keys.empty();
+        endAndKeep(file, journal.header, empty ? journal::kEndedAbandoned : journal::kEndedByExit,
+                   dir);
+        if (empty) {
+            result.notice =
+                "The last run ended before its first move; it was kept as " + file.path() + ".";
+        }
+        return result;
+    }
+    unfinished.run.header = journal.header;
+    unfinished.run.journal = std::move(file);
+    result.unfinished = std::move(unfinished);
+    return result;
+}
+
+}  // namespace
+
+RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
+    RunSearch search;
+    for (const std::string& name : liveJournalNames(stateDir)) {
+        const std::string path = stateDir + "/" + name;
+        const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;
+            const std::string why =
+                errno == EISDIR ? "it is a directory"
+                                : std::string("it cannot be opened (") + std::strerror(errno) + ")";
+            search.notice = moveAside(path, why, now);
+            return search;
+        }
+        JournalFile file(fd, path);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // another game is playing this run
+        Examined examined = examine(std::move(file), stateDir, now);
+        if (examined.unfinished || !examined.notice.empty()) {
+            search.unfinished = std::move(examined.unfinished);
+            search.notice = std::move(examined.notice);
+            return search;
+        }
+    }
+    return search;
+}
+
+Run continueRun(UnfinishedRun unfinished, std::time_t now) {
+    Run run = std::move(unfinished.run);
+    // After a torn last line the resume mark goes on a line of its own and voids that piece.
+    run.journal.append((unfinished.tornTail ? "\n" : "") +
+                       journal::resumeLine(now, unfinished.tornTail));
+    run.journal.sync();
+    return run;
+}
+
+void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now) {
+    if (unfinished.tornTail) unfinished.run.journal.append("\n" + journal::resumeLine(now, true));
+    endAndKeep(unfinished.run.journal, unfinished.run.header, journal::kEndedAbandoned, stateDir);
+}
+
+Run startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
+                  std::string& notice) {
+    Run run;
+    run.header = journal::newHeader(seed, now);
+    startRun(*run.game, seed);
+    if (stateDir.empty()) return run;
+    for (int number = 1; number < 1000; ++number) {
+        const std::string name =
+            number == 1 ? kLiveJournal : "current-" + std::to_string(number) + ".journal";
+        const std::string path = stateDir + "/" + name;
+        const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            notice = notSavedNotice("cannot write in " + stateDir + ": " + std::strerror(errno));
+            return run;
+        }
+        run.journal = JournalFile(fd, path);
+        // Another game that created the same name a moment earlier keeps it.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+        if (!writeJournalStart(run.journal, run.header, *run.game)) {
+            notice = notSavedNotice("cannot write in " + stateDir);
+            run.journal.close();
+        }
+        return run;
+    }
+    notice = notSavedNotice("too many games are running at once");
+    return run;
+}
+
+void finishRun(Run& run, const std::string& stateDir) {
+    if (!run.journal.isOpen()) return;
+    endAndKeep(run.journal, run.header, journal::kEndedByExit, stateDir);
+}
+
+std::string notSavedNotice(const std::string& why) {
+    return "This run is not being saved (" + why + ").";
+}
+
+}  // namespace pinfall

@@ -1,0 +1,62 @@
+// A run and its journal from start to end: finding an unfinished run in the state directory and
+// continuing it, starting a fresh run, and putting a finished or abandoned run into runs/. A
+// journal that cannot be continued is moved aside, never changed or removed.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/game.h"
+#include "game/journal.h"
+#include "game/journal_file.h"
+
+namespace pinfall {
+
+inline constexpr const char* kLiveJournal = "current.journal";
+inline constexpr const char* kRunsDir = "runs";
+
+struct Run {
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    journal::Header header;
+    JournalFile journal;  // not open when the run is not being saved
+};
+
+// An unfinished run, replayed through the core and locked, ready to go on where it stopped.
+struct UnfinishedRun {
+    Run run;
+    bool tornTail = false;
+    std::size_t keys = 0;
+};
+
+struct RunSearch {
+    std::optional<UnfinishedRun> unfinished;
+    // One line for the player, or empty: a journal that was moved aside and why.
+    std::string notice;
+};
+
+// Looks for a journal of an unfinished run that no running game holds. Journals of runs that had
+// ended are moved into runs/; a journal that cannot be continued is moved aside as
+// <name>.broken-<time>.
+RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now);
+
+// Goes on with an unfinished run: marks the resume in its journal.
+Run continueRun(UnfinishedRun unfinished, std::time_t now);
+
+// Ends an unfinished run that the player chose not to continue and keeps it in runs/.
+void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now);
+
+// A new run on `seed` at program start. With a state directory its journal is current.journal,
+// or current-N.journal while another game holds that one; `notice` says when it cannot be saved.
+Run startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
+                  std::string& notice);
+
+// The player chose "2:Exit": the journal gets its ending and goes into runs/.
+void finishRun(Run& run, const std::string& stateDir);
+
+// The one line shown when the run is not being saved.
+std::string notSavedNotice(const std::string& why);
+
+}  // namespace pinfall

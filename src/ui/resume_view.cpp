@@ -1,0 +1,109 @@
+// Drawing the resume offer and the title screen's notice.
+#include "ui/resume_view.h"
+
+#include "game/journal.h"
+
+namespace pinfall::ui {
+namespace {
+
+// The status window row of the notice: below the title menu's three lines and a blank one.
+constexpr int kNoticeRow = 4;
+
+std::string screenName(int screen) {
+    switch (screen) {
+        case Match:
+            return "a match";
+        case TitleMenu:
+            return "the title menu";
+        case MatchWon:
+            return "a won match";
+        case MatchLost:
+            return "a lost match";
+        case Upgrade:
+            return "the upgrade screen";
+        case Sleep:
+            return "the night before a match";
+        case TournamentWon:
+            return "a won tournament";
+        default:
+            return "screen " + std::to_string(screen);
+    }
+}
+
+}  // namespace
+
+ResumeOffer offerFor(const Game& replayed, const std::string& startStamp) {
+    return {journal::readableTime(startStamp), replayed.tournamentWins, replayed.opponentLevel,
+            replayed.gameScreen};
+}
+
+std::vector<std::string> resumeOfferText(const ResumeOffer& offer) {
+    return {"AN UNFINISHED RUN WAS FOUND",
+            "Started: " + offer.startTime,
+            "Tournament wins: " + std::to_string(offer.tournamentWins),
+            "Enemy level: " + std::to_string(offer.enemyLevel),
+            "Stopped on: " + screenName(offer.screen),
+            "1:Continue",
+            "2:Start anew"};
+}
+
+void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
+    if (terminal.tooSmall) {
+        Game blank;
+        showFrame(terminal, blank);  // the size notice
+        return;
+    }
+    const Windows& windows = terminal.windows;
+    werase(windows.matWindow);
+    werase(windows.statusWindow);
+    werase(windows.actionWindow);
+    if (windows.hintWindow != nullptr) werase(windows.hintWindow);
+    if (windows.coachWindow != nullptr) werase(windows.coachWindow);
+    for (const std::string& line : resumeOfferText(offer))
+        putText(windows.statusWindow, line + "\n");
+    queueWindows(windows);
+    doupdate();
+}
+
+void showNotice(const Terminal& terminal, const Game& game, const std::string& notice) {
+    if (notice.empty() || terminal.tooSmall || terminal.helpOpen || game.gameScreen != TitleMenu) {
+        return;
+    }
+    WINDOW* window = terminal.windows.statusWindow;
+    const int width = getmaxx(window) - 1;
+    int row = kNoticeRow;
+    for (const std::string& line : wrapText(notice, static_cast<std::size_t>(width))) {
+        mvwaddnstr(window, row++, 0, line.c_str(), width);
+    }
+    wnoutrefresh(window);
+    // The action window overlaps the status window's last columns and stays on top.
+    wnoutrefresh(terminal.windows.actionWindow);
+    doupdate();
+}
+
+std::vector<std::string> wrapText(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        while (word.size() > width) {
+            if (!line.empty()) lines.push_back(line);
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace pinfall::ui
