@@ -117,7 +117,7 @@ Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
         keepInRuns(file, journal.header, dir);
         return result;
     }
-    UnfinishedRun unfinished{Run{}, journal.tornTail, journal.keys.size()};
+    UnfinishedRun unfinished{LiveRun{}, journal.tornTail, journal.keys.size()};
     const ReplayResult replay = replayJournal(journal, *unfinished.run.game);
     if (replay.mismatchAfterKey) {
         result.notice = moveAside(file.path(),
@@ -170,8 +170,8 @@ RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
     return search;
 }
 
-Run continueRun(UnfinishedRun unfinished, std::time_t now) {
-    Run run = std::move(unfinished.run);
+LiveRun continueRun(UnfinishedRun unfinished, std::time_t now) {
+    LiveRun run = std::move(unfinished.run);
     // After a torn last line the resume mark goes on a line of its own and voids that piece.
     run.journal.append((unfinished.tornTail ? "\n" : "") +
                        journal::resumeLine(now, unfinished.tornTail));
@@ -184,9 +184,9 @@ void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time
     endAndKeep(unfinished.run.journal, unfinished.run.header, journal::kEndedAbandoned, stateDir);
 }
 
-Run startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
+LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
                   std::string& notice) {
-    Run run;
+    LiveRun run;
     run.header = journal::newHeader(seed, now);
     startRun(*run.game, seed);
     if (stateDir.empty()) return run;
@@ -213,7 +213,7 @@ Run startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t n
     return run;
 }
 
-void finishRun(Run& run, const std::string& stateDir) {
+void finishRun(LiveRun& run, const std::string& stateDir) {
     if (!run.journal.isOpen()) return;
     endAndKeep(run.journal, run.header, journal::kEndedByExit, stateDir);
 }

@@ -18,7 +18,7 @@ namespace pinfall {
 inline constexpr const char* kLiveJournal = "current.journal";
 inline constexpr const char* kRunsDir = "runs";
 
-struct Run {
+struct LiveRun {
     std::unique_ptr<Game> game = std::make_unique<Game>();
     journal::Header header;
     JournalFile journal;  // not open when the run is not being saved
@@ -26,7 +26,7 @@ struct Run {
 
 // An unfinished run, replayed through the core and locked, ready to go on where it stopped.
 struct UnfinishedRun {
-    Run run;
+    LiveRun run;
     bool tornTail = false;
     std::size_t keys = 0;
 };
@@ -43,18 +43,18 @@ struct RunSearch {
 RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now);
 
 // Goes on with an unfinished run: marks the resume in its journal.
-Run continueRun(UnfinishedRun unfinished, std::time_t now);
+LiveRun continueRun(UnfinishedRun unfinished, std::time_t now);
 
 // Ends an unfinished run that the player chose not to continue and keeps it in runs/.
 void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now);
 
 // A new run on `seed` at program start. With a state directory its journal is current.journal,
 // or current-N.journal while another game holds that one; `notice` says when it cannot be saved.
-Run startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
+LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
                   std::string& notice);
 
 // The player chose "2:Exit": the journal gets its ending and goes into runs/.
-void finishRun(Run& run, const std::string& stateDir);
+void finishRun(LiveRun& run, const std::string& stateDir);
 
 // The one line shown when the run is not being saved.
 std::string notSavedNotice(const std::string& why);

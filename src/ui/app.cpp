@@ -49,7 +49,7 @@ std::optional<int> readKey(int& status) {
 
 // Reads keys until the player exits, a signal ends the game or the keyboard input ends. The
 // notice shows on the title screen until the game first leaves it.
-int playLoop(Terminal& terminal, Run& run, std::string notice) {
+int playLoop(Terminal& terminal, LiveRun& run, std::string notice) {
     Game& game = *run.game;
     showFrame(terminal, game);
     showNotice(terminal, game, notice);
@@ -104,7 +104,7 @@ int play(const CommandLine& commandLine) {
     installSignalHandlers();
     Terminal terminal = openTerminal();
     int status = 0;
-    std::optional<Run> run;
+    std::optional<LiveRun> run;
     if (search.unfinished) {
         const ResumeOffer offer =
             offerFor(*search.unfinished->run.game, search.unfinished->run.header.startTime);

@@ -1,0 +1,264 @@
+// Runs in the state directory: an unfinished run found and continued, ended runs kept in runs/, bad
+// journals moved aside with their bytes untouched, and two games that keep their journals apart.
+#include "game/resume.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "game/digest.h"
+#include "game/journal_replay.h"
+#include "game/state_dir.h"
+#include "support/bout_driver.h"
+#include "support/temp_dir.h"
+
+namespace pinfall::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::time_t kNow = 1'800'000'000;  // 20270115T080000Z
+
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(dir, ignored)) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RunFiles : public ::testing::Test {
+  protected:
+    TempDir dir{memoryOrTmp()};
+    std::string live = dir / kLiveJournal;
+
+    // A fresh run on `seed` with `keys` keys of the scripted player; its journal is left behind
+    // as after a crash. Returns the journal's text.
+    std::string interruptedRun(std::uint32_t seed, int keys, std::string* finalState = nullptr) {
+        std::string notice;
+        LiveRun run = startFreshRun(dir.path(), seed, kNow, notice);
+        EXPECT_EQ(notice, "");
+        for (int i = 0; i < keys; ++i) {
+            playJournaledKey(run.journal, *run.game, nextKey(*run.game, BoutStyle::Pin));
+        }
+        if (finalState != nullptr) *finalState = stateText(*run.game);
+        return readWholeFile(run.journal.path());
+    }
+};
+
+TEST_F(RunFiles, AnInterruptedRunIsFoundReplayedAndContinuedInTheSameJournal) {
+    std::string before;
+    const std::string text = interruptedRun(9, 250, &before);
+    RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    ASSERT_TRUE(search.unfinished) << search.notice;
+    EXPECT_EQ(search.notice, "");
+    EXPECT_EQ(search.unfinished->keys, 250u);
+    EXPECT_EQ(stateText(*search.unfinished->run.game), before);
+
+    LiveRun run = continueRun(std::move(*search.unfinished), kNow);
+    playJournaledKey(run.journal, *run.game, '1');
+    EXPECT_EQ(readWholeFile(live), text + "r 20270115T080000Z\nk 49\n");
+    // While this game holds the journal, no other start offers it.
+    EXPECT_FALSE(findUnfinishedRun(dir.path(), kNow).unfinished);
+}
+
+TEST_F(RunFiles, ExitAndStartingAnewKeepTheJournalInRuns) {
+    std::string notice;
+    LiveRun exited = startFreshRun(dir.path(), 5, kNow, notice);
+    playJournaledKey(exited.journal, *exited.game, '2');
+    finishRun(exited, dir.path());
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"runs"});
+    EXPECT_EQ(namesIn(dir / "runs"), std::vector<std::string>{"20270115T080000Z-5.journal"});
+    EXPECT_TRUE(readWholeFile(dir / "runs/20270115T080000Z-5.journal").ends_with("k 50\ne exit\n"));
+
+    interruptedRun(5, 40);  // the same start and seed: the kept run is not replaced
+    RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    ASSERT_TRUE(search.unfinished);
+    abandonRun(std::move(*search.unfinished), dir.path(), kNow);
+    EXPECT_FALSE(fs::exists(live));
+    EXPECT_EQ(namesIn(dir / "runs"), (std::vector<std::string>{"20270115T080000Z-5.journal",
+                                                               "20270115T080000Z-5.journal-1"}));
+    EXPECT_TRUE(
+        readWholeFile(dir / "runs/20270115T080000Z-5.journal-1").ends_with("e abandoned\n"));
+}
+
+TEST_F(RunFiles, ATornLastRecordResumesToTheLastWholeOne) {
+    std::string before;
+    const std::string whole = interruptedRun(9, 120, &before);
+    writeWholeFile(live, whole + "k 2");  // a key record cut short
+    RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    ASSERT_TRUE(search.unfinished) << search.notice;
+    EXPECT_EQ(stateText(*search.unfinished->run.game), before);
+    LiveRun run = continueRun(std::move(*search.unfinished), kNow);
+    playJournaledKey(run.journal, *run.game, 27);
+    EXPECT_EQ(readWholeFile(live), whole + "k 2\nr 20270115T080000Z torn\nk 27\n");
+    const journal::Parsed again = journal::parseJournal(readWholeFile(live));
+    ASSERT_TRUE(again.journal) << again.problem;
+    EXPECT_EQ(again.journal->keys.size(), 121u);
+}
+
+struct BadJournal {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& good)> make;
+    std::string why;
+};
+
+TEST_F(RunFiles, ABadJournalIsMovedAsideUntouchedWithOneClearLine) {
+    const std::string good = interruptedRun(3, 200);
+    fs::remove(live);
+    std::mt19937 random(1);
+    std::string noise(10 << 20, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    const auto write = [](std::string text) {
+        return [text](const std::string& path, const std::string&) { writeWholeFile(path, text); };
+    };
+    std::string changedKey = good;  // the first Escape becomes a '1': the next digest differs
+    changedKey.replace(changedKey.find("k 27\n"), 5, "k 49\n");
+    const std::vector<BadJournal> cases = {
+        {"empty", write(""), "the file is empty"},
+        {"garbage", write("hello\nworld\n"), "it is not a pinfall journal"},
+        {"another magic", write("otherjournal 1 1.0.0 3 20261216T031043Z\n"),
+         "it is not a pinfall journal"},
+        {"newer format", write("pinfall-journal 7 3.0.0 3 20261216T031043Z\nk 49\n"),
+         "it was written by a newer pinfall (journal format 7)"},
+        {"key not a number",
+         [](const std::string& path, const std::string& text) {
+             writeWholeFile(path, text + "k 1O\nk 49\n");
+         },
+         "line " + std::to_string(std::count(good.begin(), good.end(), '\n') + 1) +
+             " is not a record"},
+        {"digest that does not match", write(changedKey),
+         "the game differs from the one that wrote it (pinfall " PINFALL_VERSION ") after key"},
+        {"10 MB of random bytes", write(noise), "it is not a pinfall journal"},
+        {"a directory",
+         [](const std::string& path, const std::string&) { fs::create_directory(path); },
+         "it is a directory"},
+    };
+    for (const BadJournal& c : cases) {
+        c.make(live, good);
+        const std::string bytes = fs::is_directory(live) ? "" : readWholeFile(live);
+        const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+        EXPECT_FALSE(search.unfinished) << c.name;
+        const std::string aside = live + ".broken-20270115T080000Z";
+        EXPECT_TRUE(
+            search.notice.starts_with("The unfinished run could not be continued: " + c.why))
+            << c.name << ": " << search.notice;
+        EXPECT_TRUE(search.notice.ends_with("It was kept as " + aside + ".")) << search.notice;
+        EXPECT_FALSE(fs::exists(live)) << c.name;
+        if (!fs::is_directory(aside)) {
+            EXPECT_EQ(readWholeFile(aside), bytes) << c.name;
+        }
+        fs::rename(aside, dir / (std::string("seen-") + c.name));  // kept for the next case
+    }
+}
+
+TEST_F(RunFiles, AJournalWithoutAKeyIsKeptInRunsWithALine) {
+    interruptedRun(3, 0);
+    const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    EXPECT_FALSE(search.unfinished);
+    const std::string kept = dir / "runs/20270115T080000Z-3.journal";
+    EXPECT_EQ(search.notice,
+              "The last run ended before its first move; it was kept as " + kept + ".");
+    EXPECT_TRUE(readWholeFile(kept).ends_with("e abandoned\n"));
+}
+
+// As another user, since the owner of the files (root included) may read them regardless.
+TEST_F(RunFiles, AJournalThatCannotBeReadIsMovedAside) {
+    if (geteuid() != 0) {
+        interruptedRun(3, 10);
+        chmod(live.c_str(), 0);
+        const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+        EXPECT_TRUE(search.notice.starts_with(
+            "The unfinished run could not be continued: it cannot be opened (Permission denied)"))
+            << search.notice;
+        return;
+    }
+    interruptedRun(3, 10);
+    chmod(live.c_str(), 0);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(dir.path().c_str(), nobody, nobody), 0);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+        const std::string notice = findUnfinishedRun(dir.path(), kNow).notice;
+        _exit(write(out[1], notice.data(), notice.size()) < 0 ? 3 : 0);
+    }
+    close(out[1]);
+    std::string notice(1000, '\0');
+    notice.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(0, read(out[0], notice.data(), 1000))));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(notice.starts_with(
+        "The unfinished run could not be continued: it cannot be opened (Permission denied)"))
+        << notice;
+    EXPECT_TRUE(fs::exists(live + ".broken-20270115T080000Z"));
+}
+
+TEST_F(RunFiles, TwoGamesKeepTheirJournalsApart) {
+    std::string notice;
+    LiveRun first = startFreshRun(dir.path(), 1, kNow, notice);
+    LiveRun second = startFreshRun(dir.path(), 2, kNow, notice);
+    EXPECT_EQ(first.journal.path(), live);
+    EXPECT_EQ(second.journal.path(), dir / "current-2.journal");
+    playJournaledKey(second.journal, *second.game, '1');
+    // A third start finds both in use and offers neither.
+    EXPECT_FALSE(findUnfinishedRun(dir.path(), kNow).unfinished);
+    second.journal.close();  // the second game was killed: its run is offered, the first's is not
+    RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    ASSERT_TRUE(search.unfinished);
+    EXPECT_EQ(search.unfinished->run.journal.path(), dir / "current-2.journal");
+    EXPECT_EQ(search.unfinished->run.header.seed, 2u);
+}
+
+TEST_F(RunFiles, AStateDirectoryThatCannotBeWrittenLeavesTheGamePlayable) {
+    writeWholeFile(dir / "file", "");
+    EXPECT_EQ(makeStateDir(dir / "file/state"),
+              "cannot create " + dir / "file/state" + ": Not a directory");
+    std::string notice;
+    LiveRun run = startFreshRun(dir / "missing", 4, kNow, notice);
+    EXPECT_EQ(notice,
+              notSavedNotice("cannot write in " + dir / "missing" + ": No such file or directory"));
+    EXPECT_FALSE(run.journal.isOpen());
+    playJournaledKey(run.journal, *run.game, '1');
+    EXPECT_EQ(run.game->gameScreen, Match);
+}
+
+TEST(StateDir, FollowsXdgStateHomeThenHome) {
+    const auto withEnv = [](const char* xdg, const char* home) {
+        xdg ? setenv("XDG_STATE_HOME", xdg, 1) : unsetenv("XDG_STATE_HOME");
+        home ? setenv("HOME", home, 1) : unsetenv("HOME");
+        return defaultStateDir();
+    };
+    const std::string savedXdg = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    EXPECT_EQ(withEnv("/x/state", "/home/p"), "/x/state/pinfall");
+    EXPECT_EQ(withEnv("relative", "/home/p"), "/home/p/.local/state/pinfall");
+    EXPECT_EQ(withEnv(nullptr, "/home/p"), "/home/p/.local/state/pinfall");
+    withEnv(savedXdg.empty() ? nullptr : savedXdg.c_str(),
+            savedHome.empty() ? nullptr : savedHome.c_str());
+}
+
+TEST(StateDir, IsCreatedPrivate) {
+    TempDir dir;
+    ASSERT_EQ(makeStateDir(dir / "a/b/pinfall"), "");
+    struct stat info {};
+    ASSERT_EQ(stat((dir / "a/b/pinfall").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+}  // namespace
+}  // namespace pinfall::test
