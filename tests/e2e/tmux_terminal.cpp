@@ -144,13 +144,18 @@ std::string TmuxTerminal::tmux(const std::vector<std::string>& command) {
 }
 
 void TmuxTerminal::sendKeys(const std::vector<std::string>& keys) {
-    std::vector<std::string> command{"send-keys"};
+    // "--" ends tmux's options: a key such as "-" is sent, not read as one.
+    std::vector<std::string> command{"send-keys", "--"};
     command.insert(command.end(), keys.begin(), keys.end());
     tmux(command);
 }
 
 void TmuxTerminal::typeLine(const std::string& line) {
     tmux({"send-keys", "-l", line + "\r"});
+}
+
+void TmuxTerminal::closePane() {
+    tmux({"kill-pane"});
 }
 
 void TmuxTerminal::resize(int columns, int rows) {

@@ -28,6 +28,8 @@ class TmuxTerminal {
     // Keys by tmux name: "1", "Escape", "Left", "C-c".
     void sendKeys(const std::vector<std::string>& keys);
     void resize(int columns, int rows);
+    // Closes the pane as a closed terminal window does: the game gets a hang-up.
+    void closePane();
     // Types a line of text into the pane and presses Enter.
     void typeLine(const std::string& line);
 

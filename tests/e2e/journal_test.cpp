@@ -1,0 +1,297 @@
+// The journal on a real terminal: a run interrupted every way a run can end comes back, with
+// "1", as the very screen it left and goes on as the uninterrupted run does; "2:Exit" keeps the
+// run in runs/; a bad journal and a state directory that cannot be written leave the game
+// playable with one line; two games at once keep their journals apart.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "game/keys.h"
+#include "support/bout_driver.h"
+#include "support/temp_dir.h"
+#include "tmux_terminal.h"
+
+namespace pinfall::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BoutStyle;
+using test::TempDir;
+using Screen = std::vector<std::string>;
+
+// The keys the scripted player presses, from program start on `seed`, until `done` holds, and the
+// next `more` keys after that.
+struct KeyScript {
+    std::uint32_t seed = 0;
+    std::vector<int> before;
+    std::vector<int> after;
+};
+
+std::optional<KeyScript> scriptUntil(BoutStyle style, const std::function<bool(const Game&)>& done,
+                                     int more) {
+    for (std::uint32_t seed = 1; seed < 200; ++seed) {
+        KeyScript script{seed, {}, {}};
+        Game game;
+        test::startSeededGame(game, seed);
+        while (!done(game) && script.before.size() < 1500) {
+            script.before.push_back(test::nextKey(game, style));
+            runPass(game, script.before.back());
+        }
+        if (!done(game)) continue;
+        for (int i = 0; i < more; ++i) {
+            script.after.push_back(test::nextKey(game, style));
+            runPass(game, script.after.back());
+        }
+        return script;
+    }
+    return std::nullopt;
+}
+
+std::string tmuxName(int key) {
+    switch (key) {
+        case keys::Escape:
+            return "Escape";
+        case keys::Up:
+            return "Up";
+        case keys::Down:
+            return "Down";
+        case keys::Left:
+            return "Left";
+        case keys::Right:
+            return "Right";
+        default:
+            return std::string(1, static_cast<char>(key));
+    }
+}
+
+// Sends the keys and waits until the game has read and drawn them all; returns the screen.
+Screen play(TmuxTerminal& terminal, const std::vector<int>& keys) {
+    for (std::size_t i = 0; i < keys.size(); i += 40) {
+        std::vector<std::string> names;
+        for (std::size_t k = i; k < std::min(keys.size(), i + 40); ++k) {
+            names.push_back(tmuxName(keys[k]));
+        }
+        terminal.sendKeys(names);
+        EXPECT_TRUE(terminal.waitForInputRead(10s));
+    }
+    return terminal.waitForScreen([](const Screen&) { return true; });
+}
+
+// Waits until the process is gone (reaped by whoever is its parent now).
+void waitUntilGone(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+std::vector<std::string> stateArgs(const TempDir& dir, std::optional<std::uint32_t> seed = {}) {
+    std::vector<std::string> args{"--state-dir", dir / "state"};
+    if (seed) args.insert(args.end(), {"--seed", std::to_string(*seed)});
+    return args;
+}
+
+struct Interruption {
+    const char* name;
+    std::function<void(TmuxTerminal&)> interrupt;
+};
+
+void PrintTo(const Interruption& how, std::ostream* os) {
+    *os << how.name;
+}
+
+const std::vector<Interruption> kInterruptions = {
+    {"hang-up", [](TmuxTerminal& t) { kill(t.gamePid(), SIGHUP); }},
+    {"terminate", [](TmuxTerminal& t) { kill(t.gamePid(), SIGTERM); }},
+    {"Ctrl-C", [](TmuxTerminal& t) { t.sendKeys({"C-c"}); }},
+    {"kill", [](TmuxTerminal& t) { kill(t.gamePid(), SIGKILL); }},
+    {"closed pane", [](TmuxTerminal& t) { t.closePane(); }},
+};
+
+// Plays the script's first keys, interrupts the game, starts it again and continues with "1":
+// the screen must be the one left, and the next keys must draw what the uninterrupted run draws.
+void expectResumedAsLeft(const KeyScript& script, const Interruption& how) {
+    SCOPED_TRACE(how.name);
+    TempDir dir;
+    TempDir referenceDir;
+    TmuxTerminal reference(stateArgs(referenceDir, script.seed));
+    Screen left;
+    {
+        TmuxTerminal live(stateArgs(dir, script.seed));
+        ASSERT_TRUE(live.waitForText("SELECT WHAT TO DO"));
+        ASSERT_TRUE(reference.waitForText("SELECT WHAT TO DO"));
+        left = play(live, script.before);
+        const pid_t pid = live.gamePid();
+        ASSERT_GT(pid, 0);
+        how.interrupt(live);
+        waitUntilGone(pid);
+    }
+    ASSERT_TRUE(fs::exists(dir / "state/current.journal"));
+    play(reference, script.before);
+    ASSERT_EQ(reference.waitForScreen([&](const Screen& rows) { return rows == left; }), left);
+
+    TmuxTerminal resumed(stateArgs(dir));
+    ASSERT_TRUE(resumed.waitForText("AN UNFINISHED RUN WAS FOUND")) << resumed.screenText();
+    resumed.sendKeys({"1"});
+    ASSERT_EQ(resumed.waitForScreen([&](const Screen& rows) { return rows == left; }), left);
+    for (int key : script.after) {
+        const Screen expected = play(reference, {key});
+        resumed.sendKeys({tmuxName(key)});
+        EXPECT_EQ(resumed.waitForScreen([&](const Screen& rows) { return rows == expected; }),
+                  expected)
+            << "after key " << key;
+    }
+}
+
+bool gripHeld(const Game& game) {
+    for (const Limb& limb : game.player.limbs) {
+        if (limb.attachedTo != nullptr) return true;
+    }
+    return false;
+}
+
+class ResumeInAMatch : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(ResumeInAMatch, ShowsTheScreenLeftAndGoesOnAsBefore) {
+    const std::optional<KeyScript> script = scriptUntil(
+        BoutStyle::Pin,
+        [](const Game& game) {
+            return game.gameScreen == Match && game.enemyPinCount >= 1 && gripHeld(game) &&
+                   game.currentTurn > 0;
+        },
+        6);
+    ASSERT_TRUE(script);
+    expectResumedAsLeft(*script, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, ResumeInAMatch, ::testing::ValuesIn(kInterruptions),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                             return name;
+                         });
+
+TEST(Resume, OnTheUpgradeScreenAfterAWonMatch) {
+    const std::optional<KeyScript> script = scriptUntil(
+        BoutStyle::Pin, [](const Game& game) { return game.gameScreen == Upgrade; }, 4);
+    ASSERT_TRUE(script);
+    expectResumedAsLeft(*script, kInterruptions[1]);
+}
+
+TEST(Resume, AfterALostMatch) {
+    const std::optional<KeyScript> script = scriptUntil(
+        BoutStyle::Passive, [](const Game& game) { return game.gameScreen == MatchLost; }, 3);
+    ASSERT_TRUE(script);
+    expectResumedAsLeft(*script, kInterruptions[3]);
+}
+
+TEST(Resume, StartingAnewKeepsTheOldRunAndShowsTheTitleMenu) {
+    TempDir dir;
+    {
+        TmuxTerminal first(stateArgs(dir, 3));
+        ASSERT_TRUE(first.waitForText("SELECT WHAT TO DO"));
+        play(first, {'1', keys::Left});
+        kill(first.gamePid(), SIGTERM);
+        ASSERT_TRUE(first.waitForExit());
+    }
+    TmuxTerminal second(stateArgs(dir));
+    ASSERT_TRUE(second.waitForText("AN UNFINISHED RUN WAS FOUND"));
+    EXPECT_TRUE(second.waitForText("Stopped on: a match"));
+    second.sendKeys({"2"});
+    ASSERT_TRUE(second.waitForText("SELECT WHAT TO DO")) << second.screenText();
+    const auto runs = fs::directory_iterator(dir / "state/runs");
+    const std::string kept = test::readWholeFile(runs->path());
+    EXPECT_NE(kept.find("k 49\nd "), std::string::npos) << kept;
+    EXPECT_TRUE(kept.ends_with("e abandoned\n")) << kept;
+    EXPECT_TRUE(fs::exists(dir / "state/current.journal"));  // the new run's
+}
+
+TEST(Exit, KeepsTheRunInRunsAndTheNextStartShowsTheTitleMenu) {
+    TempDir dir;
+    {
+        TmuxTerminal first(stateArgs(dir, 8));
+        ASSERT_TRUE(first.waitForText("SELECT WHAT TO DO"));
+        play(first, {'1', '1', keys::Escape, keys::Escape});
+    }
+    // The first game was ended by a signal as its terminal went away: its run comes back, and
+    // is put aside for a new one that is exited.
+    TmuxTerminal second(stateArgs(dir));
+    ASSERT_TRUE(second.waitForText("AN UNFINISHED RUN WAS FOUND"));
+    second.sendKeys({"2"});
+    ASSERT_TRUE(second.waitForText("SELECT WHAT TO DO"));
+    second.sendKeys({"2"});
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_FALSE(fs::exists(dir / "state/current.journal"));
+    std::vector<std::string> runs;
+    for (const auto& entry : fs::directory_iterator(dir / "state/runs")) {
+        runs.push_back(test::readWholeFile(entry.path()));
+    }
+    ASSERT_EQ(runs.size(), 2u);
+
+    TmuxTerminal third(stateArgs(dir));
+    ASSERT_TRUE(third.waitForText("SELECT WHAT TO DO")) << third.screenText();
+    EXPECT_FALSE(third.waitForText("AN UNFINISHED RUN", 0ms));
+}
+
+TEST(BadJournal, OneLineOnTheTitleScreenAndTheFileKept) {
+    TempDir dir;
+    fs::create_directories(dir / "state");
+    test::writeWholeFile(dir / "state/current.journal", "not a journal\n");
+    TmuxTerminal terminal(stateArgs(dir));
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    const std::string screen = terminal.screenText();
+    EXPECT_NE(screen.find("The unfinished run could not be continued: it is not a"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("current.journal.broken-"), std::string::npos) << screen;
+    terminal.sendKeys({"1"});
+    ASSERT_TRUE(terminal.waitForText("STATS"));
+    EXPECT_FALSE(terminal.waitForText("could not be continued", 0ms));
+    int broken = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "state")) {
+        if (entry.path().filename().string().starts_with("current.journal.broken-")) {
+            ++broken;
+            EXPECT_EQ(test::readWholeFile(entry.path()), "not a journal\n");
+        }
+    }
+    EXPECT_EQ(broken, 1);
+}
+
+TEST(NotSaved, AStateDirectoryThatCannotBeCreatedSaysSoOnceAndTheGamePlays) {
+    TempDir dir;
+    test::writeWholeFile(dir / "file", "");
+    TmuxTerminal terminal({"--seed", "4", "--state-dir", dir / "file/state"});
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    EXPECT_TRUE(terminal.waitForText("This run is not being saved")) << terminal.screenText();
+    const std::vector<int> loss = {'1'};
+    play(terminal, loss);
+    EXPECT_TRUE(terminal.waitForText("STATS"));
+    EXPECT_FALSE(terminal.waitForText("not being saved", 0ms));
+    EXPECT_EQ(test::readWholeFile(dir / "file"), "");
+}
+
+TEST(TwoGames, KeepTheirJournalsApart) {
+    TempDir dir;
+    TmuxTerminal first(stateArgs(dir, 1));
+    ASSERT_TRUE(first.waitForText("SELECT WHAT TO DO"));
+    play(first, {'1'});
+    TmuxTerminal second(stateArgs(dir, 2));
+    // The first game's run is in use: no offer to continue it.
+    ASSERT_TRUE(second.waitForText("SELECT WHAT TO DO")) << second.screenText();
+    play(second, {'1', keys::Up});
+    play(first, {keys::Down});
+    const std::string firstJournal = test::readWholeFile(dir / "state/current.journal");
+    const std::string secondJournal = test::readWholeFile(dir / "state/current-2.journal");
+    EXPECT_TRUE(firstJournal.starts_with("pinfall-journal 1 " PINFALL_VERSION_TEXT " 1 "));
+    EXPECT_NE(firstJournal.find("k 258\n"), std::string::npos) << firstJournal;
+    EXPECT_TRUE(secondJournal.starts_with("pinfall-journal 1 " PINFALL_VERSION_TEXT " 2 "));
+    EXPECT_NE(secondJournal.find("k 49\n"), std::string::npos);
+    EXPECT_EQ(secondJournal.find("k 258"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pinfall::e2e
