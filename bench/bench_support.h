@@ -27,6 +27,8 @@ class IterationTimes {
 
     void start() { begin_ = Clock::now(); }
     void stop();
+    // Leaves the iteration just timed out of the median, p99 and maximum.
+    void dropLast() { seconds_.pop_back(); }
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -53,7 +53,7 @@ settle() {
 
 valgrind_cmd=(valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite
     --leak-check=full --show-leak-kinds=definite --track-origins=yes
-    --log-file="$valgrind_log" "$game" --seed "$seed")
+    --log-file="$valgrind_log" "$game" --seed "$seed" --state-dir "$work/state")
 printf -v pane_cmd '%q ' "${valgrind_cmd[@]}"
 tmux_cmd -f /dev/null new-session -d -s memcheck -x 120 -y 30 \
     "export TERM=xterm-256color ESCDELAY=25; $pane_cmd; echo \$? > $(printf '%q' "$status_file")"

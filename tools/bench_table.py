@@ -56,6 +56,11 @@ def rows_of(results, output):
     fixed = benchmark(results, "BM_HeadlessCore/clock_seeded:0")
     clock = benchmark(results, "BM_HeadlessCore/clock_seeded:1")
     odds = benchmark(results, "BM_OddsOfAllActions")
+    plain_pass = benchmark(results, "BM_CorePass/journaled:0/manual_time")
+    journaled_pass = benchmark(results, "BM_CorePass/journaled:1/manual_time")
+    journal_cost = journaled_pass["p50_us"] - plain_pass["p50_us"]
+    plain_run = benchmark(results, "BM_LongRun/resume:0")
+    resume = benchmark(results, "BM_LongRun/resume:1")
     return [
         ("match screen: median bytes per key, default / naive",
          f"{median_default:g} / {median_naive:g} = {100 * ratio:.1f}%", "<= 2%", ratio <= 0.02),
@@ -90,6 +95,13 @@ def rows_of(results, output):
          f"{clock['items_per_second']:,.0f}", ">= 1,000,000", clock["items_per_second"] >= 1e6),
         ("odds of all eleven actions",
          f"{odds['real_time']:.0f} {odds['time_unit']}", "", None),
+        ("core pass, p50, plain / journaled (no turn-end flush)",
+         f"{plain_pass['p50_us']:.2f} / {journaled_pass['p50_us']:.2f} us", "", None),
+        ("journaling per key, p50 journaled - p50 plain",
+         f"{journal_cost:.2f} us", "<= 5 us", journal_cost <= 5),
+        ("20,000 keys: played plain / resumed from the journal",
+         f"{plain_run['real_time']:.1f} / {resume['real_time']:.1f} ms", "<= 100 ms (resume)",
+         resume["real_time"] <= 100),
     ]
 
 

@@ -76,7 +76,7 @@ def load_script(keys_tool, quick, seed, min_keys):
 class Game:
     """The game binary on a pseudo-terminal of our own."""
 
-    def __init__(self, binary, seed):
+    def __init__(self, binary, seed, journal_args=("--no-journal",)):
         self.output = bytearray()
         self.eof = False
         self.status = None
@@ -86,7 +86,7 @@ class Game:
             try:
                 fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
                 env = {"TERM": "xterm-256color", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
-                os.execve(binary, [binary, "--seed", str(seed)], env)
+                os.execve(binary, [binary, "--seed", str(seed), *journal_args], env)
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
@@ -384,8 +384,11 @@ def check_screens(presses, shown_default, shown_naive):
 def startup_times(binary, count):
     """Milliseconds from fork and exec to the complete title frame with the game idle."""
     times = []
+    # Start-up includes creating the state directory and the run's journal.
+    state = tempfile.mkdtemp(prefix="pinfall-meter-state-")
     for _ in range(count):
-        game = Game(binary, 1)
+        shutil.rmtree(state, ignore_errors=True)
+        game = Game(binary, 1, ("--state-dir", state))
         deadline = game.started + KEY_TIMEOUT
         while True:
             game.drain(0.0001)
@@ -396,6 +399,7 @@ def startup_times(binary, count):
         times.append((time.perf_counter() - game.started) * 1000)
         os.write(game.fd, b"2")
         game.finish(time.perf_counter() + KEY_TIMEOUT)
+    shutil.rmtree(state, ignore_errors=True)
     return times
 
 

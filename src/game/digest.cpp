@@ -8,29 +8,32 @@
 namespace pinfall {
 namespace {
 
+// FNV-1a taking a whole value at a time, with the high half folded back in so that every bit of
+// a value reaches the low bits of the next step.
 class HashSink {
   public:
-    void add(std::string_view, long long value) {
-        for (int byte = 0; byte < 8; ++byte) {
-            mix(static_cast<unsigned char>(static_cast<unsigned long long>(value) >> (8 * byte)));
-        }
-    }
+    // The tables that never change once built are left out: the digest is taken at every turn end.
+    static constexpr bool kWalksBuiltTables = false;
+
+    void add(std::string_view, long long value) { mix(static_cast<std::uint64_t>(value)); }
     void add(std::string_view, const std::string& text) {
-        add("", static_cast<long long>(text.size()));
+        mix(text.size());
         for (char c : text) mix(static_cast<unsigned char>(c));
     }
     std::uint64_t value() const { return hash_; }
 
   private:
-    void mix(unsigned char byte) {
-        hash_ ^= byte;
-        hash_ *= 0x100000001b3ULL;
+    void mix(std::uint64_t value) {
+        hash_ = (hash_ ^ value) * 0x100000001b3ULL;
+        hash_ ^= hash_ >> 32;
     }
     std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
 class TextSink {
   public:
+    static constexpr bool kWalksBuiltTables = true;
+
     void add(std::string_view name, long long value) {
         text_.append(name).append(" ").append(std::to_string(value)).append("\n");
     }
@@ -96,17 +99,19 @@ void walkWrestler(Sink& sink, const Wrestler& wrestler) {
     }
     sink.add("isComputer", wrestler.isComputer);
     sink.add("upgradePoints", wrestler.upgradePoints);
-    walkRules(sink, wrestler);
+    if constexpr (Sink::kWalksBuiltTables) walkRules(sink, wrestler);
 }
 
 template <typename Sink>
 void walkGame(Sink& sink, const Game& game) {
     walkWrestler(sink, game.player);
     walkWrestler(sink, game.enemy);
-    for (const MatCell& cell : game.mat.cells) {
-        sink.add("matCell", cell.x * 1000 + cell.y);
-        sink.add("blocked", cell.blocked);
-        sink.add("glyph", cell.glyph);
+    if constexpr (Sink::kWalksBuiltTables) {
+        for (const MatCell& cell : game.mat.cells) {
+            sink.add("matCell", cell.x * 1000 + cell.y);
+            sink.add("blocked", cell.blocked);
+            sink.add("glyph", cell.glyph);
+        }
     }
     sink.add("gameScreen", game.gameScreen);
     sink.add("selectionState", game.selectionState);

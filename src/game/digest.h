@@ -9,12 +9,14 @@
 
 namespace pinfall {
 
-// 64-bit FNV-1a over every field of both wrestlers, the mat, the screen, selection and turn
-// counters, the run-wide values, the message log and the number of dice drawn so far. Grips and
-// aims are taken by limb id, so two separate games in the same state have the same digest.
+// A 64-bit hash (FNV-1a a value at a time) over every field of both wrestlers, their positions,
+// the screen, selection and turn counters, the run-wide values, the message log and the number of
+// dice drawn so far. Grips and aims are taken by limb id, so two separate games in the same state
+// have the same digest. The tables built once and never changed (the mat's cells, the body groups
+// and action rules) are left out.
 std::uint64_t stateDigest(const Game& game);
 
-// The same fields, one per line, named: equal texts mean equal states.
+// The same fields and those tables, one per line, named: equal texts mean equal states.
 std::string stateText(const Game& game);
 
 }  // namespace pinfall

@@ -61,13 +61,13 @@ std::optional<Header> readHeader(std::string_view line, std::string& problem) {
 
 // Adds one record line to the journal; false when the line is not a record.
 bool readRecord(std::string_view line, Journal& journal) {
-    const std::vector<std::string_view> words = wordsOf(line);
     if (!journal.ending.empty()) return false;  // nothing follows the ending
-    if (words[0] == "k" && words.size() == 2) {
-        const std::optional<int> key = number<int>(words[1]);
+    if (line.starts_with("k ")) {               // most lines: read without splitting
+        const std::optional<int> key = number<int>(line.substr(2));
         if (key) journal.keys.push_back(*key);
         return key.has_value();
     }
+    const std::vector<std::string_view> words = wordsOf(line);
     if (words[0] == "d" && words.size() == 2 && words[1].size() == 16) {
         const std::optional<std::uint64_t> value = number<std::uint64_t>(words[1], 16);
         if (value) journal.digests.push_back({journal.keys.size(), *value});

@@ -56,8 +56,8 @@ void JournalFile::close() {
 }
 
 bool writeJournalStart(JournalFile& file, const journal::Header& header, const Game& game) {
-    return file.append(journal::headerLine(header) + journal::digestLine(stateDigest(game))) &&
-           file.sync();
+    // Not flushed: until the first turn end or change of screen there is nothing to lose.
+    return file.append(journal::headerLine(header) + journal::digestLine(stateDigest(game)));
 }
 
 void recordPass(JournalFile& file, const PassMark& before, const Game& after, int key) {

@@ -40,7 +40,7 @@ class JournalFile {
     bool failed_ = false;
 };
 
-// Starts the journal of a run: its header and the digest of the state at program start, flushed.
+// Starts the journal of a run: its header and the digest of the state at program start.
 bool writeJournalStart(JournalFile& file, const journal::Header& header, const Game& game);
 
 // Appends the key's record after its pass and, at a turn end or a change of screen, the digest of

@@ -185,7 +185,7 @@ void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time
 }
 
 LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
-                  std::string& notice) {
+                      std::string& notice) {
     LiveRun run;
     run.header = journal::newHeader(seed, now);
     startRun(*run.game, seed);

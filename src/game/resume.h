@@ -51,7 +51,7 @@ void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time
 // A new run on `seed` at program start. With a state directory its journal is current.journal,
 // or current-N.journal while another game holds that one; `notice` says when it cannot be saved.
 LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
-                  std::string& notice);
+                      std::string& notice);
 
 // The player chose "2:Exit": the journal gets its ending and goes into runs/.
 void finishRun(LiveRun& run, const std::string& stateDir);

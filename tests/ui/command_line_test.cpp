@@ -59,6 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"-s", "3"}, Action::Fail, std::nullopt, "unknown option '-s'"},
                       Case{{"7"}, Action::Fail, std::nullopt, "unexpected argument '7'"}));
 
+TEST(CommandLineJournal, StateDirectoryAndNoJournal) {
+    const CommandLine both = parseCommandLine({"--state-dir", "/s", "--no-journal", "--seed=3"});
+    EXPECT_EQ(both.action, Action::Play);
+    EXPECT_EQ(both.stateDir, std::optional<std::string>("/s"));
+    EXPECT_TRUE(both.noJournal);
+    EXPECT_EQ(both.seed, std::optional<std::uint32_t>(3));
+    EXPECT_EQ(parseCommandLine({"--state-dir=rel/dir"}).stateDir,
+              std::optional<std::string>("rel/dir"));
+    const CommandLine plain = parseCommandLine({});
+    EXPECT_FALSE(plain.stateDir);
+    EXPECT_FALSE(plain.noJournal);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--state-dir"}, {"--state-dir="}, {"--state-dir", ""}}) {
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.action, Action::Fail);
+        EXPECT_TRUE(line.error.starts_with("pinfall: --state-dir needs a")) << line.error;
+    }
+}
+
 TEST(CommandLineText, VersionAndUsage) {
     EXPECT_EQ(versionText(), std::string("pinfall ") + PINFALL_VERSION + "\n");
     EXPECT_TRUE(usageText().starts_with("usage: pinfall [--seed N]"));
