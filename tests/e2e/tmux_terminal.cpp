@@ -79,8 +79,10 @@ TmuxTerminal::TmuxTerminal(const std::vector<std::string>& args, int columns, in
     const std::string record = "status=$?; stty -a > " + dir_ + "/stty; tmux display-message -p " +
                                "\"#{cursor_flag}\" > " + dir_ + "/cursor; echo $status > " + dir_ +
                                "/status.tmp; mv " + dir_ + "/status.tmp " + dir_ + "/status";
-    start("sh -c " + quoted("trap : INT TERM HUP; " + gameCommand(args) + "; " + record), columns,
-          rows);
+    // Each game keeps its journal in a state directory of its own, gone with the terminal.
+    const std::string state = "XDG_STATE_HOME=" + quoted(dir_ + "/state") + " ";
+    start("sh -c " + quoted("trap : INT TERM HUP; " + state + gameCommand(args) + "; " + record),
+          columns, rows);
 }
 
 TmuxTerminal::TmuxTerminal(InteractiveShell) : dir_(makeDirectory()), socket_(dir_ + "/tmux.sock") {
