@@ -1,6 +1,8 @@
 // Start-up of the game state and one pass of the main loop.
 #include "game/game.h"
 
+#include <algorithm>
+
 #include "actions/selection.h"
 #include "game/keys.h"
 #include "game/screens.h"
@@ -64,6 +66,10 @@ void applyPassRules(Game& game) {
     }
 }
 
+void holdFatigue(Game& game) {
+    for (Limb& limb : game.enemy.limbs) limb.fatigue = std::min(limb.fatigue, kMostFatigue);
+}
+
 int runPass(Game& game, int key) {
     const int screen = game.gameScreen;
     game.lastKey = key;
@@ -74,6 +80,7 @@ int runPass(Game& game, int key) {
         logPlayerMessage(game, pass);
         checkTurnEnd(game);
         logTurnEndMessages(game, pass);
+        holdFatigue(game);
     } else {
         handleScreenKey(game, screen, key);
     }

@@ -137,7 +137,7 @@ std::string wrestlerFault(const Wrestler& self, const Wrestler& other, const Mat
     }
     if (!fault.str().empty()) return fault.str();
     for (const Limb& limb : self.limbs) {
-        const auto bad = [&](const char* what, int value) {
+        const auto bad = [&](const char* what, std::int64_t value) {
             fault << self.name << " " << limb.name << " " << what << " is " << value;
         };
         if (limb.elevation != 0 && limb.elevation != 1)
