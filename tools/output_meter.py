@@ -51,8 +51,13 @@ SCREEN_MARKS = {0: "STATS", 1: "SELECT WHAT TO DO", 2: "YOU WON", 3: "YOU LOST",
 # Erase the whole display (ED 2 or 3), or erase to its end right after moving home.
 FULL_CLEAR = re.compile(rb"\x1b\[[23]J|\x1b\[(?:1;1)?H\x1b\[0?J")
 READ_SYSCALL = {"x86_64": 0, "aarch64": 63, "i686": 3, "i386": 3, "armv7l": 3, "riscv64": 63}
-# Kernel wait channels of a task blocked reading a terminal, where /proc/PID/syscall is unusable.
-TTY_READ_WCHANS = ("n_tty_read", "wait_woken")
+# The game waits for its input and for signals together, in ppoll on one descriptor.
+PPOLL_SYSCALL = {"x86_64": 271, "aarch64": 73, "i686": 309, "i386": 309, "armv7l": 336,
+                 "riscv64": 73}
+# Kernel wait channels of a task blocked waiting for its terminal, where /proc/PID/syscall is
+# unusable.
+TTY_READ_WCHANS = ("n_tty_read", "wait_woken", "do_sys_poll", "poll_schedule_timeout",
+                   "poll_schedule_timeout.constprop.0")
 
 
 def key_bytes(code):
@@ -91,6 +96,7 @@ class Game:
                 os._exit(127)
         self.pid, self.fd = pid, fd
         self.read_nr = READ_SYSCALL.get(platform.machine())
+        self.ppoll_nr = PPOLL_SYSCALL.get(platform.machine())
 
     def drain(self, timeout):
         """Reads what the game has written, waiting at most `timeout` seconds for the first byte."""
@@ -118,12 +124,15 @@ class Game:
         return fields
 
     def blocked_in_read(self):
-        """True when the game is blocked in a read of its standard input."""
+        """True when the game is blocked waiting for its standard input."""
         try:
             with open(f"/proc/{self.pid}/syscall") as syscall:
                 fields = syscall.read().split()
-            if self.read_nr is not None and len(fields) > 1 and fields[0].isdigit():
-                return int(fields[0]) == self.read_nr and int(fields[1], 16) == 0
+            if self.read_nr is not None and len(fields) > 2 and fields[0].isdigit():
+                number = int(fields[0])
+                if number == self.ppoll_nr:
+                    return int(fields[2], 16) == 1
+                return number == self.read_nr and int(fields[1], 16) == 0
         except OSError:
             pass
         try:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "actions/selection.h"
 #include "model/limb.h"
@@ -46,7 +47,7 @@ inline const ActionFacts& actionFacts(PlayerAction action) {
     return kActionFacts[static_cast<std::size_t>(action)];
 }
 
-inline bool rollWins(const ActionFacts& facts, int result) {
+inline bool rollWins(const ActionFacts& facts, std::int64_t result) {
     return facts.winsAbove ? result > facts.threshold : result <= facts.threshold;
 }
 

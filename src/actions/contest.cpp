@@ -9,17 +9,17 @@
 
 namespace pinfall {
 
-int contestOffset(const Limb& actor, const Limb& opposing) {
+std::int64_t contestOffset(const Limb& actor, const Limb& opposing) {
     const bool braced = opposing.unbraced == 0;
-    const int actorFatigue = actor.fatigue + (braced ? 1 : 0);
+    const FatigueCount actorFatigue = actor.fatigue + (braced ? 1 : 0);
     const int bracePenalty = braced ? kBracePenalty : 0;
     const int heldPenalty = actor.heldDown ? kHeldPenalty : 0;
     return actor.power - opposing.power - actorFatigue + opposing.fatigue - bracePenalty -
            heldPenalty;
 }
 
-int contestRoll(Limb& actor, const Limb& opposing) {
-    const int offset = contestOffset(actor, opposing);
+std::int64_t contestRoll(Limb& actor, const Limb& opposing) {
+    const std::int64_t offset = contestOffset(actor, opposing);
     if (opposing.unbraced == 0) actor.fatigue += 1;
     return offset + dice::below(100);
 }

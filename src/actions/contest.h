@@ -2,6 +2,7 @@
 // the action rules, and searches over a wrestler's limbs.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/wrestler.h"
@@ -13,11 +14,11 @@ inline constexpr int kHeldPenalty = 20;
 
 // actor.power - opposing.power - actor.fatigue + opposing.fatigue + (rand % 100) - penalties.
 // A braced opposing limb first costs the actor one point of fatigue, which stays.
-int contestRoll(Limb& actor, const Limb& opposing);
+std::int64_t contestRoll(Limb& actor, const Limb& opposing);
 
 // What contestRoll would return without its draw: the result minus p, counting the point of
 // fatigue a braced opposing limb is about to cost the actor. Changes nothing.
-int contestOffset(const Limb& actor, const Limb& opposing);
+std::int64_t contestOffset(const Limb& actor, const Limb& opposing);
 
 // rand % 100.
 int percentRoll();

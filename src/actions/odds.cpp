@@ -25,7 +25,7 @@ ActionOdds certain() {
 }
 
 ActionOdds contest(const ActionFacts& facts, const Limb& actor, const Limb& opposing) {
-    const int offset = contestOffset(actor, opposing);
+    const std::int64_t offset = contestOffset(actor, opposing);
     int wins = 0;
     for (int p = 0; p < kRollValues; ++p) {
         if (rollWins(facts, offset + p)) ++wins;

@@ -1,6 +1,8 @@
 // Start-up of the game state and one pass of the main loop.
 #include "game/game.h"
 
+#include <algorithm>
+
 #include "actions/selection.h"
 #include "game/keys.h"
 #include "game/screens.h"
@@ -89,6 +91,10 @@ void applyPassRules(Game& game) {
     }
 }
 
+void holdFatigue(Game& game) {
+    for (Limb& limb : game.enemy.limbs) limb.fatigue = std::min(limb.fatigue, kMostFatigue);
+}
+
 PassReport runPass(Game& game, int key) {
     PassReport report;
     report.screen = game.gameScreen;
@@ -98,6 +104,7 @@ PassReport runPass(Game& game, int key) {
         logKeyMessage(game.messageLog, game, report);
         finishMatchPass(game, report);
         logTurnEndMessages(game.messageLog, game, report);
+        holdFatigue(game);
     } else {
         handleScreenKey(game, report.screen, key);
     }

@@ -86,4 +86,8 @@ PassReport runPass(Game& game, int key);
 // The rules applied after every key of a match, before the turn clock.
 void applyPassRules(Game& game);
 
+// Holds every Enemy limb's fatigue at kMostFatigue at most, after every key of a match: a bound no
+// real match comes near, there only so that an endless one cannot overflow.
+void holdFatigue(Game& game);
+
 }  // namespace pinfall

@@ -55,8 +55,16 @@ struct ActionCode {
     };
 };
 
+// A limb's fatigue. A match has no length limit and the Enemy's fatigue only grows within one, by
+// a few dozen points a key at most; in 64 bits and held at kMostFatigue after every key, it stays
+// clear of overflow in an endless match, and so do the sums and contest results made of it.
+using FatigueCount = std::int64_t;
+// 10^15: over ten million million keys of one match, more than 300 years at a thousand keys a
+// second.
+inline constexpr FatigueCount kMostFatigue = 1'000'000'000'000'000;
+
 struct Limb {
-    int fatigue = 0;
+    FatigueCount fatigue = 0;
     int power = 1;
     int elevation = Elevation::InAir;
     int facing = Facing::Back;

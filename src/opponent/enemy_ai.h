@@ -52,7 +52,7 @@ struct EnemyTurn {
     const Mat& mat;
     std::vector<Limb*> grippingByPriority;  // highest priority first, ties in limb order
     std::vector<Limb*> limbsByPower;        // weakest first, ties in limb order
-    int enemyFatigueSum = 0;
+    FatigueCount enemyFatigueSum = 0;
     int modeRoll = 0;
 };
 

@@ -2,9 +2,10 @@
 // journaled, then the present screen shown.
 #include "ui/app.h"
 
-#include <cerrno>
 #include <ctime>
+#include <functional>
 #include <iostream>
+#include <new>
 #include <optional>
 
 #include "game/game.h"
@@ -15,6 +16,7 @@
 #include "model/dice.h"
 #include "ui/command_line.h"
 #include "ui/key_filter.h"
+#include "ui/key_input.h"
 #include "ui/resume_view.h"
 #include "ui/signals.h"
 #include "ui/terminal.h"
@@ -27,55 +29,76 @@ static_assert(keys::Left == KEY_LEFT && keys::Right == KEY_RIGHT);
 static_assert(keys::Escape == 27);
 
 constexpr int kSignalStatusBase = 128;
+constexpr const char* kOutOfMemoryText = "pinfall: out of memory";
 
-// The next key, or nothing when a signal ends the game or the input ends; `status` then holds the
-// exit status.
-std::optional<int> readKey(int& status) {
-    while (true) {
-        if (caughtSignal() != 0) break;
-        errno = 0;
-        const int key = wgetch(stdscr);
-        if (key != ERR) return key;
-        if (caughtSignal() != 0) break;
-        // A signal that does not end the game interrupted the read: read again.
-        if (errno == EINTR) continue;
-        // End of input or a read error: the terminal is gone, reading again would only fail.
-        status = kExitInputEnded;
-        return std::nullopt;
+// A key for the game, or the status the game ends with.
+struct NextKey {
+    int key = ERR;
+    std::optional<int> endStatus;
+};
+
+// Waits for the next key. Signals are answered as they come, whether or not a key follows: an
+// ending signal ends the wait, Ctrl-Z suspends the game and a new window size is followed, each
+// time with the present frame shown again at once by `redraw`.
+NextKey waitForKey(Terminal& terminal, const std::function<void()>& redraw) {
+    for (;;) {
+        if (caughtSignal() != 0) return {ERR, kSignalStatusBase + caughtSignal()};
+        if (takeSuspendRequest()) {
+            suspendTerminal(terminal);
+            redraw();
+            continue;
+        }
+        if (takeResizeNote()) {
+            followScreenSize(terminal);
+            redraw();
+            continue;
+        }
+        const KeyRead read = readKey();
+        if (read.kind == KeyReadKind::Key) return {read.key, std::nullopt};
+        // The terminal is gone: reading again would only fail.
+        if (read.kind == KeyReadKind::Failed || waitForInputOrSignal() == InputWait::Gone) {
+            awaitHangUpSignal();
+            return {ERR,
+                    caughtSignal() != 0 ? kSignalStatusBase + caughtSignal() : kExitInputEnded};
+        }
     }
-    status = kSignalStatusBase + caughtSignal();
-    return std::nullopt;
 }
 
 // Reads keys until the player exits, a signal ends the game or the keyboard input ends. The
 // notice shows on the title screen until the game first leaves it.
 int playLoop(Terminal& terminal, LiveRun& run, std::string notice) {
     Game& game = *run.game;
-    showFrame(terminal, game);
-    showNotice(terminal, game, notice);
-    int status = 0;
-    while (!game.quitRequested) {
-        const std::optional<int> key = readKey(status);
-        if (!key) return status;
-        if (filterKey(terminal, *key) == KeyRoute::Game) playJournaledKey(run.journal, game, *key);
-        if (game.gameScreen != TitleMenu) notice.clear();
+    const auto redraw = [&] {
         showFrame(terminal, game);
         showNotice(terminal, game, notice);
+    };
+    redraw();
+    while (!game.quitRequested) {
+        const NextKey next = waitForKey(terminal, redraw);
+        if (next.endStatus) return *next.endStatus;
+        if (filterKey(terminal, next.key) == KeyRoute::Game) {
+            playJournaledKey(run.journal, game, next.key);
+        }
+        if (game.gameScreen != TitleMenu) notice.clear();
+        redraw();
     }
-    return status;
+    return 0;
 }
 
-// Offers to continue the unfinished run until the player presses 1 or 2; empty when a signal or
-// the end of input ends the game first (`status` then holds the exit status).
-std::optional<int> askToResume(Terminal& terminal, const ResumeOffer& offer, int& status) {
-    showResumeOffer(terminal, offer);
-    while (true) {
-        const std::optional<int> key = readKey(status);
-        if (!key) return std::nullopt;
-        if (*key == KEY_RESIZE) fitToScreen(terminal);
-        if (*key == kRepaintKey) repaintFromScratch();
-        if (!terminal.tooSmall && (*key == kContinueKey || *key == kStartAnewKey)) return *key;
-        showResumeOffer(terminal, offer);
+// Offers to continue the unfinished run until the player presses 1 or 2, or a signal or the end of
+// input ends the game first (the status it ends with).
+NextKey askToResume(Terminal& terminal, const ResumeOffer& offer) {
+    const auto redraw = [&] { showResumeOffer(terminal, offer); };
+    redraw();
+    for (;;) {
+        const NextKey next = waitForKey(terminal, redraw);
+        if (next.endStatus) return next;
+        if (next.key == KEY_RESIZE) fitToScreen(terminal);
+        if (next.key == kRepaintKey) repaintFromScratch();
+        if (!sizeNoticeShown(terminal) && (next.key == kContinueKey || next.key == kStartAnewKey)) {
+            return next;
+        }
+        redraw();
     }
 }
 
@@ -90,11 +113,62 @@ std::string stateDirFor(const CommandLine& commandLine, std::string& notice) {
     return "";
 }
 
+// The run to play: the unfinished one continued, or a fresh one (after the unfinished one was
+// set aside); empty when the game ends before the player chose (`status` then holds how).
+std::optional<LiveRun> chooseRun(Terminal& terminal, const CommandLine& commandLine,
+                                 const std::string& stateDir, RunSearch& search,
+                                 std::string& notice, int& status) {
+    if (search.unfinished) {
+        const ResumeOffer offer =
+            offerFor(*search.unfinished->run.game, search.unfinished->run.header.startTime);
+        const NextKey choice = askToResume(terminal, offer);
+        if (choice.endStatus) {
+            status = *choice.endStatus;
+            return std::nullopt;
+        }
+        if (choice.key == kContinueKey) {
+            return continueRun(std::move(*search.unfinished), std::time(nullptr));
+        }
+        abandonRun(std::move(*search.unfinished), stateDir, std::time(nullptr));
+    }
+    return startFreshRun(stateDir, commandLine.seed.value_or(dice::freshSeed()), std::time(nullptr),
+                         notice);
+}
+
+// Plays on the terminal; the terminal is given back on every way out, running out of memory
+// included. A run that ends by "2:Exit" is kept among the finished runs.
+int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir, RunSearch& search,
+                   std::string notice) {
+    Terminal terminal = openTerminal();
+    int status = 0;
+    bool outOfMemory = false;
+    std::optional<LiveRun> run;
+    try {
+        run = chooseRun(terminal, commandLine, stateDir, search, notice, status);
+        if (run) status = playLoop(terminal, *run, notice);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    closeTerminal(terminal);
+    if (outOfMemory) {
+        std::cerr << kOutOfMemoryText << '\n';
+        return kExitOutOfMemory;
+    }
+    if (run && status == 0) finishRun(*run, stateDir);
+    return status;
+}
+
 int play(const CommandLine& commandLine) {
-    const std::string problem = terminalProblem();
+    std::string problem = terminalProblem();
+    if (problem.empty()) problem = claimTerminal();
     if (!problem.empty()) {
         std::cerr << problem << '\n';
         return kExitNoTerminal;
+    }
+    if (commandLine.seed) {
+        dice::seedFixed(*commandLine.seed);
+    } else {
+        dice::seedFromClock();
     }
     std::string notice;
     const std::string stateDir = stateDirFor(commandLine, notice);
@@ -102,45 +176,25 @@ int play(const CommandLine& commandLine) {
     if (!stateDir.empty()) search = findUnfinishedRun(stateDir, std::time(nullptr));
     if (!search.notice.empty()) notice = search.notice;
     installSignalHandlers();
-    Terminal terminal = openTerminal();
-    int status = 0;
-    std::optional<LiveRun> run;
-    if (search.unfinished) {
-        const ResumeOffer offer =
-            offerFor(*search.unfinished->run.game, search.unfinished->run.header.startTime);
-        const std::optional<int> choice = askToResume(terminal, offer, status);
-        if (!choice) {
-            closeTerminal(terminal);
-            return status;
-        }
-        if (*choice == kContinueKey) {
-            run = continueRun(std::move(*search.unfinished), std::time(nullptr));
-        } else {
-            abandonRun(std::move(*search.unfinished), stateDir, std::time(nullptr));
-        }
-    }
-    if (!run) {
-        run = startFreshRun(stateDir, commandLine.seed.value_or(dice::freshSeed()),
-                            std::time(nullptr), notice);
-    }
-    status = playLoop(terminal, *run, notice);
-    closeTerminal(terminal);
-    if (status == 0) finishRun(*run, stateDir);
-    return status;
+    return playOnTerminal(commandLine, stateDir, search, notice);
 }
 
-}  // namespace
+// Prints --help or --version; a failed write is an error of its own.
+int printText(const std::string& text, const char* what) {
+    std::cout << text << std::flush;
+    if (std::cout) return 0;
+    std::cerr << "pinfall: cannot write the " << what << '\n';
+    return kExitOutputFailed;
+}
 
-int runApp(int argc, char** argv) {
+int run(int argc, char** argv) {
     const CommandLine commandLine =
         parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {
         case CommandLine::Action::Help:
-            std::cout << usageText();
-            return 0;
+            return printText(usageText(), "help");
         case CommandLine::Action::Version:
-            std::cout << versionText();
-            return 0;
+            return printText(versionText(), "version");
         case CommandLine::Action::Fail:
             std::cerr << commandLine.error << '\n' << usageText();
             return kExitUsage;
@@ -148,6 +202,17 @@ int runApp(int argc, char** argv) {
             break;
     }
     return play(commandLine);
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << kOutOfMemoryText << '\n';
+        return kExitOutOfMemory;
+    }
 }
 
 }  // namespace pinfall::ui

@@ -16,6 +16,24 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
     return value;
 }
 
+// The length of the UTF-8 character that starts at `at`, or 1 for a byte that starts none.
+std::size_t characterLength(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 1;
+    if (lead > 0xf4 || at + length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 1;
+    }
+    return length;
+}
+
+// Whether a terminal could take the character for a control: C0, DEL, C1 (also as a lone byte).
+bool isControl(const std::string& text, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 2 && lead == 0xc2) return static_cast<unsigned char>(text[at + 1]) <= 0x9f;
+    return length == 1 && (lead < 0x20 || lead == 0x7f || (lead >= 0x80 && lead <= 0x9f));
+}
+
 CommandLine failure(std::string error) {
     CommandLine line;
     line.action = CommandLine::Action::Fail;
@@ -39,10 +57,38 @@ std::string optionValue(const std::vector<std::string>& args, std::size_t& i,
 
 }  // namespace
 
+std::string shownArgument(const std::string& text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = characterLength(text, at);
+        if (text[at] == '\\') {
+            shown += "\\\\";
+        } else if (!isControl(text, at, length)) {
+            shown.append(text, at, length);
+        } else {
+            for (std::size_t i = 0; i < length; ++i) {
+                const auto byte = static_cast<unsigned char>(text[at + i]);
+                shown += "\\x";
+                shown += kHexDigits[byte >> 4];
+                shown += kHexDigits[byte & 0xf];
+            }
+        }
+        at += length;
+    }
+    return shown;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (optionsEnded) return failure("unexpected argument '" + shownArgument(arg) + "'");
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "--help") {
             line.action = CommandLine::Action::Help;
             return line;
@@ -69,18 +115,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (!value) {
             return failure((arg.starts_with("-") ? "unknown option '" : "unexpected argument '") +
-                           arg + "'");
+                           shownArgument(arg) + "'");
         }
         line.seed = parseSeed(*value);
         if (!line.seed) {
-            return failure("bad seed '" + *value + "': give a whole number from 0 to 4294967295");
+            return failure("bad seed '" + shownArgument(*value) +
+                           "': give a whole number from 0 to 4294967295");
         }
     }
     return line;
 }
 
 std::string usageText() {
-    return "usage: pinfall [--seed N] [--state-dir DIR] [--no-journal] [--help] [--version]\n"
+    return "usage: pinfall [--seed N] [--state-dir DIR] [--no-journal] [--help] [--version] [--]\n"
            "  --seed N          play a new run with fixed dice: the same N and the same keys\n"
            "                    replay the same game (N from 0 to 4294967295)\n"
            "  --state-dir DIR   keep the journals in DIR instead of $XDG_STATE_HOME/pinfall\n"
@@ -88,6 +135,7 @@ std::string usageText() {
            "  --no-journal      play without writing a journal: the run cannot be resumed\n"
            "  --help            print this help and exit\n"
            "  --version         print the version and exit\n"
+           "  --                end of the options\n"
            "\n"
            "Every run is journaled as it is played (current.journal in the state directory).\n"
            "After an interruption (a closed terminal, a signal, a crash) the next start offers\n"

@@ -18,8 +18,12 @@ struct CommandLine {
     std::string error;                    // one line, set when action is Fail
 };
 
-// Reads the arguments that follow the program name. Pure: prints nothing.
+// Reads the arguments that follow the program name; `--` ends the options. Pure: prints nothing.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// An argument as an error message shows it: control characters (C0, DEL, C1, also in UTF-8) as
+// \xHH and a backslash doubled, so that no argument can steer the terminal.
+std::string shownArgument(const std::string& text);
 
 // The short usage printed by --help and after a command-line error.
 std::string usageText();

@@ -14,7 +14,7 @@ KeyRoute filterKey(Terminal& terminal, int key) {
         repaintFromScratch();
         return KeyRoute::Terminal;
     }
-    if (terminal.tooSmall) return KeyRoute::Terminal;
+    if (sizeNoticeShown(terminal)) return KeyRoute::Terminal;
     if (terminal.helpOpen) {
         closeHelp(terminal);
         return KeyRoute::Terminal;

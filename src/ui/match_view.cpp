@@ -43,7 +43,8 @@ void putHeading(WINDOW* window, const std::string& heading) {
 void putLimbLines(WINDOW* window, const Wrestler& wrestler, bool holdFatigue) {
     const bool pinned = isPinned(wrestler);
     for (const Limb& limb : wrestler.limbs) {
-        const int fatigue = holdFatigue ? std::clamp(limb.fatigue, 0, 100) : limb.fatigue;
+        const FatigueCount fatigue =
+            holdFatigue ? std::clamp<FatigueCount>(limb.fatigue, 0, 100) : limb.fatigue;
         const std::string line = limbLine(limb, fatigue);
         if (pinned && limb.id == Back) {
             putRoleText(window, Role::Pinned, line.substr(0, line.size() - 1));
@@ -113,7 +114,7 @@ std::string limbLine(const Limb& limb) {
     return limbLine(limb, limb.fatigue);
 }
 
-std::string limbLine(const Limb& limb, int fatigue) {
+std::string limbLine(const Limb& limb, FatigueCount fatigue) {
     return limb.name + " " + postureWords(limb.elevation, limb.facing) + " " + bendWord(limb.bend) +
            ";Fatigue:" + std::to_string(fatigue) + ";Power:" + std::to_string(limb.power) + "\n";
 }

@@ -13,7 +13,7 @@ namespace pinfall::ui {
 // A limb's line in STATS and SIGHT: name, posture, fatigue and power.
 std::string limbLine(const Limb& limb);
 // The same line showing the given fatigue.
-std::string limbLine(const Limb& limb, int fatigue);
+std::string limbLine(const Limb& limb, FatigueCount fatigue);
 
 // Draws the whole match screen into the three windows; the status and action windows are expected
 // to be erased, the mat is overwritten cell by cell. Refreshes nothing.

@@ -48,7 +48,7 @@ std::vector<std::string> resumeOfferText(const ResumeOffer& offer) {
 }
 
 void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
-    if (terminal.tooSmall) {
+    if (sizeNoticeShown(terminal)) {
         Game blank;
         showFrame(terminal, blank);  // the size notice
         return;
@@ -66,7 +66,8 @@ void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
 }
 
 void showNotice(const Terminal& terminal, const Game& game, const std::string& notice) {
-    if (notice.empty() || terminal.tooSmall || terminal.helpOpen || game.gameScreen != TitleMenu) {
+    if (notice.empty() || sizeNoticeShown(terminal) || terminal.helpOpen ||
+        game.gameScreen != TitleMenu) {
         return;
     }
     WINDOW* window = terminal.windows.statusWindow;

@@ -1,12 +1,64 @@
-// The signals that end the game: SIGINT, SIGTERM and SIGHUP only raise a flag that the loop reads.
+// The signals the game answers. The ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+// SIGUSR1, SIGUSR2, SIGALRM), a suspend (SIGTSTP) and a new window size (SIGWINCH) only raise flags
+// that the loop reads; the fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and an uncaught
+// exception give the terminal back at once and then end the process as the signal would.
 #pragma once
+
+#include <termios.h>
+
+#include <string>
 
 namespace pinfall::ui {
 
-// Installs the handlers without SA_RESTART, so a blocking read of a key is interrupted.
+// Installs every handler, without SA_RESTART, so a blocking call is interrupted. An ending signal
+// that was ignored when the game started stays ignored.
 void installSignalHandlers();
 
-// The first of those signals caught so far, or 0.
+// The first ending signal caught so far, or 0.
 int caughtSignal();
+
+// Whether a suspend was asked for (Ctrl-Z), or a new window size noted, since the last call.
+bool takeSuspendRequest();
+bool takeResizeNote();
+
+enum class InputWait {
+    Ready,        // standard input has something to read
+    Interrupted,  // a signal arrived, or one was already waiting to be handled
+    Gone,         // the terminal hung up or failed: nothing will ever be read
+};
+
+// Waits until standard input can be read or a signal arrives. The signals are blocked between
+// the check of their flags and the wait, so one that lands in between still ends the wait.
+InputWait waitForInputOrSignal();
+
+// A terminal wakes its readers when it hangs up and sends SIGHUP only after: waits a moment
+// (0.1 s at most) for an ending signal, so that the game ends by it.
+void awaitHangUpSignal();
+
+// Stops the process as a default SIGTSTP would; returns once it is continued. Without job
+// control the stop does not happen and it returns at once.
+void stopForSuspend();
+
+// What the last-resort restore needs, prepared while curses runs: the shell's terminal modes and
+// the bytes that leave the alternate screen, show the cursor and turn keypad mode off.
+void prepareTerminalRestore(const termios& shellModes, const std::string& leaveBytes);
+
+// Whether the game holds the terminal (curses modes set): only then does a crash restore it.
+void setTerminalTaken(bool taken);
+
+// Gives the terminal back with async-signal-safe calls only: the shell's modes through tcsetattr
+// and the prepared bytes through write. Does nothing unless the game holds the terminal.
+void restoreTerminalNow();
+
+// While one lives, output to the terminal is under way: an ending signal that arrives then gives
+// the terminal back at once and sends the rest of the output nowhere, so that a write the
+// terminal never takes cannot hold the game.
+class OutputGuard {
+  public:
+    OutputGuard();
+    ~OutputGuard();
+    OutputGuard(const OutputGuard&) = delete;
+    OutputGuard& operator=(const OutputGuard&) = delete;
+};
 
 }  // namespace pinfall::ui

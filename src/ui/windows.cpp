@@ -9,7 +9,7 @@ namespace {
 
 WINDOW* openWindow(const WindowPlace& place) {
     WINDOW* window = newwin(place.rows, place.columns, place.top, place.left);
-    wborder(window, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ');
+    if (window != nullptr) wborder(window, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ');
     return window;
 }
 
@@ -22,10 +22,15 @@ Windows createWindows() {
     windows.actionWindow = openWindow(kActionPlace);
     windows.hintWindow =
         newwin(kHintPlace.rows, kHintPlace.columns, kHintPlace.top, kHintPlace.left);
-    if (COLS >= kCoachScreenColumns) {
+    const bool wide = COLS >= kCoachScreenColumns;
+    if (wide) {
         const int columns = std::min(COLS - kCoachPlace.left, kCoachMostColumns);
         windows.coachWindow = newwin(kCoachPlace.rows, columns, kCoachPlace.top, kCoachPlace.left);
     }
+    const bool allOpen = windows.matWindow != nullptr && windows.statusWindow != nullptr &&
+                         windows.actionWindow != nullptr && windows.hintWindow != nullptr &&
+                         (!wide || windows.coachWindow != nullptr);
+    if (!allOpen) destroyWindows(windows);
     return windows;
 }
 

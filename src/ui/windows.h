@@ -40,7 +40,8 @@ struct Windows {
 };
 
 // Opens the three windows at their places, each with a blank border, on the current curses screen,
-// then the hint window and, when the screen is wide enough, the coach window.
+// then the hint window and, when the screen is wide enough, the coach window. When curses cannot
+// make one of them (out of memory), none is left open: every window is null.
 Windows createWindows();
 
 void destroyWindows(Windows& windows);

@@ -56,7 +56,8 @@ std::chrono::milliseconds left(Clock::time_point deadline) {
 
 }  // namespace
 
-Finished runWithPipes(const std::vector<std::string>& args, const EnvChanges& env) {
+Finished runWithPipes(const std::vector<std::string>& args, const EnvChanges& env,
+                      const std::string& stdoutPath) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
@@ -64,7 +65,13 @@ Finished runWithPipes(const std::vector<std::string>& args, const EnvChanges& en
     if (pid == 0) {
         const int null = open("/dev/null", O_RDONLY);
         dup2(null, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
+        if (stdoutPath.empty()) {
+            dup2(out[1], STDOUT_FILENO);
+        } else {
+            const int file = open(stdoutPath.c_str(), O_WRONLY);
+            dup2(file, STDOUT_FILENO);
+            close(file);
+        }
         dup2(err[1], STDERR_FILENO);
         for (int fd : {null, out[0], out[1], err[0], err[1]}) close(fd);
         execBinary(args, env);
@@ -75,6 +82,26 @@ Finished runWithPipes(const std::vector<std::string>& args, const EnvChanges& en
     finished.out = readAll(out[0]);
     finished.err = readAll(err[0]);
     close(out[0]);
+    close(err[0]);
+    finished.status = reap(pid, 5s).status.value_or(-1);
+    return finished;
+}
+
+Finished runOnTerminal(const std::string& ttyPath, const std::vector<std::string>& args) {
+    int err[2];
+    if (pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int tty = open(ttyPath.c_str(), O_RDWR | O_NOCTTY);
+        dup2(tty, STDIN_FILENO);
+        dup2(tty, STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {tty, err[0], err[1]}) close(fd);
+        execBinary(args, {});
+    }
+    close(err[1]);
+    Finished finished;
+    finished.err = readAll(err[0]);
     close(err[0]);
     finished.status = reap(pid, 5s).status.value_or(-1);
     return finished;
@@ -94,6 +121,9 @@ PtyChild startOnPty(const std::vector<std::string>& args, const PtyOptions& opti
             close(err[0]);
             close(err[1]);
         }
+        if (options.nonBlockingInput) {
+            fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+        }
         if (options.blockHangUp) {
             sigset_t set;
             sigemptyset(&set);
@@ -107,6 +137,19 @@ PtyChild startOnPty(const std::vector<std::string>& args, const PtyOptions& opti
         child.errPipe = err[0];
     }
     return child;
+}
+
+Finished runOnPty(const std::vector<std::string>& args, PtyOptions options) {
+    options.separateStderr = true;
+    const PtyChild child = startOnPty(args, options);
+    if (child.pid <= 0) return {};
+    Finished finished;
+    finished.err = readAll(child.errPipe);
+    finished.out = readAll(child.master);
+    finished.status = reap(child.pid, 5s).status.value_or(-1);
+    close(child.master);
+    close(child.errPipe);
+    return finished;
 }
 
 std::string readUntil(int fd, const std::string& text, std::chrono::milliseconds timeout) {
@@ -147,6 +190,12 @@ Reaped reap(pid_t pid, std::chrono::milliseconds timeout) {
     }
     reaped.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     return reaped;
+}
+
+ChildGuard::~ChildGuard() {
+    if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 }  // namespace pinfall::e2e

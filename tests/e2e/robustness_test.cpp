@@ -55,50 +55,86 @@ TEST(Resize, TooSmallFromTheStartThenTheTitleMenu) {
 struct SignalCase {
     const char* name;
     int signal;
-    bool fromKeyboard;  // Ctrl-C in the pane rather than kill from outside
+    const char* key;  // typed in the pane (Ctrl-C, Ctrl-\) rather than sent with kill; or null
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+// The shell's terminal back: echo and line mode, the main screen, cursor shown, keypad mode off.
+void expectTerminalGivenBack(TmuxTerminal& terminal) {
+    const std::string stty = terminal.sttyAfter();
+    EXPECT_TRUE(hasWord(stty, "echo")) << stty;
+    EXPECT_TRUE(hasWord(stty, "icanon")) << stty;
+    EXPECT_TRUE(hasWord(stty, "ixon")) << stty;
+    const PaneModes modes = terminal.paneModes();
+    EXPECT_FALSE(modes.alternateScreen);
+    EXPECT_TRUE(modes.cursorVisible);
+    EXPECT_FALSE(modes.keypad);
+    EXPECT_FALSE(terminal.waitForText("STATS", 0ms)) << terminal.screenText();
+}
 
-TEST_P(EndingSignal, EndsWithTheTerminalRestored) {
-    const SignalCase& c = GetParam();
+// Ends the running match with the case's signal; the game must end with 128 + the signal.
+void endMatchBySignal(const SignalCase& c) {
     TmuxTerminal terminal({"--seed", "23"});
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
     terminal.sendKeys({"1"});
     ASSERT_TRUE(terminal.waitForText("STATS"));
     EXPECT_FALSE(terminal.cursorVisible());
-    if (c.fromKeyboard) {
-        terminal.sendKeys({"C-c"});
+    if (c.key != nullptr) {
+        terminal.sendKeys({c.key});
     } else {
         const pid_t pid = terminal.gamePid();
         ASSERT_GT(pid, 0);
         kill(pid, c.signal);
     }
     EXPECT_EQ(terminal.waitForExit(), 128 + c.signal);
-    const std::string stty = terminal.sttyAfter();
-    EXPECT_TRUE(hasWord(stty, "echo")) << stty;
-    EXPECT_TRUE(hasWord(stty, "icanon")) << stty;
-    EXPECT_FALSE(terminal.waitForText("STATS", 0ms)) << terminal.screenText();
-    EXPECT_TRUE(terminal.cursorVisibleAfter());
+    expectTerminalGivenBack(terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SignalCase{"CtrlC", SIGINT, true},
-                                           SignalCase{"Term", SIGTERM, false},
-                                           SignalCase{"HangUp", SIGHUP, false}),
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignal, EndsWithTheTerminalRestored) {
+    SKIP_UNLESS_PLAIN_BUILD();
+    endMatchBySignal(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignal,
+    ::testing::Values(SignalCase{"CtrlC", SIGINT, "C-c"},
+                      SignalCase{"CtrlBackslash", SIGQUIT, "C-\\"},
+                      SignalCase{"Term", SIGTERM, nullptr}, SignalCase{"HangUp", SIGHUP, nullptr},
+                      SignalCase{"Quit", SIGQUIT, nullptr}, SignalCase{"Pipe", SIGPIPE, nullptr},
+                      SignalCase{"User1", SIGUSR1, nullptr}, SignalCase{"User2", SIGUSR2, nullptr},
+                      SignalCase{"Alarm", SIGALRM, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A crash: the last-resort handler gives the terminal back, then the signal ends the game.
+class FatalSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(FatalSignal, RestoresTheTerminalAndEndsByTheSignal) {
+    SKIP_UNLESS_PLAIN_BUILD();
+    endMatchBySignal(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
+                         ::testing::Values(SignalCase{"Segv", SIGSEGV, nullptr},
+                                           SignalCase{"Abort", SIGABRT, nullptr},
+                                           SignalCase{"Bus", SIGBUS, nullptr},
+                                           SignalCase{"FloatingPoint", SIGFPE, nullptr},
+                                           SignalCase{"Illegal", SIGILL, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The terminal closed under the running game: it must end at once, not spin on read errors.
 void expectPromptEndOnHangUp(bool blockHangUp, int expectedStatus) {
+    SKIP_UNLESS_PLAIN_BUILD();
     PtyOptions options;
     options.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
     options.blockHangUp = blockHangUp;
     PtyChild child = startOnPty({"--seed", "24"}, options);
     ASSERT_GT(child.pid, 0);
+    const ChildGuard guard{child.pid};
     const std::string seen = readUntil(child.master, "SELECT WHAT TO DO");
     ASSERT_NE(seen.find("SELECT WHAT TO DO"), std::string::npos) << seen;
     close(child.master);
@@ -139,17 +175,11 @@ class TerminalType : public ::testing::TestWithParam<TermCase> {};
 TEST_P(TerminalType, UnusableTypeEndsWithOneLineAndNoOutput) {
     PtyOptions options;
     options.env = {{"TERM", GetParam().term}};
-    options.separateStderr = true;
-    PtyChild child = startOnPty({}, options);
-    ASSERT_GT(child.pid, 0);
-    const std::string err = readAll(child.errPipe);
-    const std::string out = readAll(child.master);
-    EXPECT_EQ(reap(child.pid, 5s).status, 1);
-    close(child.master);
-    close(child.errPipe);
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(lineCount(err), 1u) << err;
-    EXPECT_NE(err.find(GetParam().errorPart), std::string::npos) << err;
+    const Finished refused = runOnPty({}, options);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(lineCount(refused.err), 1u) << refused.err;
+    EXPECT_NE(refused.err.find(GetParam().errorPart), std::string::npos) << refused.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TerminalType,

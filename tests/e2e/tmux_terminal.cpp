@@ -74,14 +74,17 @@ std::string makeDirectory() {
 
 TmuxTerminal::TmuxTerminal(const std::vector<std::string>& args, int columns, int rows)
     : dir_(makeDirectory()), socket_(dir_ + "/tmux.sock") {
-    // The shell survives the signals that end the game, then records what the game left behind.
-    // The pane's cursor flag is read while the pane lives: tmux hides the cursor of a dead pane.
+    // The shell then stays, so that the pane keeps the modes the game left behind; the cursor flag
+    // is also recorded while the pane lives.
     const std::string record = "status=$?; stty -a > " + dir_ + "/stty; tmux display-message -p " +
                                "\"#{cursor_flag}\" > " + dir_ + "/cursor; echo $status > " + dir_ +
-                               "/status.tmp; mv " + dir_ + "/status.tmp " + dir_ + "/status";
+                               "/status.tmp; mv " + dir_ + "/status.tmp " + dir_ +
+                               "/status; exec sleep 1000";
     // Each game keeps its journal in a state directory of its own, gone with the terminal.
     const std::string state = "XDG_STATE_HOME=" + quoted(dir_ + "/state") + " ";
-    start("sh -c " + quoted("trap : INT TERM HUP; " + state + gameCommand(args) + "; " + record),
+    // No core dumps from the signals that end the game by their default action.
+    start("sh -c " + quoted("ulimit -c 0; trap : INT TERM HUP QUIT; " + state + gameCommand(args) +
+                            "; " + record),
           columns, rows);
 }
 
@@ -96,8 +99,10 @@ void TmuxTerminal::endGame() {
     const pid_t pid = gamePid();
     if (pid <= 0) return;
     kill(pid, SIGTERM);
+    kill(pid, SIGCONT);  // a stopped game takes the signal only once it runs
     const auto deadline = Clock::now() + 5s;
     while (kill(pid, 0) == 0 && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    if (kill(pid, 0) == 0) kill(pid, SIGKILL);
 }
 
 void TmuxTerminal::start(const std::string& command, int columns, int rows) {
@@ -158,6 +163,22 @@ void TmuxTerminal::typeLine(const std::string& line) {
 
 void TmuxTerminal::closePane() {
     tmux({"kill-pane"});
+}
+
+void TmuxTerminal::sendBytes(const std::vector<std::string>& hexBytes) {
+    std::vector<std::string> command{"send-keys", "-H"};
+    command.insert(command.end(), hexBytes.begin(), hexBytes.end());
+    tmux(command);
+}
+
+PaneModes TmuxTerminal::paneModes() {
+    const std::string flags =
+        tmux({"display-message", "-p", "#{alternate_on}#{cursor_flag}#{keypad_flag}"});
+    PaneModes modes;
+    modes.alternateScreen = flags.size() > 0 && flags[0] == '1';
+    modes.cursorVisible = flags.size() > 1 && flags[1] == '1';
+    modes.keypad = flags.size() > 2 && flags[2] == '1';
+    return modes;
 }
 
 void TmuxTerminal::resize(int columns, int rows) {

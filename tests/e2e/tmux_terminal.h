@@ -13,6 +13,13 @@
 
 namespace pinfall::e2e {
 
+// The modes the pane's terminal is in, as tmux keeps them.
+struct PaneModes {
+    bool alternateScreen = false;
+    bool cursorVisible = false;
+    bool keypad = false;  // application keypad or cursor keys
+};
+
 class TmuxTerminal {
   public:
     // Starts a server on a private socket with one window of the given size, in which a shell
@@ -32,6 +39,9 @@ class TmuxTerminal {
     void closePane();
     // Types a line of text into the pane and presses Enter.
     void typeLine(const std::string& line);
+    // Sends raw bytes, given as two hex digits each ("1b", "5b"), as typed input.
+    void sendBytes(const std::vector<std::string>& hexBytes);
+    PaneModes paneModes();
 
     // The pane's rows, trailing blanks removed.
     std::vector<std::string> screen();

@@ -28,6 +28,8 @@ constexpr int kShards = 4;
 constexpr std::uint32_t kSeedsPerShard = 1'000'000;
 // Below this many keys a shard is too short to be sure of reaching a won tournament.
 constexpr long kKeysForCoverage = 40'000;
+constexpr long kDefaultLongRunKeys = 250'000;
+constexpr std::uint32_t kLongRunSeed = 4'000'000;
 
 long keysFromEnvironment(const char* name, long fallback) {
     const char* text = std::getenv(name);
@@ -88,7 +90,7 @@ std::string wrestlerFault(const Wrestler& self, const Wrestler& other, const Mat
     }
     if (!fault.str().empty()) return fault.str();
     for (const Limb& limb : self.limbs) {
-        const auto bad = [&](const char* what, int value) {
+        const auto bad = [&](const char* what, std::int64_t value) {
             fault << self.name << " " << limb.name << " " << what << " is " << value;
         };
         if (limb.elevation != 0 && limb.elevation != 1)
@@ -164,15 +166,17 @@ struct Pass {
     }
 };
 
-// Plays `keys` keys from program start on `seed`; a quit starts a fresh game. Returns false at the
-// first broken invariant, which it reports with the seed and the key.
-bool fuzzSeed(std::uint32_t seed, long keys, Reached& reached) {
+// Plays `keys` keys from program start on `seed`; a quit starts a fresh game, or, with
+// `oneGame`, the title menu's exit key is never pressed, so one game plays all the keys. Returns
+// false at the first broken invariant, which it reports with the seed and the key.
+bool fuzzSeed(std::uint32_t seed, long keys, Reached& reached, bool oneGame = false) {
     auto game = std::make_unique<Game>();
     startSeededGame(*game, seed);
     KeySource source(seed);
     Pass pass;
     for (long played = 0; played < keys; ++played) {
-        const int key = source.next(*game);
+        int key = source.next(*game);
+        if (oneGame && game->gameScreen == TitleMenu && key == '2') key = '1';
         pass.pointsBefore = game->player.upgradePoints;
         pass.report = runPass(*game, key);
         pass.count(*game, reached);
@@ -234,6 +238,18 @@ TEST_P(FuzzTest, EveryPassKeepsTheInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, FuzzTest, ::testing::Range(0, kShards));
+
+// One game for a long run, never started afresh: whatever grows over a run (powers, Turn Max, the
+// Enemy's level, fatigue within its matches) keeps growing. PINFALL_FUZZ_LONG_KEYS sets the keys.
+TEST_F(FuzzTest, OneLongRunWithoutRestarts) {
+    const long keys = keysFromEnvironment("PINFALL_FUZZ_LONG_KEYS", kDefaultLongRunKeys);
+    Reached reached;
+    ASSERT_TRUE(fuzzSeed(kLongRunSeed, keys, reached, true));
+    EXPECT_EQ(reached.quits, 0);
+    if (keys >= kKeysForCoverage) {
+        EXPECT_GT(reached.wins, 0);
+    }
+}
 
 }  // namespace
 }  // namespace pinfall::test
