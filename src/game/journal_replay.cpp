@@ -25,7 +25,8 @@ bool passTakesDigest(const PassMark& before, const Game& after) {
     return after.gameScreen != before.screen || passEndedTurn(before, after);
 }
 
-ReplayResult replayJournal(const journal::Journal& journal, Game& game) {
+ReplayResult replayJournal(const journal::Journal& journal, Game& game,
+                           const PassObserver& afterPass) {
     ReplayResult result;
     startRun(game, journal.header.seed);
     std::size_t nextDigest = 0;
@@ -43,8 +44,10 @@ ReplayResult replayJournal(const journal::Journal& journal, Game& game) {
     };
     if (!digestsMatch()) return result;
     for (int key : journal.keys) {
+        const PassMark before = markPass(game);
         runPass(game, key);
         ++result.keysPlayed;
+        if (afterPass) afterPass(before, game);
         if (!digestsMatch()) return result;
     }
     return result;

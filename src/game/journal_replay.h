@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "game/game.h"
@@ -40,7 +41,11 @@ struct ReplayResult {
     std::optional<std::size_t> mismatchAfterKey;
 };
 
+// Told of every pass of a replay: the mark taken before it and the state after it.
+using PassObserver = std::function<void(const PassMark& before, const Game& after)>;
+
 // Plays the journal's keys from startRun on its seed into `game`, checking each digest.
-ReplayResult replayJournal(const journal::Journal& journal, Game& game);
+ReplayResult replayJournal(const journal::Journal& journal, Game& game,
+                           const PassObserver& afterPass = {});
 
 }  // namespace pinfall

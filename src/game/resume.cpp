@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "game/journal_replay.h"
+#include "game/run_record.h"
 #include "game/state_dir.h"
 
 namespace pinfall {
 namespace {
-
-// Larger than any real journal by far: a journal of this size is not read.
-constexpr off_t kLargestJournal = off_t{256} << 20;
 
 // current.journal first, then the journals of games that ran beside another: current-N.journal.
 std::vector<std::string> liveJournalNames(const std::string& dir) {
@@ -39,32 +37,6 @@ std::vector<std::string> liveJournalNames(const std::string& dir) {
     return names;
 }
 
-// The whole file, or why it cannot be read.
-std::optional<std::string> readAll(int fd, std::string& problem) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = "it is not a plain file";
-        return std::nullopt;
-    }
-    if (info.st_size > kLargestJournal) {
-        problem = "it is too large to be a journal";
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = pread(fd, text.data() + done, text.size() - done, done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    if (done < text.size()) {
-        problem = "it cannot be read";
-        return std::nullopt;
-    }
-    return text;
-}
-
 std::string brokenNotice(const std::string& problem, const std::string& movedTo) {
     if (movedTo.empty()) {
         return "The unfinished run could not be continued: " + problem +
@@ -79,21 +51,31 @@ std::string moveAside(const std::string& path, const std::string& problem, std::
                         moveWithoutReplacing(path, path + ".broken-" + journal::timeStamp(now)));
 }
 
-// Moves a journal that has its ending into runs/ as <start time>-<seed>.journal.
-void keepInRuns(JournalFile& file, const journal::Header& header, const std::string& dir) {
+// When the run's game last wrote to its journal.
+std::time_t lastWritten(const JournalFile& file) {
+    struct stat info {};
+    return fstat(file.fd(), &info) == 0 ? info.st_mtime : std::time(nullptr);
+}
+
+// Moves a journal that has its ending into runs/ as <start time>-<seed>.journal, with the summary
+// of the run beside it; `lastPlayed` is when its game last wrote to it.
+void keepInRuns(JournalFile& file, const journal::Header& header, const std::string& dir,
+                std::time_t lastPlayed) {
     mkdir((dir + "/" + kRunsDir).c_str(), 0700);
     const std::string to = dir + "/" + kRunsDir + "/" + header.startTime + "-" +
                            std::to_string(header.seed) + ".journal";
     const std::string movedTo = moveWithoutReplacing(file.path(), to);
     if (!movedTo.empty()) file.movedTo(movedTo);
     file.close();
+    if (!movedTo.empty()) writeRunSummary(movedTo, lastPlayed);
 }
 
 void endAndKeep(JournalFile& file, const journal::Header& header, std::string_view ending,
                 const std::string& dir) {
+    const std::time_t lastPlayed = lastWritten(file);
     file.append(journal::endLine(ending));
     file.sync();
-    keepInRuns(file, header, dir);
+    keepInRuns(file, header, dir, lastPlayed);
 }
 
 // What to do with one live journal that this game holds locked.
@@ -105,7 +87,7 @@ struct Examined {
 Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
     Examined result;
     std::string problem;
-    const std::optional<std::string> text = readAll(file.fd(), problem);
+    const std::optional<std::string> text = readJournalText(file.fd(), problem);
     journal::Parsed parsed;
     if (text) parsed = journal::parseJournal(*text);
     if (!text || !parsed.journal) {
@@ -114,17 +96,14 @@ Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
     }
     journal::Journal& journal = *parsed.journal;
     if (!journal.ending.empty()) {  // ended, but not yet moved when the game stopped
-        keepInRuns(file, journal.header, dir);
+        keepInRuns(file, journal.header, dir, lastWritten(file));
         return result;
     }
     UnfinishedRun unfinished{LiveRun{}, journal.tornTail, journal.keys.size()};
     const ReplayResult replay = replayJournal(journal, *unfinished.run.game);
     if (replay.mismatchAfterKey) {
-        result.notice = moveAside(file.path(),
-                                  "the game differs from the one that wrote it (pinfall " +
-                                      journal.header.gameVersion + ") after key " +
-                                      std::to_string(*replay.mismatchAfterKey),
-                                  now);
+        result.notice =
+            moveAside(file.path(), mismatchProblem(journal, *replay.mismatchAfterKey), now);
         return result;
     }
     if (journal.keys.empty() || unfinished.run.game->quitRequested) {

@@ -17,7 +17,10 @@
 #include "ui/command_line.h"
 #include "ui/key_filter.h"
 #include "ui/key_input.h"
+#include "ui/key_wait.h"
+#include "ui/replay_viewer.h"
 #include "ui/resume_view.h"
+#include "ui/run_reports.h"
 #include "ui/signals.h"
 #include "ui/terminal.h"
 
@@ -28,41 +31,7 @@ static_assert(keys::Down == KEY_DOWN && keys::Up == KEY_UP);
 static_assert(keys::Left == KEY_LEFT && keys::Right == KEY_RIGHT);
 static_assert(keys::Escape == 27);
 
-constexpr int kSignalStatusBase = 128;
 constexpr const char* kOutOfMemoryText = "pinfall: out of memory";
-
-// A key for the game, or the status the game ends with.
-struct NextKey {
-    int key = ERR;
-    std::optional<int> endStatus;
-};
-
-// Waits for the next key. Signals are answered as they come, whether or not a key follows: an
-// ending signal ends the wait, Ctrl-Z suspends the game and a new window size is followed, each
-// time with the present frame shown again at once by `redraw`.
-NextKey waitForKey(Terminal& terminal, const std::function<void()>& redraw) {
-    for (;;) {
-        if (caughtSignal() != 0) return {ERR, kSignalStatusBase + caughtSignal()};
-        if (takeSuspendRequest()) {
-            suspendTerminal(terminal);
-            redraw();
-            continue;
-        }
-        if (takeResizeNote()) {
-            followScreenSize(terminal);
-            redraw();
-            continue;
-        }
-        const KeyRead read = readKey();
-        if (read.kind == KeyReadKind::Key) return {read.key, std::nullopt};
-        // The terminal is gone: reading again would only fail.
-        if (read.kind == KeyReadKind::Failed || waitForInputOrSignal() == InputWait::Gone) {
-            awaitHangUpSignal();
-            return {ERR,
-                    caughtSignal() != 0 ? kSignalStatusBase + caughtSignal() : kExitInputEnded};
-        }
-    }
-}
 
 // Reads keys until the player exits, a signal ends the game or the keyboard input ends. The
 // notice shows on the title screen until the game first leaves it.
@@ -187,6 +156,16 @@ int printText(const std::string& text, const char* what) {
     return kExitOutputFailed;
 }
 
+// The career of the state directory, which it only reads.
+int records(const CommandLine& commandLine) {
+    const std::string dir = commandLine.stateDir.value_or(defaultStateDir());
+    if (dir.empty()) {
+        std::cerr << "pinfall: no home directory is known: give --state-dir DIR\n";
+        return kExitUsage;
+    }
+    return printRecords(dir);
+}
+
 int run(int argc, char** argv) {
     const CommandLine commandLine =
         parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -198,6 +177,12 @@ int run(int argc, char** argv) {
         case CommandLine::Action::Fail:
             std::cerr << commandLine.error << '\n' << usageText();
             return kExitUsage;
+        case CommandLine::Action::Replay:
+            return watchJournalFile(commandLine.journalFile);
+        case CommandLine::Action::Check:
+            return checkJournalFile(commandLine.journalFile);
+        case CommandLine::Action::Records:
+            return records(commandLine);
         case CommandLine::Action::Play:
             break;
     }

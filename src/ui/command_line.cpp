@@ -55,6 +55,21 @@ std::string optionValue(const std::vector<std::string>& args, std::size_t& i,
     return "";
 }
 
+// Sets what the program does besides playing: watch or check a journal, or print the records.
+CommandLine withCommand(CommandLine line, const std::optional<std::string>& replay, bool check,
+                        bool records) {
+    if (records && (replay || check))
+        return failure("--records goes with neither --replay nor --check");
+    if (check && !replay) return failure("--check needs --replay FILE");
+    if (replay) {
+        line.action = check ? CommandLine::Action::Check : CommandLine::Action::Replay;
+        line.journalFile = *replay;
+    } else if (records) {
+        line.action = CommandLine::Action::Records;
+    }
+    return line;
+}
+
 }  // namespace
 
 std::string shownArgument(const std::string& text) {
@@ -82,6 +97,9 @@ std::string shownArgument(const std::string& text) {
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     bool optionsEnded = false;
+    std::optional<std::string> replay;
+    bool check = false;
+    bool records = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded) return failure("unexpected argument '" + shownArgument(arg) + "'");
@@ -101,7 +119,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.noJournal = true;
             continue;
         }
+        if (arg == "--check" || arg == "--records") {
+            (arg == "--check" ? check : records) = true;
+            continue;
+        }
         std::optional<std::string> value;
+        if (std::string error = optionValue(args, i, "--replay", value); !error.empty()) {
+            return failure(error);
+        }
+        if (value) {
+            if (value->empty()) return failure("--replay needs a journal file");
+            replay = std::move(value);
+            continue;
+        }
         if (std::string error = optionValue(args, i, "--state-dir", value); !error.empty()) {
             return failure(error);
         }
@@ -123,16 +153,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                            "': give a whole number from 0 to 4294967295");
         }
     }
-    return line;
+    return withCommand(line, replay, check, records);
 }
 
 std::string usageText() {
     return "usage: pinfall [--seed N] [--state-dir DIR] [--no-journal] [--help] [--version] [--]\n"
+           "       pinfall --replay FILE [--check]\n"
+           "       pinfall --records [--state-dir DIR]\n"
            "  --seed N          play a new run with fixed dice: the same N and the same keys\n"
            "                    replay the same game (N from 0 to 4294967295)\n"
            "  --state-dir DIR   keep the journals in DIR instead of $XDG_STATE_HOME/pinfall\n"
            "                    (~/.local/state/pinfall when XDG_STATE_HOME is not set)\n"
            "  --no-journal      play without writing a journal: the run cannot be resumed\n"
+           "  --replay FILE     watch the run in journal FILE again: Space plays and pauses,\n"
+           "                    . steps one key, + and - change the pace, > jumps to the next\n"
+           "                    turn end, q or Escape leaves\n"
+           "  --check           with --replay: replay FILE without a terminal, check every\n"
+           "                    digest and print one line; exit status 1 when it goes wrong\n"
+           "  --records         print the career from the journals in the state directory\n"
            "  --help            print this help and exit\n"
            "  --version         print the version and exit\n"
            "  --                end of the options\n"
@@ -140,7 +178,12 @@ std::string usageText() {
            "Every run is journaled as it is played (current.journal in the state directory).\n"
            "After an interruption (a closed terminal, a signal, a crash) the next start offers\n"
            "1 to continue the run exactly where it stopped, or 2 to start anew. \"2:Exit\" on\n"
-           "the title menu ends the run and keeps its journal in runs/.\n";
+           "the title menu ends the run and keeps its journal in runs/.\n"
+           "\n"
+           "Examples:\n"
+           "  pinfall --records\n"
+           "  pinfall --replay ~/.local/state/pinfall/runs/20261216T031043Z-42.journal\n"
+           "  pinfall --replay bug.journal --check\n";
 }
 
 std::string versionText() {

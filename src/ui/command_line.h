@@ -1,5 +1,5 @@
-// The command line: options to play with a fixed seed, where or whether to keep the journal, or
-// to print help or the version.
+// The command line: options to play with a fixed seed, where or whether to keep the journal, to
+// watch or check a journal, to print the career records, help or the version.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,12 @@
 namespace pinfall::ui {
 
 struct CommandLine {
-    enum class Action { Play, Help, Version, Fail };
+    enum class Action { Play, Replay, Check, Records, Help, Version, Fail };
     Action action = Action::Play;
     std::optional<std::uint32_t> seed;    // set by --seed; otherwise a fresh seed for each run
     std::optional<std::string> stateDir;  // set by --state-dir
     bool noJournal = false;               // set by --no-journal
+    std::string journalFile;              // set by --replay FILE
     std::string error;                    // one line, set when action is Fail
 };
 

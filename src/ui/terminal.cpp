@@ -185,7 +185,7 @@ std::string tooLargeNotice(int rows, int columns) {
            std::to_string(rows);
 }
 
-void showFrame(const Terminal& terminal, const Game& game) {
+void showFrame(const Terminal& terminal, const Game& game, const std::string& cornerStatus) {
     OutputGuard output;
     if (terminal.tooSmall || terminal.tooLarge) {
         drawSizeNotice(terminal);
@@ -196,6 +196,10 @@ void showFrame(const Terminal& terminal, const Game& game) {
         return;
     } else {
         drawCurrentScreen(terminal.windows, game);
+        if (!cornerStatus.empty()) {
+            werase(terminal.windows.hintWindow);
+            putText(terminal.windows.hintWindow, cornerStatus);
+        }
         queueWindows(terminal.windows);
     }
     doupdate();

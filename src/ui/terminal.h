@@ -78,7 +78,7 @@ std::string sizeNotice(int rows, int columns);
 std::string tooLargeNotice(int rows, int columns);
 
 // Shows the present: the size notice, the help page or the current screen of the game, in one
-// update.
-void showFrame(const Terminal& terminal, const Game& game);
+// update. A corner status, when given, stands below the mat in place of the help hint.
+void showFrame(const Terminal& terminal, const Game& game, const std::string& cornerStatus = {});
 
 }  // namespace pinfall::ui

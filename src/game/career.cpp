@@ -1,0 +1,123 @@
+// Reading the career from the state directory.
+#include "game/career.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace pinfall {
+namespace {
+
+// A journal's name: <name>.journal, or <name>.journal-N for a run kept beside another that had
+// the same name.
+bool isJournalName(const std::string& name) {
+    const std::size_t suffix = name.rfind(".journal");
+    if (suffix == std::string::npos || suffix == 0) return false;
+    const std::string rest = name.substr(suffix + 8);
+    return rest.empty() || (rest.size() > 1 && rest[0] == '-' &&
+                            rest.find_first_not_of("0123456789", 1) == rest.npos);
+}
+
+// The paths of the journals right in `dir`, sorted by name.
+std::vector<std::string> journalsIn(const std::string& dir) {
+    std::vector<std::string> paths;
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) return paths;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (isJournalName(name)) paths.push_back(dir + "/" + name);
+    }
+    closedir(listing);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The summary kept beside a finished run's journal, when it is whole and made from that journal.
+std::optional<RunSummary> keptSummary(const std::string& journalPath, const struct stat& info) {
+    std::ifstream in(summaryPathFor(journalPath), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::optional<RunSummary> summary = parseSummary(text.str());
+    if (!summary || summary->journalBytes != static_cast<std::uint64_t>(info.st_size)) {
+        return std::nullopt;
+    }
+    return summary;
+}
+
+// A run's summary by replaying its journal, or why it has none.
+std::optional<RunSummary> replayedSummary(const std::string& path, const struct stat& info,
+                                          std::string& problem) {
+    const journal::Parsed parsed = loadJournal(path);
+    if (!parsed.journal) {
+        problem = parsed.problem;
+        return std::nullopt;
+    }
+    const RunCheck check = checkRun(*parsed.journal);
+    if (check.replay.mismatchAfterKey) {
+        problem = mismatchProblem(*parsed.journal, *check.replay.mismatchAfterKey);
+        return std::nullopt;
+    }
+    return summarizeRun(*parsed.journal, check, static_cast<std::uint64_t>(info.st_size),
+                        info.st_mtime);
+}
+
+void readRun(const std::string& path, bool finished, Career& career) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        career.skipped.push_back(path + ": it is not a plain file");
+        return;
+    }
+    std::optional<RunSummary> summary;
+    if (finished) summary = keptSummary(path, info);
+    const bool kept = summary.has_value();
+    std::string problem;
+    if (!summary) summary = replayedSummary(path, info, problem);
+    if (!summary) {
+        career.skipped.push_back(path + ": " + problem);
+        return;
+    }
+    if (finished && !kept && !summary->ending.empty()) keepSummary(path, *summary);
+    career.runs.push_back({path, *summary});
+}
+
+}  // namespace
+
+Career readCareer(const std::string& stateDir) {
+    Career career;
+    for (const std::string& path : journalsIn(stateDir + "/runs")) readRun(path, true, career);
+    for (const std::string& path : journalsIn(stateDir)) readRun(path, false, career);
+    return career;
+}
+
+CareerTotals careerTotals(const Career& career) {
+    CareerTotals totals;
+    for (const CareerRun& run : career.runs) {
+        const RunFigures& figures = run.summary.figures;
+        ++totals.runs;
+        totals.matchesWon += figures.matchesWon;
+        totals.matchesLost += figures.matchesLost;
+        totals.tournamentsWon += figures.tournamentsWon;
+        totals.longestStreak = std::max(totals.longestStreak, figures.longestStreak);
+        totals.strongestBeaten = std::max(totals.strongestBeaten, figures.strongestBeaten);
+        totals.secondsPlayed += run.summary.secondsPlayed;
+    }
+    return totals;
+}
+
+std::vector<CareerRun> bestRuns(const Career& career, std::size_t count) {
+    std::vector<CareerRun> runs = career.runs;
+    std::stable_sort(runs.begin(), runs.end(), [](const CareerRun& a, const CareerRun& b) {
+        const RunFigures& x = a.summary.figures;
+        const RunFigures& y = b.summary.figures;
+        if (x.matchesWon != y.matchesWon) return x.matchesWon > y.matchesWon;
+        return x.keys < y.keys;
+    });
+    if (runs.size() > count) runs.resize(count);
+    return runs;
+}
+
+}  // namespace pinfall

@@ -1,0 +1,43 @@
+// The player's career: every run whose journal lies in the state directory, finished runs in runs/
+// and unfinished ones beside it, read from their summaries or, without one, by replaying them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "game/run_record.h"
+
+namespace pinfall {
+
+struct CareerRun {
+    std::string journalPath;
+    RunSummary summary;
+};
+
+struct Career {
+    std::vector<CareerRun> runs;  // in the order of their journals' names
+    // A journal that was left out, as "<path>: <why>".
+    std::vector<std::string> skipped;
+};
+
+// Reads every run in the state directory; changes no journal. A finished run without a summary
+// is replayed and gets one, so that the next reading is quick.
+Career readCareer(const std::string& stateDir);
+
+struct CareerTotals {
+    int runs = 0;
+    int matchesWon = 0;
+    int matchesLost = 0;
+    int tournamentsWon = 0;
+    int longestStreak = 0;
+    int strongestBeaten = -1;  // -1 when no match was won
+    long long secondsPlayed = 0;
+};
+
+CareerTotals careerTotals(const Career& career);
+
+// The best runs first: most matches won, then fewest keys; at most `count`.
+std::vector<CareerRun> bestRuns(const Career& career, std::size_t count);
+
+}  // namespace pinfall

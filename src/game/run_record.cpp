@@ -1,0 +1,229 @@
+// Counting a run's figures from its journal, and its summary file.
+#include "game/run_record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace pinfall {
+namespace {
+
+// Larger than any real journal by far: a file of this size is not read.
+constexpr off_t kLargestJournal = off_t{256} << 20;
+
+std::time_t timeOfStamp(const std::string& stamp) {
+    std::tm utc{};
+    if (strptime(stamp.c_str(), "%Y%m%dT%H%M%SZ", &utc) == nullptr) return 0;
+    return timegm(&utc);
+}
+
+// The words of the summary line after its magic and format, each "name=value".
+std::optional<long long> field(const std::vector<std::string_view>& words, std::size_t index,
+                               std::string_view name) {
+    if (index >= words.size()) return std::nullopt;
+    std::string_view word = words[index];
+    if (!word.starts_with(name) || word.size() <= name.size() || word[name.size()] != '=') {
+        return std::nullopt;
+    }
+    word.remove_prefix(name.size() + 1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    while (!line.empty()) {
+        const std::size_t space = line.find(' ');
+        words.push_back(line.substr(0, space));
+        if (space == std::string_view::npos) break;
+        line.remove_prefix(space + 1);
+    }
+    return words;
+}
+
+// A text word "name=value", or nothing.
+std::optional<std::string> textField(const std::vector<std::string_view>& words, std::size_t index,
+                                     std::string_view name) {
+    if (index >= words.size() || !words[index].starts_with(std::string(name) + "=")) {
+        return std::nullopt;
+    }
+    return std::string(words[index].substr(name.size() + 1));
+}
+
+// Creates `path` with `text` and nothing else, never replacing a file: the text goes into a file
+// of its own first, which then gets the name only when no file has it.
+bool createWholeFile(const std::string& path, const std::string& text) {
+    const std::string scratch = path + ".new-" + std::to_string(getpid());
+    const int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool closed = close(fd) == 0;
+    const bool named = written && closed && link(scratch.c_str(), path.c_str()) == 0;
+    unlink(scratch.c_str());
+    return named;
+}
+
+}  // namespace
+
+void countPass(RunFigures& figures, int& streak, const PassMark& before, const Game& after) {
+    if (passEndedTurn(before, after)) ++figures.turnEnds;
+    if (before.screen != Match) return;
+    if (after.gameScreen == MatchWon || after.gameScreen == TournamentWon) {
+        ++figures.matchesWon;
+        ++streak;
+        if (streak > figures.longestStreak) figures.longestStreak = streak;
+        if (after.opponentLevel > figures.strongestBeaten) {
+            figures.strongestBeaten = after.opponentLevel;
+        }
+        if (after.gameScreen == TournamentWon) ++figures.tournamentsWon;
+    } else if (after.gameScreen == MatchLost) {
+        ++figures.matchesLost;
+        streak = 0;
+    }
+}
+
+RunCheck checkRun(const journal::Journal& journal) {
+    RunCheck check;
+    int streak = 0;
+    const auto game = std::make_unique<Game>();
+    check.replay = replayJournal(journal, *game, [&](const PassMark& before, const Game& after) {
+        countPass(check.figures, streak, before, after);
+    });
+    check.figures.keys = check.replay.keysPlayed;
+    return check;
+}
+
+std::optional<std::string> readJournalText(int fd, std::string& problem) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a plain file";
+        return std::nullopt;
+    }
+    if (info.st_size > kLargestJournal) {
+        problem = "it is too large to be a journal";
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = pread(fd, text.data() + done, text.size() - done, done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    if (done < text.size()) {
+        problem = "it cannot be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string mismatchProblem(const journal::Journal& journal, std::size_t key) {
+    return "the game differs from the one that wrote it (pinfall " + journal.header.gameVersion +
+           ") after key " + std::to_string(key);
+}
+
+journal::Parsed loadJournal(const std::string& path) {
+    journal::Parsed parsed;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        parsed.problem = errno == ENOENT
+                             ? "it does not exist"
+                             : std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return parsed;
+    }
+    const std::optional<std::string> text = readJournalText(fd, parsed.problem);
+    close(fd);
+    if (text) parsed = journal::parseJournal(*text);
+    return parsed;
+}
+
+RunSummary summarizeRun(const journal::Journal& journal, const RunCheck& check,
+                        std::uint64_t journalBytes, std::time_t lastPlayed) {
+    const std::time_t start = timeOfStamp(journal.header.startTime);
+    return RunSummary{journalBytes,
+                      journal.header.startTime,
+                      journal.header.seed,
+                      journal.ending,
+                      lastPlayed > start ? static_cast<long long>(lastPlayed - start) : 0,
+                      check.figures};
+}
+
+std::string summaryLine(const RunSummary& summary) {
+    const RunFigures& figures = summary.figures;
+    return std::string(kSummaryMagic) + " " + std::to_string(kSummaryFormat) +
+           " bytes=" + std::to_string(summary.journalBytes) + " start=" + summary.startTime +
+           " seed=" + std::to_string(summary.seed) + " ending=" + summary.ending +
+           " keys=" + std::to_string(figures.keys) + " turns=" + std::to_string(figures.turnEnds) +
+           " won=" + std::to_string(figures.matchesWon) +
+           " lost=" + std::to_string(figures.matchesLost) +
+           " tournaments=" + std::to_string(figures.tournamentsWon) +
+           " streak=" + std::to_string(figures.longestStreak) +
+           " strongest=" + std::to_string(figures.strongestBeaten) +
+           " seconds=" + std::to_string(summary.secondsPlayed) + "\n";
+}
+
+std::optional<RunSummary> parseSummary(std::string_view text) {
+    if (!text.ends_with('\n')) return std::nullopt;
+    text.remove_suffix(1);
+    const std::vector<std::string_view> words = wordsOf(text);
+    if (words.size() != 15 || words[0] != kSummaryMagic ||
+        words[1] != std::to_string(kSummaryFormat)) {
+        return std::nullopt;
+    }
+    const auto bytes = field(words, 2, "bytes");
+    const auto start = textField(words, 3, "start");
+    const auto seed = field(words, 4, "seed");
+    const auto ending = textField(words, 5, "ending");
+    const char* const counts[] = {"keys",        "turns",  "won",       "lost",
+                                  "tournaments", "streak", "strongest", "seconds"};
+    long long values[8] = {};
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto value = field(words, 6 + i, counts[i]);
+        if (!value || *value < (i == 6 ? -1 : 0)) return std::nullopt;
+        values[i] = *value;
+    }
+    if (!bytes || *bytes < 0 || !start || !seed || *seed < 0 || *seed > 4294967295LL || !ending) {
+        return std::nullopt;
+    }
+    const RunFigures figures{
+        static_cast<std::size_t>(values[0]), static_cast<std::size_t>(values[1]),
+        static_cast<int>(values[2]),         static_cast<int>(values[3]),
+        static_cast<int>(values[4]),         static_cast<int>(values[5]),
+        static_cast<int>(values[6])};
+    return RunSummary{static_cast<std::uint64_t>(*bytes),
+                      *start,
+                      static_cast<std::uint32_t>(*seed),
+                      *ending,
+                      values[7],
+                      figures};
+}
+
+std::string summaryPathFor(const std::string& journalPath) {
+    return journalPath + ".summary";
+}
+
+bool keepSummary(const std::string& journalPath, const RunSummary& summary) {
+    return createWholeFile(summaryPathFor(journalPath), summaryLine(summary));
+}
+
+bool writeRunSummary(const std::string& journalPath, std::time_t lastPlayed) {
+    struct stat info {};
+    const journal::Parsed parsed = loadJournal(journalPath);
+    if (!parsed.journal || stat(journalPath.c_str(), &info) != 0) return false;
+    const RunCheck check = checkRun(*parsed.journal);
+    if (check.replay.mismatchAfterKey) return false;
+    const RunSummary summary =
+        summarizeRun(*parsed.journal, check, static_cast<std::uint64_t>(info.st_size), lastPlayed);
+    return keepSummary(journalPath, summary);
+}
+
+}  // namespace pinfall

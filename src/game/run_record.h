@@ -1,0 +1,81 @@
+// What a run came to: its figures counted by replaying its journal (keys, turn ends, matches won
+// and lost, tournaments, the longest winning streak, the strongest Enemy beaten, the time played),
+// and the one-line summary kept beside a finished run's journal so that they need no replay.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/journal.h"
+#include "game/journal_replay.h"
+
+namespace pinfall {
+
+inline constexpr std::string_view kSummaryMagic = "pinfall-summary";
+inline constexpr int kSummaryFormat = 1;
+
+struct RunFigures {
+    std::size_t keys = 0;
+    std::size_t turnEnds = 0;
+    int matchesWon = 0;
+    int matchesLost = 0;
+    int tournamentsWon = 0;
+    int longestStreak = 0;
+    int strongestBeaten = -1;  // the highest level of an Enemy the Player pinned; -1 for none
+};
+
+// Counts what one pass did to the run: `streak` is the run of wins since the last loss.
+void countPass(RunFigures& figures, int& streak, const PassMark& before, const Game& after);
+
+// A journal replayed through the core with its figures counted as it goes.
+struct RunCheck {
+    RunFigures figures;  // up to where the replay stopped
+    ReplayResult replay;
+};
+
+RunCheck checkRun(const journal::Journal& journal);
+
+// The whole of an open journal file, or why it cannot be read (a directory, another kind of file,
+// a file far too large to be a journal, a failed read).
+std::optional<std::string> readJournalText(int fd, std::string& problem);
+
+// Why a journal cannot be replayed when its digest after key `key` does not match.
+std::string mismatchProblem(const journal::Journal& journal, std::size_t key);
+
+// A journal read from a path, or why it cannot be: the same reasons a resume gives.
+journal::Parsed loadJournal(const std::string& path);
+
+// What is kept about a run: its journal, its start, seed and ending, and its figures.
+struct RunSummary {
+    std::uint64_t journalBytes = 0;  // the size of the journal it was made from
+    std::string startTime;
+    std::uint32_t seed = 0;
+    std::string ending;
+    long long secondsPlayed = 0;
+    RunFigures figures;
+};
+
+// The summary of a journal from its check; `lastPlayed` is when its game last wrote to it.
+RunSummary summarizeRun(const journal::Journal& journal, const RunCheck& check,
+                        std::uint64_t journalBytes, std::time_t lastPlayed);
+
+// The summary's one line, with its line feed, and back.
+std::string summaryLine(const RunSummary& summary);
+std::optional<RunSummary> parseSummary(std::string_view text);
+
+// A journal in runs/ keeps its summary beside it, in <journal>.summary.
+std::string summaryPathFor(const std::string& journalPath);
+
+// Writes the summary beside the journal at `journalPath` as a new file that replaces none.
+bool keepSummary(const std::string& journalPath, const RunSummary& summary);
+
+// Replays the finished run's journal at `journalPath` and writes its summary beside it, as a new
+// file that replaces none. `lastPlayed` is when the run's game last wrote to its journal. False
+// when the journal cannot be read or replayed, or the summary cannot be written.
+bool writeRunSummary(const std::string& journalPath, std::time_t lastPlayed);
+
+}  // namespace pinfall

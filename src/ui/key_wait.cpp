@@ -1,0 +1,37 @@
+// The wait for the next key.
+#include "ui/key_wait.h"
+
+#include "ui/app.h"
+#include "ui/key_input.h"
+#include "ui/signals.h"
+
+namespace pinfall::ui {
+
+NextKey waitForKey(Terminal& terminal, const std::function<void()>& redraw, int timeoutMs) {
+    for (;;) {
+        if (caughtSignal() != 0) return {ERR, kSignalStatusBase + caughtSignal()};
+        if (takeSuspendRequest()) {
+            suspendTerminal(terminal);
+            redraw();
+            continue;
+        }
+        if (takeResizeNote()) {
+            followScreenSize(terminal);
+            redraw();
+            continue;
+        }
+        const KeyRead read = readKey();
+        if (read.kind == KeyReadKind::Key) return {read.key, std::nullopt};
+        const InputWait wait =
+            read.kind == KeyReadKind::Failed ? InputWait::Gone : waitForInputOrSignal(timeoutMs);
+        if (wait == InputWait::TimedOut) return {ERR, std::nullopt, true};
+        // The terminal is gone: reading again would only fail.
+        if (wait == InputWait::Gone) {
+            awaitHangUpSignal();
+            return {ERR,
+                    caughtSignal() != 0 ? kSignalStatusBase + caughtSignal() : kExitInputEnded};
+        }
+    }
+}
+
+}  // namespace pinfall::ui
