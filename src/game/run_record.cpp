@@ -175,7 +175,7 @@ std::optional<RunSummary> parseSummary(std::string_view text) {
     if (!text.ends_with('\n')) return std::nullopt;
     text.remove_suffix(1);
     const std::vector<std::string_view> words = wordsOf(text);
-    if (words.size() != 15 || words[0] != kSummaryMagic ||
+    if (words.size() != 14 || words[0] != kSummaryMagic ||
         words[1] != std::to_string(kSummaryFormat)) {
         return std::nullopt;
     }

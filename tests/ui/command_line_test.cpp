@@ -73,7 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt,
              "bad seed '1\\xc2\\x9b2J'"},
         Case{{"x\x9by"}, Action::Fail, std::nullopt, "'x\\x9by'"},
-        Case{{"caf\xc3\xa9\\"}, Action::Fail, std::nullopt, "'caf\xc3\xa9\\\\'"}));
+        Case{{"caf\xc3\xa9\\"}, Action::Fail, std::nullopt, "'caf\xc3\xa9\\\\'"},
+        Case{{"--replay", "a.journal"}, Action::Replay, std::nullopt, ""},
+        Case{{"--replay=a.journal", "--check"}, Action::Check, std::nullopt, ""},
+        Case{{"--check", "--replay", "a.journal"}, Action::Check, std::nullopt, ""},
+        Case{{"--records"}, Action::Records, std::nullopt, ""},
+        Case{{"--records", "--state-dir", "/s"}, Action::Records, std::nullopt, ""},
+        Case{{"--replay"}, Action::Fail, std::nullopt, "--replay needs a value"},
+        Case{{"--replay="}, Action::Fail, std::nullopt, "--replay needs a journal"},
+        Case{{"--check"}, Action::Fail, std::nullopt, "--check needs --replay"},
+        Case{{"--records", "--replay", "a"},
+             Action::Fail,
+             std::nullopt,
+             "--records goes with neither"}));
+
+TEST(CommandLine, ReplayKeepsItsFile) {
+    EXPECT_EQ(parseCommandLine({"--replay", "runs/a b.journal", "--check"}).journalFile,
+              "runs/a b.journal");
+}
 
 TEST(CommandLineJournal, StateDirectoryAndNoJournal) {
     const CommandLine both = parseCommandLine({"--state-dir", "/s", "--no-journal", "--seed=3"});
@@ -97,6 +114,10 @@ TEST(CommandLineJournal, StateDirectoryAndNoJournal) {
 TEST(CommandLineText, VersionAndUsage) {
     EXPECT_EQ(versionText(), std::string("pinfall ") + PINFALL_VERSION + "\n");
     EXPECT_TRUE(usageText().starts_with("usage: pinfall [--seed N]"));
+    for (const char* example :
+         {"  pinfall --records\n", "  pinfall --replay bug.journal --check\n"}) {
+        EXPECT_NE(usageText().find(example), std::string::npos) << example;
+    }
 }
 
 }  // namespace

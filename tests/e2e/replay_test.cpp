@@ -1,0 +1,213 @@
+// Watching a journal again in tmux: the same screens as the live run, the viewer's keys, a resize,
+// and the files it refuses, each with one line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "game/journal.h"
+#include "game/journal_replay.h"
+#include "support/recorded_run.h"
+#include "support/temp_dir.h"
+#include "tmux_terminal.h"
+
+namespace pinfall::e2e {
+namespace {
+
+using test::BoutStyle;
+using test::readWholeFile;
+using test::RecordedRun;
+using test::TempDir;
+
+// Below the mat the viewer shows its status where live play shows the help hint.
+constexpr std::size_t kCornerTop = 20;
+constexpr std::size_t kCornerColumns = 20;
+
+std::vector<std::string> withoutCorner(std::vector<std::string> screen) {
+    for (std::size_t row = kCornerTop; row < screen.size(); ++row) {
+        std::string& line = screen[row];
+        line =
+            line.size() > kCornerColumns ? std::string(kCornerColumns, ' ') + line.substr(20) : "";
+        line.erase(line.find_last_not_of(' ') + 1);
+    }
+    return screen;
+}
+
+std::string cornerOf(const std::vector<std::string>& screen) {
+    if (screen.size() <= kCornerTop) return "";
+    const std::string line = screen[kCornerTop].substr(0, kCornerColumns);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::string statusText(std::size_t played, std::size_t total, int pace) {
+    return "key " + std::to_string(played) + "/" + std::to_string(total) + " " +
+           std::to_string(pace) + "/s";
+}
+
+// The code of the last key, shown at the end of the match screen's status window.
+bool showsLastKey(const std::vector<std::string>& screen, int code) {
+    const std::string row = from(screen, 29, 20);
+    return row.starts_with("-") && row.substr(row.find_last_of('-') + 1) == std::to_string(code);
+}
+
+TEST(Replay, ShowsTheLiveRunsScreensKeyByKey) {
+    TempDir state;
+    // tmux names and the codes the game gets; no two codes in a row are the same, so each key
+    // shows on the match screen.
+    const std::vector<std::pair<std::string, int>> keys = {
+        {"1", '1'},    {"3", '3'},     {"1", '1'},     {"Escape", 27}, {"2", '2'},
+        {"1", '1'},    {"Escape", 27}, {"Up", 259},    {"Left", 260},  {"Up", 259},
+        {"1", '1'},    {"2", '2'},     {"Escape", 27}, {"3", '3'},     {"2", '2'},
+        {"Down", 258}, {"Right", 261}, {"Up", 259},    {"Escape", 27}, {"1", '1'}};
+    TmuxTerminal live({"--state-dir", state.path(), "--seed", "21"});
+    ASSERT_TRUE(live.waitForText("SELECT WHAT TO DO"));
+    std::vector<std::vector<std::string>> liveScreens{live.screen()};
+    for (const auto& [name, code] : keys) {
+        live.sendKeys({name});
+        liveScreens.push_back(
+            live.waitForScreen([&](const auto& s) { return showsLastKey(s, code); }));
+        ASSERT_TRUE(showsLastKey(liveScreens.back(), code)) << name << "\n" << live.screenText();
+    }
+
+    // The live game still holds its journal while the viewer reads it.
+    const std::string journal = state / "current.journal";
+    const std::string before = readWholeFile(journal);
+    TmuxTerminal viewer({"--replay", journal});
+    const std::size_t total = keys.size();
+    for (std::size_t played = 0; played <= total; ++played) {
+        if (played > 0) viewer.sendKeys({"."});
+        const std::string status = statusText(played, total, 5);
+        const auto screen =
+            viewer.waitForScreen([&](const auto& s) { return cornerOf(s) == status; });
+        ASSERT_EQ(cornerOf(screen), status) << viewer.screenText();
+        EXPECT_EQ(withoutCorner(screen), withoutCorner(liveScreens[played]))
+            << "after key " << played;
+    }
+    viewer.sendKeys({"q"});
+    EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
+    EXPECT_EQ(readWholeFile(journal), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(state.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A journal of two decided matches, written through the core as the game writes it.
+class ViewerKeys : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string path = dir / "run.journal";
+    std::size_t total = 0;
+
+    void SetUp() override {
+        RecordedRun run(path, 5);
+        ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
+        total = static_cast<std::size_t>(run.keys());
+    }
+
+    // The number of keys played after the next turn end from `played` keys on.
+    std::size_t nextTurnEnd(std::size_t played) {
+        const journal::Journal journal = *journal::parseJournal(readWholeFile(path)).journal;
+        Game game;
+        startRun(game, journal.header.seed);
+        for (std::size_t i = 0; i < journal.keys.size(); ++i) {
+            const PassMark before = markPass(game);
+            runPass(game, journal.keys[i]);
+            if (i >= played && passEndedTurn(before, game)) return i + 1;
+        }
+        return journal.keys.size();
+    }
+
+    std::string waitForStatus(TmuxTerminal& viewer, const std::string& status) {
+        return cornerOf(viewer.waitForScreen([&](const auto& s) { return cornerOf(s) == status; }));
+    }
+};
+
+TEST_F(ViewerKeys, PauseStepPaceJumpAndLeave) {
+    TmuxTerminal viewer({"--replay", path});
+    EXPECT_EQ(waitForStatus(viewer, statusText(0, total, 5)), statusText(0, total, 5));
+
+    // The pace stays within 1 and 50 keys a second.
+    viewer.sendKeys({"-", "-", "-", "-", "-"});
+    EXPECT_EQ(waitForStatus(viewer, statusText(0, total, 1)), statusText(0, total, 1));
+    viewer.sendKeys({"+", "+", "+", "+", "+", "+", "+", "+"});
+    EXPECT_EQ(waitForStatus(viewer, statusText(0, total, 50)), statusText(0, total, 50));
+
+    // Playing advances by itself; paused, only '.' moves on, by one key.
+    viewer.sendKeys({"Space"});
+    viewer.waitForScreen([&](const auto& s) { return cornerOf(s) != statusText(0, total, 50); });
+    viewer.sendKeys({"Space"});
+    ASSERT_TRUE(viewer.waitForInputRead());
+    const std::string paused = cornerOf(viewer.screen());
+    const std::size_t at = std::stoul(paused.substr(4));
+    ASSERT_GT(at, 0u);
+    ASSERT_LT(at + 1, total);
+    viewer.sendKeys({"."});
+    EXPECT_EQ(waitForStatus(viewer, statusText(at + 1, total, 50)), statusText(at + 1, total, 50));
+    viewer.sendKeys({"-"});
+    EXPECT_EQ(waitForStatus(viewer, statusText(at + 1, total, 20)), statusText(at + 1, total, 20));
+
+    const std::size_t turnEnd = nextTurnEnd(at + 1);
+    viewer.sendKeys({">"});
+    EXPECT_EQ(waitForStatus(viewer, statusText(turnEnd, total, 20)),
+              statusText(turnEnd, total, 20));
+
+    viewer.sendKeys({"q"});
+    EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
+}
+
+TEST_F(ViewerKeys, PlaysToTheEndAndEscapeLeaves) {
+    TmuxTerminal viewer({"--replay", path});
+    ASSERT_TRUE(viewer.waitForText(statusText(0, total, 5)));
+    viewer.sendKeys({"+", "+", "+", "Space"});
+    EXPECT_TRUE(viewer.waitForText(statusText(total, total, 50), 10s)) << viewer.screenText();
+    viewer.sendKeys({"Escape"});
+    EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
+}
+
+TEST_F(ViewerKeys, AResizeShowsTheSizeNoticeThenTheReplayAgain) {
+    TmuxTerminal viewer({"--replay", path});
+    ASSERT_TRUE(viewer.waitForText(statusText(0, total, 5)));
+    viewer.sendKeys({"1"});  // not a viewer key: nothing reaches the game
+    viewer.sendKeys({"."});
+    ASSERT_TRUE(viewer.waitForText(statusText(1, total, 5)));
+    viewer.resize(100, 20);
+    EXPECT_TRUE(viewer.waitForText("pinfall needs a terminal of 120x30; this one is 100x20"));
+    viewer.sendKeys({"."});  // the viewer goes on under the notice
+    viewer.resize(160, 30);
+    EXPECT_TRUE(viewer.waitForText(statusText(2, total, 5))) << viewer.screenText();
+    // The coach panel stands right of the game on a wide terminal, as in play.
+    EXPECT_FALSE(from(viewer.screen(), 0, 120).empty()) << viewer.screenText();
+    viewer.sendKeys({"q"});
+    EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string file;
+    std::string why;
+};
+
+TEST(Replay, RefusesWhatIsNotAJournalInOneLine) {
+    TempDir dir;
+    test::writeWholeFile(dir / "broken.journal",
+                         "pinfall-journal 1 1.0.0 42 20261216T031043Z\nk 49\nk forty\n");
+    const std::vector<RefusedCase> cases = {
+        {"missing", dir / "none.journal", "it does not exist"},
+        {"directory", dir.path(), "it is a directory"},
+        {"broken", dir / "broken.journal", "line 3 is not a record"},
+    };
+    for (const RefusedCase& c : cases) {
+        for (const std::string verb : {"replay", "check"}) {
+            std::vector<std::string> args{"--replay", c.file};
+            if (verb == "check") args.push_back("--check");
+            const Finished run = runWithPipes(args);
+            EXPECT_EQ(run.status, 1) << c.name;
+            EXPECT_EQ(run.out, "") << c.name;
+            EXPECT_EQ(run.err, "pinfall: cannot " + verb + " " + c.file + ": " + c.why + "\n")
+                << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pinfall::e2e

@@ -1,0 +1,211 @@
+// A run's figures counted from its journal, its summary and where it is written, and the career
+// read from a state directory.
+#include "game/run_record.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "game/career.h"
+#include "game/resume.h"
+#include "support/recorded_run.h"
+#include "support/temp_dir.h"
+
+namespace pinfall::test {
+namespace {
+
+struct Step {
+    BoutStyle style;
+    int screenAfter;  // the screen the decided match leads to
+};
+
+struct FiguresCase {
+    const char* name;
+    std::uint32_t seed;
+    std::vector<Step> matches;
+    int won, lost, streak, strongest;
+};
+
+// The first Enemy is built at level 1; each win raises the level of the next one by 1 and a loss
+// puts it back to 0.
+TEST(RunFigures, CountedFromTheJournal) {
+    const std::vector<FiguresCase> cases = {
+        {"nothing decided", 2, {}, 0, 0, 0, -1},
+        {"one loss", 2, {{BoutStyle::Passive, MatchLost}}, 0, 1, 0, -1},
+        {"wins, a loss, a win",
+         4,
+         {{BoutStyle::Pin, MatchWon},
+          {BoutStyle::Pin, MatchWon},
+          {BoutStyle::Pin, MatchWon},
+          {BoutStyle::Passive, MatchLost},
+          {BoutStyle::Pin, MatchWon}},
+         4,
+         1,
+         3,
+         2},
+    };
+    TempDir dir{memoryOrTmp()};
+    for (const FiguresCase& c : cases) {
+        const std::string path = dir / (std::string(c.name) + ".journal");
+        RecordedRun run(path, c.seed);
+        run.play('1');
+        for (const Step& step : c.matches) {
+            ASSERT_TRUE(run.playMatches(1, step.style)) << c.name;
+            ASSERT_EQ(run.game().gameScreen, step.screenAfter) << c.name;
+        }
+        const RunCheck check = checkRun(*loadJournal(path).journal);
+        EXPECT_FALSE(check.replay.mismatchAfterKey) << c.name;
+        EXPECT_EQ(check.figures.keys, static_cast<std::size_t>(run.keys())) << c.name;
+        EXPECT_EQ(check.figures.matchesWon, c.won) << c.name;
+        EXPECT_EQ(check.figures.matchesLost, c.lost) << c.name;
+        EXPECT_EQ(check.figures.longestStreak, c.streak) << c.name;
+        EXPECT_EQ(check.figures.strongestBeaten, c.strongest) << c.name;
+        EXPECT_EQ(check.figures.tournamentsWon, 0) << c.name;
+        EXPECT_EQ(check.figures.turnEnds > 0, !c.matches.empty()) << c.name;
+    }
+}
+
+// Eleven wins are more than the scripted player gets in a row: the pass that takes the tournament
+// is counted from the states before and after it.
+TEST(RunFigures, TheWinThatTakesATournament) {
+    Game before;
+    before.gameScreen = Match;
+    Game after;
+    after.gameScreen = TournamentWon;
+    after.opponentLevel = 10;
+    RunFigures figures;
+    int streak = 10;
+    countPass(figures, streak, markPass(before), after);
+    EXPECT_EQ(figures.matchesWon, 1);
+    EXPECT_EQ(figures.tournamentsWon, 1);
+    EXPECT_EQ(figures.longestStreak, 11);
+    EXPECT_EQ(figures.strongestBeaten, 10);
+}
+
+TEST(RunSummaryLine, ReadsBackAndRefusesWhatIsNotOne) {
+    const RunSummary summary{1234,        "20270115T080000Z",
+                             4294967295u, "abandoned",
+                             3600,        RunFigures{20000, 900, 23, 2, 2, 12, 10}};
+    const std::string line = summaryLine(summary);
+    const std::optional<RunSummary> read = parseSummary(line);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(summaryLine(*read), line);
+    EXPECT_EQ(read->figures.strongestBeaten, 10);
+    EXPECT_EQ(read->seed, 4294967295u);
+
+    const std::string whole = line.substr(0, line.size() - 1);
+    for (const std::string& bad : {
+             whole,                                              // cut short: no line feed
+             std::string(""),                                    // empty
+             "pinfall-summary 2" + whole.substr(17) + "\n",      // a newer format
+             whole.substr(0, whole.rfind(' ')) + "\n",           // a field missing
+             whole + " extra=1\n",                               // a field too many
+             whole.substr(0, whole.find("keys=")) + "keys=-1" +  // a negative count
+                 whole.substr(whole.find(" turns=")) + "\n",
+             whole.substr(0, whole.find("won=")) + "won=x" + whole.substr(whole.find(" lost=")) +
+                 "\n",
+         }) {
+        EXPECT_FALSE(parseSummary(bad)) << bad;
+    }
+}
+
+// A run played, then ended through the same calls as the game: its journal goes into runs/ with
+// its summary beside it.
+class KeptRun : public ::testing::Test {
+  protected:
+    TempDir state{memoryOrTmp()};
+
+    pinfall::Run playedRun(std::uint32_t seed, std::time_t start) {
+        std::string notice;
+        pinfall::Run run = startFreshRun(state.path(), seed, start, notice);
+        EXPECT_EQ(notice, "");
+        for (int key : {'1', '1', '1', '1'}) playJournaledKey(run.journal, *run.game, key);
+        return run;
+    }
+
+    std::optional<RunSummary> keptSummary(std::uint32_t seed) {
+        const std::string path =
+            state / ("runs/20270115T080000Z-" + std::to_string(seed) + ".journal.summary");
+        return parseSummary(readWholeFile(path));
+    }
+};
+
+constexpr std::time_t kStart = 1800000000;  // 2027-01-15 08:00 UTC
+
+TEST_F(KeptRun, ExitKeepsTheSummaryOfTheRun) {
+    pinfall::Run run = playedRun(31, kStart);
+    finishRun(run, state.path());
+    const std::optional<RunSummary> summary = keptSummary(31);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->ending, "exit");
+    EXPECT_EQ(summary->figures.keys, 4u);
+    EXPECT_EQ(summary->seed, 31u);
+    EXPECT_EQ(summary->journalBytes,
+              std::filesystem::file_size(state / "runs/20270115T080000Z-31.journal"));
+}
+
+TEST_F(KeptRun, AnAbandonedRunCountsTheTimeUntilItsGameLastWrote) {
+    {
+        pinfall::Run run = playedRun(32, kStart);
+        const timespec lastWrite[2] = {{kStart + 42, 0}, {kStart + 42, 0}};
+        ASSERT_EQ(futimens(run.journal.fd(), lastWrite), 0);
+    }
+    RunSearch search = findUnfinishedRun(state.path(), kStart + 86400);
+    ASSERT_TRUE(search.unfinished);
+    abandonRun(std::move(*search.unfinished), state.path(), kStart + 86400);
+    const std::optional<RunSummary> summary = keptSummary(32);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->ending, "abandoned");
+    EXPECT_EQ(summary->secondsPlayed, 42);
+}
+
+TEST_F(KeptRun, ASummaryIsNeverWrittenOverAndOneThatDoesNotFitIsNotUsed) {
+    mkdir((state / "runs").c_str(), 0700);
+    const std::string path = state / "runs/20270115T080000Z-33.journal";
+    {
+        RecordedRun run(path, 4, kStart);
+        ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
+        run.end(journal::kEndedByExit);
+    }
+    const RunSummary made{std::filesystem::file_size(path), "20270115T080000Z", 33, "exit", 7,
+                          RunFigures{1, 0, 5, 0, 0, 5, 4}};
+    writeWholeFile(summaryPathFor(path), summaryLine(made));
+    EXPECT_FALSE(writeRunSummary(path, kStart));
+    // The kept summary stands for the journal: no replay.
+    Career career = readCareer(state.path());
+    ASSERT_EQ(career.runs.size(), 1u);
+    EXPECT_EQ(career.runs[0].summary.figures.matchesWon, 5);
+
+    // A summary of another size of journal is left as it is and the journal replayed.
+    RunSummary other = made;
+    other.journalBytes += 1;
+    writeWholeFile(summaryPathFor(path), summaryLine(other));
+    career = readCareer(state.path());
+    ASSERT_EQ(career.runs.size(), 1u);
+    EXPECT_EQ(career.runs[0].summary.figures.matchesWon, 1);
+    EXPECT_EQ(readWholeFile(summaryPathFor(path)), summaryLine(other));
+}
+
+TEST(LoadJournal, GivesTheReasonsOfAResume) {
+    TempDir dir;
+    writeWholeFile(dir / "garbage",
+                   "\x7f"
+                   "ELF\n");
+    writeWholeFile(dir / "locked", "pinfall-journal 1 1.0.0 42 20261216T031043Z\n");
+    chmod((dir / "locked").c_str(), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir / "none", "it does not exist"},
+        {dir.path(), "it is a directory"},
+        {"/dev/null", "it is not a plain file"},
+        {dir / "garbage", "it is not a pinfall journal"},
+    };
+    for (const auto& [path, why] : cases) EXPECT_EQ(loadJournal(path).problem, why) << path;
+    if (geteuid() != 0) {
+        EXPECT_EQ(loadJournal(dir / "locked").problem, "it cannot be opened (Permission denied)");
+    }
+}
+
+}  // namespace
+}  // namespace pinfall::test
