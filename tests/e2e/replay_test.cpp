@@ -1,7 +1,9 @@
 // Watching a journal again in tmux: the same screens as the live run, the viewer's keys, a resize,
 // and the files it refuses, each with one line.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -26,8 +28,9 @@ constexpr std::size_t kCornerColumns = 20;
 std::vector<std::string> withoutCorner(std::vector<std::string> screen) {
     for (std::size_t row = kCornerTop; row < screen.size(); ++row) {
         std::string& line = screen[row];
-        line =
-            line.size() > kCornerColumns ? std::string(kCornerColumns, ' ') + line.substr(20) : "";
+        line = line.size() > kCornerColumns
+                   ? std::string(kCornerColumns, ' ') + line.substr(kCornerColumns)
+                   : "";
         line.erase(line.find_last_not_of(' ') + 1);
     }
     return screen;
@@ -100,7 +103,7 @@ class ViewerKeys : public ::testing::Test {
 
     void SetUp() override {
         RecordedRun run(path, 5);
-        ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
+        ASSERT_TRUE(run.playMatches(2, BoutStyle::Pin));
         total = static_cast<std::size_t>(run.keys());
     }
 
@@ -132,9 +135,12 @@ TEST_F(ViewerKeys, PauseStepPaceJumpAndLeave) {
     viewer.sendKeys({"+", "+", "+", "+", "+", "+", "+", "+"});
     EXPECT_EQ(waitForStatus(viewer, statusText(0, total, 50)), statusText(0, total, 50));
 
+    viewer.sendKeys({"-", "-", "-"});
+    EXPECT_EQ(waitForStatus(viewer, statusText(0, total, 5)), statusText(0, total, 5));
+
     // Playing advances by itself; paused, only '.' moves on, by one key.
     viewer.sendKeys({"Space"});
-    viewer.waitForScreen([&](const auto& s) { return cornerOf(s) != statusText(0, total, 50); });
+    viewer.waitForScreen([&](const auto& s) { return cornerOf(s) != statusText(0, total, 5); });
     viewer.sendKeys({"Space"});
     ASSERT_TRUE(viewer.waitForInputRead());
     const std::string paused = cornerOf(viewer.screen());
@@ -142,14 +148,13 @@ TEST_F(ViewerKeys, PauseStepPaceJumpAndLeave) {
     ASSERT_GT(at, 0u);
     ASSERT_LT(at + 1, total);
     viewer.sendKeys({"."});
-    EXPECT_EQ(waitForStatus(viewer, statusText(at + 1, total, 50)), statusText(at + 1, total, 50));
+    EXPECT_EQ(waitForStatus(viewer, statusText(at + 1, total, 5)), statusText(at + 1, total, 5));
     viewer.sendKeys({"-"});
-    EXPECT_EQ(waitForStatus(viewer, statusText(at + 1, total, 20)), statusText(at + 1, total, 20));
+    EXPECT_EQ(waitForStatus(viewer, statusText(at + 1, total, 2)), statusText(at + 1, total, 2));
 
     const std::size_t turnEnd = nextTurnEnd(at + 1);
     viewer.sendKeys({">"});
-    EXPECT_EQ(waitForStatus(viewer, statusText(turnEnd, total, 20)),
-              statusText(turnEnd, total, 20));
+    EXPECT_EQ(waitForStatus(viewer, statusText(turnEnd, total, 2)), statusText(turnEnd, total, 2));
 
     viewer.sendKeys({"q"});
     EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
@@ -179,6 +184,35 @@ TEST_F(ViewerKeys, AResizeShowsTheSizeNoticeThenTheReplayAgain) {
     EXPECT_FALSE(from(viewer.screen(), 0, 120).empty()) << viewer.screenText();
     viewer.sendKeys({"q"});
     EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
+}
+
+TEST_F(ViewerKeys, ASignalEndsTheViewerAsItEndsTheGame) {
+    TmuxTerminal viewer({"--replay", path});
+    ASSERT_TRUE(viewer.waitForText(statusText(0, total, 5)));
+    viewer.sendKeys({"Space"});
+    ASSERT_TRUE(viewer.waitForInputRead());
+    kill(viewer.gamePid(), SIGTERM);
+    EXPECT_EQ(viewer.waitForExit(), std::optional<int>(128 + SIGTERM));
+}
+
+// The terminal closed under the viewer, with the hang-up signal or only the read failing: it
+// ends at once, as the game does.
+TEST_F(ViewerKeys, AClosedTerminalEndsTheViewerAtOnce) {
+    for (const bool blockHangUp : {false, true}) {
+        PtyOptions options;
+        options.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        options.blockHangUp = blockHangUp;
+        PtyChild child = startOnPty({"--replay", path}, options);
+        ASSERT_GT(child.pid, 0);
+        const std::string seen = readUntil(child.master, statusText(0, total, 5));
+        ASSERT_NE(seen.find(statusText(0, total, 5)), std::string::npos) << seen;
+        ASSERT_EQ(write(child.master, "+++ ", 4), 4);  // playing at 50 keys a second
+        close(child.master);
+        const Reaped reaped = reap(child.pid, 2s);
+        ASSERT_TRUE(reaped.status.has_value()) << "still running after 2 s";
+        EXPECT_EQ(*reaped.status, blockHangUp ? 1 : 128 + SIGHUP);
+        EXPECT_LT(reaped.cpuSeconds, 0.2);
+    }
 }
 
 struct RefusedCase {
