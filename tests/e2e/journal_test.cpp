@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,16 @@ namespace fs = std::filesystem;
 using test::BoutStyle;
 using test::TempDir;
 using Screen = std::vector<std::string>;
+
+// The journals kept in runs/, without the summaries beside them, sorted.
+std::vector<std::string> keptJournals(const fs::path& runs) {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(runs)) {
+        if (entry.path().extension() != ".summary") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
 // The keys the scripted player presses, from program start on `seed`, until `done` holds, and the
 // next `more` keys after that.
@@ -203,8 +214,7 @@ TEST(Resume, StartingAnewKeepsTheOldRunAndShowsTheTitleMenu) {
     EXPECT_TRUE(second.waitForText("Stopped on: a match"));
     second.sendKeys({"2"});
     ASSERT_TRUE(second.waitForText("SELECT WHAT TO DO")) << second.screenText();
-    const auto runs = fs::directory_iterator(dir / "state/runs");
-    const std::string kept = test::readWholeFile(runs->path());
+    const std::string kept = test::readWholeFile(keptJournals(dir / "state/runs").at(0));
     EXPECT_NE(kept.find("k 49\nd "), std::string::npos) << kept;
     EXPECT_TRUE(kept.ends_with("e abandoned\n")) << kept;
     EXPECT_TRUE(fs::exists(dir / "state/current.journal"));  // the new run's
@@ -226,11 +236,7 @@ TEST(Exit, KeepsTheRunInRunsAndTheNextStartShowsTheTitleMenu) {
     second.sendKeys({"2"});
     EXPECT_EQ(second.waitForExit(), 0);
     EXPECT_FALSE(fs::exists(dir / "state/current.journal"));
-    std::vector<std::string> runs;
-    for (const auto& entry : fs::directory_iterator(dir / "state/runs")) {
-        runs.push_back(test::readWholeFile(entry.path()));
-    }
-    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(keptJournals(dir / "state/runs").size(), 2u);
 
     TmuxTerminal third(stateArgs(dir));
     ASSERT_TRUE(third.waitForText("SELECT WHAT TO DO")) << third.screenText();

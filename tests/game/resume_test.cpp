@@ -76,7 +76,10 @@ TEST_F(RunFiles, ExitAndStartingAnewKeepTheJournalInRuns) {
     playJournaledKey(exited.journal, *exited.game, '2');
     finishRun(exited, dir.path());
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"runs"});
-    EXPECT_EQ(namesIn(dir / "runs"), std::vector<std::string>{"20270115T080000Z-5.journal"});
+    // Beside the journal, the summary of the run that the career is read from.
+    EXPECT_EQ(namesIn(dir / "runs"),
+              (std::vector<std::string>{"20270115T080000Z-5.journal",
+                                        "20270115T080000Z-5.journal.summary"}));
     EXPECT_TRUE(readWholeFile(dir / "runs/20270115T080000Z-5.journal").ends_with("k 50\ne exit\n"));
 
     interruptedRun(5, 40);  // the same start and seed: the kept run is not replaced
@@ -84,8 +87,10 @@ TEST_F(RunFiles, ExitAndStartingAnewKeepTheJournalInRuns) {
     ASSERT_TRUE(search.unfinished);
     abandonRun(std::move(*search.unfinished), dir.path(), kNow);
     EXPECT_FALSE(fs::exists(live));
-    EXPECT_EQ(namesIn(dir / "runs"), (std::vector<std::string>{"20270115T080000Z-5.journal",
-                                                               "20270115T080000Z-5.journal-1"}));
+    EXPECT_EQ(namesIn(dir / "runs"),
+              (std::vector<std::string>{
+                  "20270115T080000Z-5.journal", "20270115T080000Z-5.journal-1",
+                  "20270115T080000Z-5.journal-1.summary", "20270115T080000Z-5.journal.summary"}));
     EXPECT_TRUE(
         readWholeFile(dir / "runs/20270115T080000Z-5.journal-1").ends_with("e abandoned\n"));
 }

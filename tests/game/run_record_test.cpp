@@ -117,9 +117,9 @@ class KeptRun : public ::testing::Test {
   protected:
     TempDir state{memoryOrTmp()};
 
-    pinfall::Run playedRun(std::uint32_t seed, std::time_t start) {
+    LiveRun playedRun(std::uint32_t seed, std::time_t start) {
         std::string notice;
-        pinfall::Run run = startFreshRun(state.path(), seed, start, notice);
+        LiveRun run = startFreshRun(state.path(), seed, start, notice);
         EXPECT_EQ(notice, "");
         for (int key : {'1', '1', '1', '1'}) playJournaledKey(run.journal, *run.game, key);
         return run;
@@ -135,7 +135,7 @@ class KeptRun : public ::testing::Test {
 constexpr std::time_t kStart = 1800000000;  // 2027-01-15 08:00 UTC
 
 TEST_F(KeptRun, ExitKeepsTheSummaryOfTheRun) {
-    pinfall::Run run = playedRun(31, kStart);
+    LiveRun run = playedRun(31, kStart);
     finishRun(run, state.path());
     const std::optional<RunSummary> summary = keptSummary(31);
     ASSERT_TRUE(summary);
@@ -148,7 +148,7 @@ TEST_F(KeptRun, ExitKeepsTheSummaryOfTheRun) {
 
 TEST_F(KeptRun, AnAbandonedRunCountsTheTimeUntilItsGameLastWrote) {
     {
-        pinfall::Run run = playedRun(32, kStart);
+        LiveRun run = playedRun(32, kStart);
         const timespec lastWrite[2] = {{kStart + 42, 0}, {kStart + 42, 0}};
         ASSERT_EQ(futimens(run.journal.fd(), lastWrite), 0);
     }
