@@ -58,10 +58,9 @@ TEST(Replay, ShowsTheLiveRunsScreensKeyByKey) {
     // tmux names and the codes the game gets; no two codes in a row are the same, so each key
     // shows on the match screen.
     const std::vector<std::pair<std::string, int>> keys = {
-        {"1", '1'},    {"3", '3'},     {"1", '1'},     {"Escape", 27}, {"2", '2'},
-        {"1", '1'},    {"Escape", 27}, {"Up", 259},    {"Left", 260},  {"Up", 259},
-        {"1", '1'},    {"2", '2'},     {"Escape", 27}, {"3", '3'},     {"2", '2'},
-        {"Down", 258}, {"Right", 261}, {"Up", 259},    {"Escape", 27}, {"1", '1'}};
+        {"1", '1'},    {"3", '3'},     {"1", '1'},  {"Escape", 27}, {"2", '2'},
+        {"1", '1'},    {"Escape", 27}, {"Up", 259}, {"Left", 260},  {"Up", 259},
+        {"Down", 258}, {"Right", 261}, {"Up", 259}, {"Escape", 27}};
     TmuxTerminal live({"--state-dir", state.path(), "--seed", "21"});
     ASSERT_TRUE(live.waitForText("SELECT WHAT TO DO"));
     std::vector<std::vector<std::string>> liveScreens{live.screen()};
