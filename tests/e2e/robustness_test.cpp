@@ -241,7 +241,9 @@ TEST(MakeRun, CtrlCEndsItWithoutALineFromMake) {
     ASSERT_TRUE(terminal.waitForText("$"));
     const std::string binary = PINFALL_BINARY;
     const std::string buildDir = binary.substr(0, binary.rfind('/'));
-    terminal.typeLine("clear; make -s -C " PINFALL_SOURCE_DIR " -o build run BUILD_DIR=" +
+    // A make that runs this test must not hand its job server to the make typed here.
+    terminal.typeLine("clear; unset MAKEFLAGS MFLAGS MAKELEVEL; make -s -C " PINFALL_SOURCE_DIR
+                      " -o build run BUILD_DIR=" +
                       buildDir);
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();
     terminal.sendKeys({"C-c"});
