@@ -9,6 +9,7 @@
 #include "actions/selection.h"
 #include "game/game.h"
 #include "model/dice.h"
+#include "support/positions.h"
 
 namespace pinfall::test {
 
@@ -43,9 +44,7 @@ inline void grippedBy(Game& game, int foeId, int ownId) {
 }
 // Two columns apart: out of reach.
 inline void enemyAway(Game& game) {
-    game.enemy.x = game.player.x + 2;
-    game.enemy.y = game.player.y;
-    game.enemy.cell = game.enemy.y * 20 + game.enemy.x;
+    placeAt(game.enemy, game.player.x + 2, game.player.y);
 }
 // The Right Arm turned forwards, which lets the Right Hand grab.
 inline void freeRightArm(Game& game) {

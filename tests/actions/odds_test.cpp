@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "action_fixture.h"
 #include "actions/contest.h"
+#include "support/snapshot.h"
 
 namespace pinfall::test {
 namespace {
@@ -271,49 +270,6 @@ TEST(ActionOddsTable, NamesFollowTheActionMenu) {
     }
 }
 
-void describeLimb(std::ostream& out, const Limb& limb) {
-    out << limb.fatigue << ',' << limb.power << ',' << limb.elevation << ',' << limb.facing << ','
-        << limb.bend << ',' << limb.name << ',' << limb.attachedTo << ',' << limb.id << ','
-        << limb.priority << ',' << int{limb.unbraced} << ',' << int{limb.heldDown} << ';';
-}
-
-void describeWrestler(std::ostream& out, const Wrestler& w) {
-    out << w.x << ',' << w.y << ',' << w.cell << ',' << w.opponent << ',' << w.target << ','
-        << w.usingLimb << ',' << w.selectedAction << ',' << w.message << ',' << w.name << ','
-        << w.aiMode << ',' << w.isComputer << ',' << w.upgradePoints << '\n';
-    for (const Limb& limb : w.limbs) describeLimb(out, limb);
-    for (const BodyGroup& group : w.groups) {
-        for (int member : group.members) out << member << ' ';
-        out << '|';
-    }
-    for (const auto& rules : w.actionRules) {
-        for (const ActionRule& rule : rules) {
-            out << rule.action << ':';
-            for (const auto* list :
-                 {&rule.blockElevation, &rule.blockFacing, &rule.blockBend, &rule.limbIds}) {
-                for (int value : *list) out << value << ' ';
-            }
-        }
-        out << '|';
-    }
-    for (const GripPair& pair : w.gripPairs) out << pair.enemyLimb << pair.playerLimb << ' ';
-    out << '\n';
-}
-
-// Every field of the Game and of both wrestlers, as text.
-std::string describe(const Game& game) {
-    std::ostringstream out;
-    out << game.gameScreen << ',' << game.selectionState << ',' << game.currentTurn << ','
-        << game.turnMax << ',' << game.enemyPinCount << ',' << game.playerPinCount << ','
-        << game.enemyLevel << ',' << game.tournamentWins << ',' << game.quitRequested << ','
-        << game.lastKey << '\n';
-    for (const MatCell& cell : game.mat.cells) out << cell.blocked << cell.glyph;
-    out << '\n';
-    describeWrestler(out, game.player);
-    describeWrestler(out, game.enemy);
-    return out.str();
-}
-
 TEST(ActionOddsTable, ReadingEveryOddChangesNothingAndDrawsNothing) {
     for (Position setup : {plain, gripCoreBracedTarget, grippedByHand}) {
         Game game;
@@ -321,11 +277,11 @@ TEST(ActionOddsTable, ReadingEveryOddChangesNothingAndDrawsNothing) {
         setup(game);
         foe(game, LeftHand).unbraced = 0;
         game.player.message = "before";
-        const std::string before = describe(game);
+        const std::string before = snapshot(game);
         for (int i = 0; i < kPlayerActionCount; ++i) {
             actionOdds(game, static_cast<PlayerAction>(i));
         }
-        EXPECT_EQ(describe(game), before);
+        EXPECT_EQ(snapshot(game), before);
         EXPECT_EQ(dice::rollsDrawn(), 0u);
         EXPECT_EQ(dice::picksDrawn(), 0u);
     }

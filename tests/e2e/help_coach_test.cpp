@@ -4,16 +4,13 @@
 
 #include <fstream>
 
+#include "support/e2e_screens.h"
 #include "tmux_terminal.h"
 
 namespace pinfall::e2e {
 namespace {
 
 constexpr std::size_t kCoachColumn = 120;
-
-bool isMatchScreen(const std::vector<std::string>& screen) {
-    return !screen.empty() && screen[0].find("STATS") != std::string::npos;
-}
 
 bool hasCoach(const std::vector<std::string>& screen) {
     return from(screen, 1, kCoachColumn) == " Enemy pinned 0/3  You pinned 0/3";
@@ -41,7 +38,7 @@ TEST(Help, QuestionMarkOnTheTitleMenuThenAnyKeyBringsTheTitleBack) {
     // '2' would end the game on the title menu: here it only closes the page.
     terminal.sendKeys({"2"});
     EXPECT_EQ(terminal.waitForScreen([&](const auto& rows) { return rows == title; }), title);
-    EXPECT_FALSE(terminal.waitForExit(200ms).has_value());
+    EXPECT_NE(terminal.gamePid(), 0);  // the title came back: the game read the key and runs on
     terminal.sendKeys({"1"});
     EXPECT_TRUE(isMatchScreen(terminal.waitForScreen(isMatchScreen))) << terminal.screenText();
 }

@@ -1,16 +1,13 @@
 // The real game in tmux: the title menu, the match screen, the menus, exiting and replaying a seed.
 #include <gtest/gtest.h>
 
+#include "support/e2e_screens.h"
 #include "tmux_terminal.h"
 
 namespace pinfall::e2e {
 namespace {
 
 constexpr std::size_t kActionColumn = 71;
-
-bool isMatchScreen(const std::vector<std::string>& screen) {
-    return !screen.empty() && screen[0].find("STATS") != std::string::npos;
-}
 
 TEST(Play, TitleMenuBeforeAnyKeyThenMatchScreenAtOnce) {
     TmuxTerminal terminal({"--seed", "11"});
@@ -106,11 +103,7 @@ std::vector<std::vector<std::string>> playAndRecord(const std::string& seed) {
     terminal.sendKeys({"1"});
     screens.push_back(terminal.waitForScreen(isMatchScreen));
     for (const auto& [key, code] : kReplayKeys) {
-        terminal.sendKeys({key});
-        const std::string shown = "--------------------" + std::to_string(code);
-        screens.push_back(
-            terminal.waitForScreen([&](const auto& rows) { return from(rows, 29, 20) == shown; }));
-        EXPECT_EQ(from(screens.back(), 29, 20), shown) << terminal.screenText();
+        screens.push_back(pressAndWait(terminal, key, code));
     }
     return screens;
 }

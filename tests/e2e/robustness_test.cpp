@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "process.h"
+#include "support/e2e_screens.h"
 #include "tmux_terminal.h"
 
 namespace pinfall::e2e {
@@ -18,10 +19,6 @@ bool hasWord(const std::string& text, const std::string& word) {
 
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-bool isMatchScreen(const std::vector<std::string>& screen) {
-    return !screen.empty() && screen[0].find("STATS") != std::string::npos;
 }
 
 TEST(Resize, NoticeWhileTooSmallThenTheSameScreenBack) {

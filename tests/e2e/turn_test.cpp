@@ -1,28 +1,17 @@
 // A Player's turn in the real game: actions cost time, a step ends the turn, the Enemy answers.
 #include <gtest/gtest.h>
 
+#include "support/e2e_screens.h"
 #include "tmux_terminal.h"
 
 namespace pinfall::e2e {
 namespace {
 
-constexpr std::size_t kStatusColumn = 20;
 constexpr std::size_t kActionColumn = 71;
 // Rows of the action window while the action list is open.
 constexpr std::size_t kMessageRow = 20;
 constexpr std::size_t kCurrentTurnRow = 24;
 constexpr std::size_t kEnemyMessageRow = 16;
-constexpr std::size_t kKeyCodeRow = 29;
-
-// Sends a key and waits for the match screen that shows its code.
-std::vector<std::string> press(TmuxTerminal& terminal, const std::string& key, int code) {
-    terminal.sendKeys({key});
-    const std::string shown = "--------------------" + std::to_string(code);
-    const auto screen = terminal.waitForScreen(
-        [&](const auto& rows) { return from(rows, kKeyCodeRow, kStatusColumn) == shown; });
-    EXPECT_EQ(from(screen, kKeyCodeRow, kStatusColumn), shown) << terminal.screenText();
-    return screen;
-}
 
 std::string enemyMessage(const std::vector<std::string>& screen) {
     return from(screen, kEnemyMessageRow, kStatusColumn).substr(0, kActionColumn - kStatusColumn);
@@ -33,23 +22,23 @@ class TurnTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(TurnTest, GrabIsFreePushForwardCostsAStepEndsTheTurn) {
     TmuxTerminal terminal({"--seed", GetParam()});
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
-    const auto start = press(terminal, "1", 49);
+    const auto start = pressAndWait(terminal, "1", 49);
     EXPECT_EQ(enemyMessage(start), "");
-    press(terminal, "3", 51);
+    pressAndWait(terminal, "3", 51);
 
-    const auto grab = press(terminal, "1", 49);
+    const auto grab = pressAndWait(terminal, "1", 49);
     const std::string grabMessage = from(grab, kMessageRow, kActionColumn);
     EXPECT_TRUE(grabMessage == "Can't do action Right Arm is Back" ||
                 grabMessage == "Failed to grab Core")
         << terminal.screenText();
     EXPECT_EQ(from(grab, kCurrentTurnRow, kActionColumn), "Current Turn: 0");
 
-    const auto pushForward = press(terminal, "4", 52);
+    const auto pushForward = pressAndWait(terminal, "4", 52);
     EXPECT_EQ(from(pushForward, kMessageRow, kActionColumn), "You pushed your Right Hand forward");
     EXPECT_EQ(from(pushForward, kCurrentTurnRow, kActionColumn), "Current Turn: 6");
 
     // The step costs 10 and ends the turn; the screen after it already shows the Enemy's answer.
-    const auto step = press(terminal, "Down", 258);
+    const auto step = pressAndWait(terminal, "Down", 258);
     EXPECT_EQ(from(step, kMessageRow, kActionColumn), "You moved back") << terminal.screenText();
     EXPECT_EQ(step[13].substr(10, 1), "@");
     EXPECT_EQ(from(step, kCurrentTurnRow, kActionColumn), "Current Turn: 0");

@@ -12,6 +12,7 @@
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "support/bout_driver.h"
+#include "support/positions.h"
 
 namespace pinfall::test {
 namespace {
@@ -149,8 +150,7 @@ TEST_F(WholeMatchTest, LosesAfterAWinAndStartsAfreshFromTheTitle) {
 TEST_F(WholeMatchTest, TheDriverClosesTheDistanceEvenWhileLyingOnTheMat) {
     startSeededGame(game, 11);
     press('1', TitleMenu);
-    game.player.x = 3;
-    game.player.cell = 12 * kMatSize + 3;
+    placeAt(game.player, 3, 12);
     game.player.limb(RightArm).elevation = Elevation::OnMat;  // no step until it is lifted
     EXPECT_EQ(nextStrategicKey(game), '2');
     const int keysPlayed = playUntil(

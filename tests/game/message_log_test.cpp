@@ -8,6 +8,7 @@
 #include "game/keys.h"
 #include "model/dice.h"
 #include "opponent/enemy_ai.h"
+#include "support/positions.h"
 
 namespace pinfall {
 namespace {
@@ -68,8 +69,7 @@ TEST_F(MessageLogTest, ActionsStepsAndTheEnemysTurnNewestFirst) {
 
 TEST_F(MessageLogTest, UnchangedTextWithoutAnActionOrAStepIsNotLogged) {
     game.player.message = "You moved left";
-    game.player.x = 1;
-    game.player.cell = game.player.y * kMatSize + 1;
+    test::placeAt(game.player, 1, game.player.y);
     press({keys::Left});  // into the wall: no step, no new text
     EXPECT_TRUE(newest().empty());
 

@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_fixture.h"
+#include "support/positions.h"
 
 namespace pinfall::test {
 namespace {
 
 struct Stepping : ActionFixture {
-    void placePlayer(int x, int y) {
-        game.player.x = x;
-        game.player.y = y;
-        game.player.cell = y * kMatSize + x;
-    }
     void step(StepDirection direction, const std::vector<int>& rolls = {}) {
         dice::scriptRolls(rolls);
         stepPlayer(game, direction);
@@ -41,7 +37,7 @@ TEST_F(Stepping, EachDirectionMovesOneCellAndCostsTen) {
     };
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(c.message);
-        placePlayer(10, 12);
+        placeAt(game.player, 10, 12);
         game.currentTurn = 0;
         step(c.direction);
         expectAt(c.x, c.y);
@@ -75,7 +71,7 @@ TEST_F(Stepping, FeetOnTheMatNeverStopAStep) {
 }
 
 TEST_F(Stepping, TheWallStopsAStepAtNoCostAndKeepsTheMessage) {
-    placePlayer(1, 5);
+    placeAt(game.player, 1, 5);
     game.player.message = "earlier text";
     step(StepDirection::Left);
     expectAt(1, 5);
@@ -102,10 +98,8 @@ TEST_F(Stepping, HeldPlayerWhoWinsTheRollMovesAndIsStillHeldInReach) {
 }
 
 TEST_F(Stepping, HeldPlayerWhoWinsTheRollButMeetsTheWallIsToldSo) {
-    placePlayer(1, 12);
-    game.enemy.x = 1;
-    game.enemy.y = 11;
-    game.enemy.cell = 11 * kMatSize + 1;
+    placeAt(game.player, 1, 12);
+    placeAt(game.enemy, 1, 11);
     grippedBy(game, RightHand, LeftArm);
     step(StepDirection::Left, {99});
     EXPECT_EQ(message(), "You got loose, but the wall stopped you");

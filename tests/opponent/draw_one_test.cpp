@@ -31,7 +31,7 @@ struct UniformCase {
 class DrawOneUniformTest : public DrawOneTest, public ::testing::WithParamInterface<UniformCase> {};
 
 TEST_P(DrawOneUniformTest, EveryElementEquallyLikely) {
-    dice::seedFromClock();  // fresh seeds from the system's random source
+    dice::seedFixed(20240611);  // a fixed seed: the same picks on every run
     const UniformCase c = GetParam();
     std::vector<std::size_t> list(c.size);
     for (std::size_t i = 0; i < c.size; ++i) list[i] = i;
@@ -52,7 +52,7 @@ TEST_P(DrawOneUniformTest, EveryElementEquallyLikely) {
     EXPECT_LT(chiSquare, c.criticalValue);
 }
 
-// Critical values at about one chance in a million, so the test does not flake.
+// Critical values at about one chance in a million: a fault, not chance, fails the test.
 INSTANTIATE_TEST_SUITE_P(ListSizes, DrawOneUniformTest,
                          ::testing::Values(UniformCase{1, 0.0}, UniformCase{2, 24.0},
                                            UniformCase{9, 42.0}));

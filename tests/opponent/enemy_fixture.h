@@ -7,6 +7,7 @@
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
 #include "support/fixtures.h"
+#include "support/positions.h"
 
 namespace pinfall::test {
 
@@ -25,12 +26,6 @@ struct EnemyFixture : GameFixture {
     Limb& theirs(int id) { return player().limb(id); }
 
     static void grip(Limb& by, Limb& on) { by.attachedTo = &on; }
-
-    static void place(Wrestler& wrestler, int x, int y) {
-        wrestler.x = x;
-        wrestler.y = y;
-        wrestler.cell = y * kMatSize + x;
-    }
 
     // Every scripted roll was used and no roll beyond them was drawn.
     static void expectRollsUsed(std::size_t count) {

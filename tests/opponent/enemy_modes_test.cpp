@@ -89,7 +89,7 @@ TEST_F(AttackTest, HesitatesAtThirtyAndStillAnswersGrips) {
 }
 
 TEST_F(AttackTest, ClosesInBeforeTheReachTest) {
-    place(player(), 10, 13);  // two rows below the Enemy: out of reach
+    placeAt(player(), 10, 13);  // two rows below the Enemy: out of reach
     runWith(71, {0});
     EXPECT_EQ(enemy().x, 11);
     EXPECT_EQ(enemy().y, 12);
@@ -97,7 +97,7 @@ TEST_F(AttackTest, ClosesInBeforeTheReachTest) {
 }
 
 TEST_F(AttackTest, StepsOffASharedCell) {
-    place(player(), 10, 11);
+    placeAt(player(), 10, 11);
     runWith(0);
     EXPECT_EQ(enemy().cell, 250);
 }
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, AnswerGripsTest,
                                            AnswerCase{70, 55, false, false}));
 
 TEST_F(AttackTest, OutOfReachGrabTakesNewLimbsButPushDoesNot) {
-    place(player(), 15, 15);
+    placeAt(player(), 15, 15);
     mine(Neck).power = 0;
     EnemyTurn turn = stock();
     EXPECT_FALSE(enemyGrab(turn));
@@ -376,10 +376,10 @@ TEST_F(ControlTest, GrippingNothingLeavesSilentlyOrHesitates) {
 
 TEST_F(ControlTest, ApproachesButNeverStepsOff) {
     enemy().aiMode = AiMode::Control;
-    place(player(), 10, 11);
+    placeAt(player(), 10, 11);
     runWith(30);
     EXPECT_EQ(enemy().cell, 230);
-    place(player(), 5, 11);
+    placeAt(player(), 5, 11);
     runWith(30);
     EXPECT_EQ(enemy().x, 9);
     EXPECT_EQ(enemy().y, 10);
@@ -399,7 +399,7 @@ TEST_F(RestTest, RestsQuietlyAboveSixtyAndHesitatesAtSixty) {
 
 TEST_F(RestTest, ClosesInLikeAttack) {
     enemy().aiMode = AiMode::Rest;
-    place(player(), 10, 11);
+    placeAt(player(), 10, 11);
     runWith(61);
     EXPECT_EQ(enemy().cell, 250);
 }

@@ -7,6 +7,7 @@
 
 #include "mat/mat.h"
 #include "opponent/enemy_turn.h"
+#include "support/positions.h"
 
 namespace pinfall {
 namespace {
@@ -17,9 +18,7 @@ struct Position {
 };
 
 void place(Wrestler& wrestler, Position at) {
-    wrestler.x = at.x;
-    wrestler.y = at.y;
-    wrestler.cell = at.y * kMatSize + at.x;
+    test::placeAt(wrestler, at.x, at.y);
 }
 
 struct ApproachCase {

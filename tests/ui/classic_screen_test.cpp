@@ -9,6 +9,7 @@
 #include <map>
 
 #include "support/fixtures.h"
+#include "support/positions.h"
 #include "ui/colors.h"
 #include "ui/curses_screen.h"
 #include "ui/help_view.h"
@@ -74,9 +75,7 @@ void setUpScreen(Game& game, const std::string& name) {
         player.usingLimb = &player.limb(Hips);
         player.message = "Can't resist on at limb because it's not being grabbed by anything!";
         enemy.message = "Enemy tried to grab you but was out of range";
-        player.x = 3;
-        player.y = 5;
-        player.cell = 5 * kMatSize + 3;
+        test::placeAt(player, 3, 5);
     } else if (name == "upgrade") {
         game.gameScreen = Upgrade;
         player.upgradePoints = 7;

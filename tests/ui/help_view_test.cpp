@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "game/keys.h"
 #include "support/fixtures.h"
+#include "support/snapshot.h"
 #include "ui/curses_screen.h"
 #include "ui/key_filter.h"
 #include "ui/terminal.h"
@@ -17,27 +16,6 @@ namespace pinfall::ui {
 namespace {
 
 using test::rowOf;
-
-// Everything a key could change, and the dice it could draw.
-auto stateOf(const Game& game) {
-    std::vector<std::tuple<int, int, int, int, int, std::string, bool, bool>> limbs;
-    for (const Wrestler* wrestler : {&game.player, &game.enemy}) {
-        for (const Limb& limb : wrestler->limbs) {
-            limbs.emplace_back(limb.power, limb.fatigue, limb.elevation, limb.facing, limb.bend,
-                               limb.attachedTo != nullptr ? limb.attachedTo->name : "",
-                               limb.unbraced != 0, limb.heldDown != 0);
-        }
-    }
-    const Wrestler& player = game.player;
-    return std::make_tuple(
-        std::make_tuple(game.gameScreen, game.selectionState, game.currentTurn, game.turnMax,
-                        game.enemyPinCount, game.playerPinCount, game.enemyLevel,
-                        game.tournamentWins, game.quitRequested, game.lastKey),
-        std::make_tuple(player.cell, game.enemy.cell, player.target->id, player.usingLimb->id,
-                        player.message, game.enemy.message, player.upgradePoints,
-                        game.messageLog.entries.size()),
-        limbs, dice::rollsDrawn(), dice::picksDrawn());
-}
 
 const int kScreens[] = {TitleMenu, Match, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon};
 
@@ -56,14 +34,14 @@ TEST_F(HelpTest, OpensAndClosesOnEveryScreenWithoutTouchingTheGame) {
         game.selectionState = ChooseAction;
         // Each closing key would change this screen, or end the game, if the game saw it.
         for (int closing : {int{'1'}, int{'2'}, int{'4'}, keys::Escape, kHelpKey}) {
-            const auto before = stateOf(game);
+            const auto before = test::snapshot(game);
             routeKey(terminal, game, kHelpKey);
             EXPECT_TRUE(terminal.helpOpen);
             routeKey(terminal, game, KEY_RESIZE);  // a new size keeps the page open
             EXPECT_TRUE(terminal.helpOpen);
             routeKey(terminal, game, closing);
             EXPECT_FALSE(terminal.helpOpen) << closing;
-            EXPECT_EQ(stateOf(game), before) << closing;
+            EXPECT_EQ(test::snapshot(game), before) << closing;
         }
     }
 }
@@ -78,19 +56,19 @@ TEST_F(HelpTest, TheKeyAfterTheClosingOneReachesTheGame) {
 
 TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
     game.gameScreen = Match;
-    const auto before = stateOf(game);
+    const auto before = test::snapshot(game);
     EXPECT_EQ(filterKey(terminal, kRepaintKey), KeyRoute::Terminal);
     routeKey(terminal, game, kHelpKey);
     routeKey(terminal, game, kRepaintKey);  // repaints the page and leaves it open
     EXPECT_TRUE(terminal.helpOpen);
     routeKey(terminal, game, 'x');
-    EXPECT_EQ(stateOf(game), before);
+    EXPECT_EQ(test::snapshot(game), before);
 
     resizeterm(25, 100);
     routeKey(terminal, game, KEY_RESIZE);
     routeKey(terminal, game, kHelpKey);  // dropped with every key while the screen is too small
     EXPECT_FALSE(terminal.helpOpen);
-    EXPECT_EQ(stateOf(game), before);
+    EXPECT_EQ(test::snapshot(game), before);
 }
 
 TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
