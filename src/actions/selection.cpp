@@ -54,8 +54,6 @@ std::optional<ActionRun> handleSelectionKey(Game& game, int key) {
             break;
         case ChooseAction:
             return handleChooseAction(game, key);
-        default:
-            break;
     }
     return std::nullopt;
 }

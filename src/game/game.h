@@ -39,8 +39,8 @@ struct Game {
     Wrestler player;
     Wrestler enemy;
     Mat mat;
-    int gameScreen = TitleMenu;
-    int selectionState = MainChoice;
+    GameScreen gameScreen = TitleMenu;
+    SelectionState selectionState = MainChoice;
     int currentTurn = 0;
     int turnMax = 10;
     int enemyPinCount = 0;
@@ -61,7 +61,7 @@ struct Game {
 
 // What one pass did.
 struct PassReport {
-    int screen = TitleMenu;                       // the screen that served the key
+    GameScreen screen = TitleMenu;                // the screen that served the key
     std::optional<PlayerAction> action;           // the action the key ran
     ActionOutcome outcome = ActionOutcome::None;  // how that action, or the step, ended
     bool stepMade = false;

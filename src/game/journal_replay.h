@@ -18,7 +18,7 @@ void startRun(Game& game, std::uint32_t seed);
 
 // What a pass is measured against to tell whether it ended a turn or changed the screen.
 struct PassMark {
-    int screen = 0;
+    GameScreen screen = TitleMenu;
     int currentTurn = 0;
     int playerCell = 0;
 };

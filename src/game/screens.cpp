@@ -67,7 +67,7 @@ std::vector<std::string> upgradeText(const Game& game) {
 
 }  // namespace
 
-void handleScreenKey(Game& game, int screen, int key) {
+void handleScreenKey(Game& game, GameScreen screen, int key) {
     switch (screen) {
         case TitleMenu:
             handleTitleMenu(game, key);
@@ -87,12 +87,12 @@ void handleScreenKey(Game& game, int screen, int key) {
         case TournamentWon:
             handleTournamentWon(game, key);
             break;
-        default:
+        case Match:
             break;
     }
 }
 
-std::vector<std::string> screenText(const Game& game, int screen) {
+std::vector<std::string> screenText(const Game& game, GameScreen screen) {
     switch (screen) {
         case TitleMenu:
             return {"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"};
@@ -110,9 +110,10 @@ std::vector<std::string> screenText(const Game& game, int screen) {
         case TournamentWon:
             return {"You won the tournament!\n", "Press 1 to continue wrestling\n",
                     "Press 2 to return to menu\n"};
-        default:
-            return {};
+        case Match:
+            break;
     }
+    return {};
 }
 
 void winMatch(Game& game) {

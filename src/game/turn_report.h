@@ -33,7 +33,7 @@ struct TurnSnapshot {
     bool inReach = true;
     int enemyPinCount = 0;
     int playerPinCount = 0;
-    int gameScreen = Match;
+    GameScreen gameScreen = Match;
 };
 
 TurnSnapshot takeSnapshot(const Game& game);

@@ -17,7 +17,7 @@ struct KeyHelp {
 };
 
 struct ScreenHelp {
-    int screen;
+    GameScreen screen;
     const char* name;
     std::vector<KeyHelp> keys;
 };
@@ -101,14 +101,14 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-const ScreenHelp* screenHelp(int screen) {
+const ScreenHelp* screenHelp(GameScreen screen) {
     for (const ScreenHelp& help : kScreenHelp) {
         if (help.screen == screen) return &help;
     }
     return nullptr;
 }
 
-void addScreenKeys(std::vector<HelpLine>& page, int screen) {
+void addScreenKeys(std::vector<HelpLine>& page, GameScreen screen) {
     const ScreenHelp* help = screenHelp(screen);
     if (help == nullptr) return;
     page.push_back(heading(std::string("KEYS ON THIS SCREEN: ") + help->name));
@@ -132,7 +132,7 @@ void addActions(std::vector<HelpLine>& page) {
 
 }  // namespace
 
-std::vector<HelpLine> helpPage(int screen) {
+std::vector<HelpLine> helpPage(GameScreen screen) {
     std::vector<HelpLine> page{heading("PINFALL HELP")};
     page[0].text +=
         "   ? opens this page on every screen, Ctrl-R redraws the screen, any other key closes it";

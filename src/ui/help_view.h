@@ -21,7 +21,7 @@ struct HelpLine {
 };
 
 // The page for a screen; every line fits the game's 120 columns and the page its 30 rows.
-std::vector<HelpLine> helpPage(int screen);
+std::vector<HelpLine> helpPage(GameScreen screen);
 
 // Draws the page for the current screen over the whole of stdscr-sized `window`.
 void drawHelpPage(WINDOW* window, const Game& game);

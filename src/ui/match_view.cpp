@@ -75,8 +75,6 @@ void putMenu(WINDOW* window, const Game& game) {
         case ChooseBodyPart:
             putLimbList(window, game.player);
             break;
-        default:
-            break;
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 // The status window row of the notice: below the title menu's three lines and a blank one.
 constexpr int kNoticeRow = 4;
 
-std::string screenName(int screen) {
+std::string screenName(GameScreen screen) {
     switch (screen) {
         case Match:
             return "a match";
@@ -25,9 +25,8 @@ std::string screenName(int screen) {
             return "the night before a match";
         case TournamentWon:
             return "a won tournament";
-        default:
-            return "screen " + std::to_string(screen);
     }
+    return "screen " + std::to_string(static_cast<int>(screen));
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ TEST(LimbForKey, MapsTheTwelveKeys) {
 }
 
 struct KeyCase {
-    int from;
+    SelectionState from;
     int key;
-    int toState;
+    SelectionState toState;
     int target;  // expected target limb id of the player, or -1 for unchanged (Core)
     int own;     // expected own limb id, or -1 for unchanged (Right Hand)
 };

@@ -58,21 +58,6 @@ bool isLimbOf(const Limb* limb, const Wrestler& wrestler) {
                        [limb](const Limb& own) { return &own == limb; });
 }
 
-bool isScreen(int screen) {
-    switch (screen) {
-        case Match:
-        case TitleMenu:
-        case MatchWon:
-        case MatchLost:
-        case Upgrade:
-        case Sleep:
-        case TournamentWon:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The first broken invariant of one wrestler, or an empty text.
 std::string wrestlerFault(const Wrestler& self, const Wrestler& other, const Mat& mat) {
     std::ostringstream fault;
@@ -117,11 +102,7 @@ std::string wrestlerFault(const Wrestler& self, const Wrestler& other, const Mat
 
 std::string gameFault(const Game& game, bool enemyActed) {
     std::ostringstream fault;
-    if (!isScreen(game.gameScreen)) {
-        fault << "gameScreen is " << game.gameScreen;
-    } else if (game.selectionState < MainChoice || game.selectionState > ChooseBodyPart) {
-        fault << "selectionState is " << game.selectionState;
-    } else if (game.currentTurn < 0 || game.turnMax < 0 || game.enemyPinCount < 0 ||
+    if (game.currentTurn < 0 || game.turnMax < 0 || game.enemyPinCount < 0 ||
                game.playerPinCount < 0 || game.enemyLevel < 0 || game.tournamentWins < 0 ||
                game.player.upgradePoints < 0) {
         fault << "a counter is negative: turn " << game.currentTurn << "/" << game.turnMax

@@ -157,7 +157,7 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
 
 TEST_F(CoachTest, OnlyDuringAMatchOrOnTheUpgradeScreenAndOnlyOnAWideScreen) {
     EXPECT_EQ(panel()[1], " Enemy pinned 0/3  You pinned 0/3");
-    for (int screen : {TitleMenu, MatchWon, MatchLost, Sleep, TournamentWon}) {
+    for (GameScreen screen : {TitleMenu, MatchWon, MatchLost, Sleep, TournamentWon}) {
         game.gameScreen = screen;
         EXPECT_EQ(panel(), std::vector<std::string>(30)) << screen;
     }

@@ -17,7 +17,7 @@ namespace {
 
 using test::rowOf;
 
-const int kScreens[] = {TitleMenu, Match, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon};
+const GameScreen kScreens[] = {TitleMenu, Match, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon};
 
 struct HelpTest : test::TerminalFixture {
     std::vector<std::string> shownRows() {
@@ -27,7 +27,7 @@ struct HelpTest : test::TerminalFixture {
 };
 
 TEST_F(HelpTest, OpensAndClosesOnEveryScreenWithoutTouchingTheGame) {
-    for (int screen : kScreens) {
+    for (GameScreen screen : kScreens) {
         SCOPED_TRACE(screen);
         game.gameScreen = screen;
         game.currentTurn = 4;
@@ -74,7 +74,7 @@ TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
 TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
     resizeterm(32, 130);  // larger than the game: the page also covers what no window does
     fitToScreen(terminal);
-    for (int screen : kScreens) {
+    for (GameScreen screen : kScreens) {
         SCOPED_TRACE(screen);
         game.gameScreen = screen;
         const std::vector<std::string> before = shownRows();
@@ -92,7 +92,7 @@ TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
 }
 
 TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
-    const std::pair<int, std::string> keysOf[] = {
+    const std::pair<GameScreen, std::string> keysOf[] = {
         {TitleMenu, "exit the game"},
         {Match, "back to the main choice"},
         {MatchWon, "keep the points"},

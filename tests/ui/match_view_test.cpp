@@ -105,7 +105,7 @@ std::vector<std::string> limbList() {
 }
 
 struct MenuCase {
-    int state;
+    SelectionState state;
     std::vector<std::string> menu;
 };
 

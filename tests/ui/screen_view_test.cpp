@@ -35,7 +35,7 @@ std::vector<std::string> textRows(const std::vector<std::string>& pieces, int he
     return rows;
 }
 
-struct ScreenViewTest : test::GameFixture, ::testing::WithParamInterface<int> {
+struct ScreenViewTest : test::GameFixture, ::testing::WithParamInterface<GameScreen> {
     test::CursesScreen curses;
     Windows windows;
     void SetUp() override {
@@ -84,7 +84,7 @@ TEST_F(ScreenViewTest, TitleMenuAndUpgradeRows) {
 // status window shows them (56 columns: a longer line goes on in the next row).
 TEST_F(ScreenViewTest, WonNightAndTournamentWonRows) {
     struct ScreenRows {
-        int screen;
+        GameScreen screen;
         std::vector<std::string> rows;
     };
     const ScreenRows screens[] = {
