@@ -65,11 +65,8 @@ void startUp(Game& game) {
     resetPlayer(player, enemy);
     rebuildEnemy(game);
     setUpMat(game.mat);
-    game.currentTurn = 0;
-    game.turnMax = 10;
-    game.selectionState = MainChoice;
-    game.enemyPinCount = 0;
-    game.playerPinCount = 0;
+    resetMatchCounters(game);
+    game.turnMax = kStartingTurnMax;
     game.gameScreen = TitleMenu;
     game.enemyLevel = 0;
 }

@@ -24,6 +24,9 @@ enum GameScreen : int {
     TournamentWon = 7,
 };
 
+// The Turn Max of a fresh wrestler; conditioning raises it.
+inline constexpr int kStartingTurnMax = 10;
+
 enum SelectionState : int {
     MainChoice = 0,
     ChooseBodyTarget = 1,
@@ -42,7 +45,7 @@ struct Game {
     GameScreen gameScreen = TitleMenu;
     SelectionState selectionState = MainChoice;
     int currentTurn = 0;
-    int turnMax = 10;
+    int turnMax = kStartingTurnMax;
     int enemyPinCount = 0;
     int playerPinCount = 0;
     // Values of the whole run.
@@ -71,6 +74,15 @@ struct PassReport {
     bool matchLost = false;
     std::vector<std::string> lastTurn;  // at a turn end: what it changed (describeTurnEnd)
 };
+
+// The counters a new match starts from: no time spent, the main choice, no pins, no last turn.
+inline void resetMatchCounters(Game& game) {
+    game.currentTurn = 0;
+    game.selectionState = MainChoice;
+    game.enemyPinCount = 0;
+    game.playerPinCount = 0;
+    game.lastTurn.reset();
+}
 
 // Builds and links both wrestlers and the mat and sets the counters: the state at program start.
 void startUp(Game& game);

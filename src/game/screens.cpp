@@ -39,11 +39,7 @@ void handleSleep(Game& game, int key) {
     if (key != '1') return;
     game.gameScreen = Match;
     placePlayer(game.player, game.enemy);
-    game.currentTurn = 0;
-    game.selectionState = MainChoice;
-    game.enemyPinCount = 0;
-    game.playerPinCount = 0;
-    game.lastTurn.reset();
+    resetMatchCounters(game);
     rebuildEnemy(game);
 }
 
@@ -142,10 +138,8 @@ void winMatch(Game& game) {
 void loseMatch(Game& game) {
     game.player.message = "You got pinned!?";
     resetPlayer(game.player, game.enemy);
-    game.turnMax = 10;
-    game.selectionState = MainChoice;
-    game.enemyPinCount = 0;
-    game.playerPinCount = 0;
+    game.turnMax = kStartingTurnMax;
+    resetMatchCounters(game);
     game.enemyLevel = 0;
     rebuildEnemy(game);
     game.gameScreen = MatchLost;

@@ -1,7 +1,18 @@
 // The mat grid and the reach test.
 #include "mat/mat.h"
 
+#include <algorithm>
+#include <array>
+
 namespace pinfall {
+namespace {
+
+// Cell numbers between two wrestlers in reach: the same cell and its eight neighbours, a row
+// being kMatSize cells.
+constexpr std::array<int, 9> kReachOffsets{
+    -kMatSize - 1, -kMatSize, -kMatSize + 1, -1, 0, 1, kMatSize - 1, kMatSize, kMatSize + 1};
+
+}  // namespace
 
 void setUpMat(Mat& mat) {
     for (int k = 0; k < kMatCells; ++k) {
@@ -15,30 +26,16 @@ void setUpMat(Mat& mat) {
 }
 
 bool inReach(const Wrestler& a, const Wrestler& b) {
-    switch (b.cell - a.cell) {
-        case 0:
-        case 1:
-        case -1:
-        case 19:
-        case -19:
-        case 20:
-        case -20:
-        case 21:
-        case -21:
-            return true;
-        default:
-            return false;
-    }
+    const int offset = b.cell - a.cell;
+    return std::find(kReachOffsets.begin(), kReachOffsets.end(), offset) != kReachOffsets.end();
 }
 
 int cellBeside(const Wrestler& wrestler, int dx, int dy) {
-    return wrestler.cell + dx + dy * kMatSize;
+    return wrestler.cell + cellAt(dx, dy);
 }
 
 void moveBy(Wrestler& wrestler, int dx, int dy) {
-    wrestler.x += dx;
-    wrestler.y += dy;
-    wrestler.cell = wrestler.y * kMatSize + wrestler.x;
+    placeAt(wrestler, wrestler.x + dx, wrestler.y + dy);
 }
 
 bool isFloor(const Mat& mat, int cell) {

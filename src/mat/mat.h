@@ -1,25 +1,10 @@
 // The 20 x 20 mat with its wall ring, and the reach test between two wrestlers.
 #pragma once
 
-#include <array>
-
+#include "model/grid.h"
 #include "model/wrestler.h"
 
 namespace pinfall {
-
-inline constexpr int kMatSize = 20;
-inline constexpr int kMatCells = kMatSize * kMatSize;
-
-struct MatCell {
-    int x = 0;
-    int y = 0;
-    int blocked = 0;  // 1 for a wall cell
-    char glyph = ' ';
-};
-
-struct Mat {
-    std::array<MatCell, kMatCells> cells{};
-};
 
 void setUpMat(Mat& mat);
 
@@ -30,7 +15,7 @@ bool inReach(const Wrestler& a, const Wrestler& b);
 // The number of the cell dx columns and dy rows away from the wrestler's cell.
 int cellBeside(const Wrestler& wrestler, int dx, int dy);
 
-// Moves the wrestler dx columns and dy rows, keeping cell = y * 20 + x.
+// Moves the wrestler dx columns and dy rows, keeping its cell number in step.
 void moveBy(Wrestler& wrestler, int dx, int dy);
 
 // True for a cell number that lies on the mat and is not wall.

@@ -48,9 +48,7 @@ void setUpLimbs(Wrestler& wrestler, int enemyLevel) {
 
 void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel) {
     enemy.name = "Enemy";
-    enemy.x = 10;
-    enemy.y = 11;
-    enemy.cell = 230;
+    placeAt(enemy, kEnemyStart.x, kEnemyStart.y);
     linkTo(enemy, player);
     enemy.selectedAction = 1;
     enemy.isComputer = 1;
@@ -61,9 +59,7 @@ void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel) {
 }
 
 void resetPlayer(Wrestler& player, Wrestler& enemy) {
-    player.x = 10;
-    player.y = 12;
-    player.cell = 250;
+    placeAt(player, kPlayerStart.x, kPlayerStart.y);
     player.selectedAction = 1;
     player.name = "Player";
     player.isComputer = 0;
@@ -74,10 +70,14 @@ void resetPlayer(Wrestler& player, Wrestler& enemy) {
     buildActionRules(player);
 }
 
+void placeAt(Wrestler& wrestler, int x, int y) {
+    wrestler.x = x;
+    wrestler.y = y;
+    wrestler.cell = cellAt(x, y);
+}
+
 void placePlayer(Wrestler& player, Wrestler& enemy) {
-    player.x = 10;
-    player.y = 12;
-    player.cell = 250;
+    placeAt(player, kPlayerStart.x, kPlayerStart.y);
     player.selectedAction = 1;
     linkTo(player, enemy);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/grid.h"
 #include "model/limb.h"
 
 namespace pinfall {
@@ -74,6 +75,9 @@ void resetPlayer(Wrestler& player, Wrestler& enemy);
 
 // Puts the Player back on its starting cell for the next match, keeping its limbs.
 void placePlayer(Wrestler& player, Wrestler& enemy);
+
+// Puts the wrestler on column x, row y of the mat, with the matching cell number.
+void placeAt(Wrestler& wrestler, int x, int y);
 
 // Fills the two fixed tables; a rebuild empties them first.
 void buildBodyGroups(Wrestler& wrestler);

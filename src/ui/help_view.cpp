@@ -72,7 +72,7 @@ const std::array<ActionHelp, kPlayerActionCount> kActionHelp{{
 const std::vector<std::string> kRules{
     "TURNS       Every action and step costs time; a refused Resist, Remove, Hold Down or Twist "
     "still costs its time. When",
-    "            the time spent reaches Turn Max (10 at first), your turn ends: pins are checked, "
+    "            the time spent reaches Turn Max (" + std::to_string(kStartingTurnMax) + " at first), your turn ends: pins are checked, "
     "then the Enemy acts.",
     "PIN         A wrestler whose Back is on the mat and bent down at a turn end is pinned; pinned "
     "at three turn ends of one",

@@ -9,7 +9,6 @@
 #include "actions/selection.h"
 #include "game/game.h"
 #include "model/dice.h"
-#include "support/positions.h"
 
 namespace pinfall::test {
 

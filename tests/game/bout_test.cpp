@@ -12,7 +12,6 @@
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "support/bout_driver.h"
-#include "support/positions.h"
 
 namespace pinfall::test {
 namespace {

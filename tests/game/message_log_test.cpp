@@ -8,7 +8,6 @@
 #include "game/keys.h"
 #include "model/dice.h"
 #include "opponent/enemy_ai.h"
-#include "support/positions.h"
 
 namespace pinfall {
 namespace {
@@ -69,7 +68,7 @@ TEST_F(MessageLogTest, ActionsStepsAndTheEnemysTurnNewestFirst) {
 
 TEST_F(MessageLogTest, UnchangedTextWithoutAnActionOrAStepIsNotLogged) {
     game.player.message = "You moved left";
-    test::placeAt(game.player, 1, game.player.y);
+    placeAt(game.player, 1, game.player.y);
     press({keys::Left});  // into the wall: no step, no new text
     EXPECT_TRUE(newest().empty());
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_fixture.h"
-#include "support/positions.h"
 
 namespace pinfall::test {
 namespace {

@@ -7,7 +7,6 @@
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
 #include "support/fixtures.h"
-#include "support/positions.h"
 
 namespace pinfall::test {
 

@@ -7,7 +7,6 @@
 
 #include "mat/mat.h"
 #include "opponent/enemy_turn.h"
-#include "support/positions.h"
 
 namespace pinfall {
 namespace {
@@ -18,7 +17,7 @@ struct Position {
 };
 
 void place(Wrestler& wrestler, Position at) {
-    test::placeAt(wrestler, at.x, at.y);
+    placeAt(wrestler, at.x, at.y);
 }
 
 struct ApproachCase {

@@ -9,7 +9,6 @@
 #include <map>
 
 #include "support/fixtures.h"
-#include "support/positions.h"
 #include "ui/colors.h"
 #include "ui/curses_screen.h"
 #include "ui/help_view.h"
@@ -75,7 +74,7 @@ void setUpScreen(Game& game, const std::string& name) {
         player.usingLimb = &player.limb(Hips);
         player.message = "Can't resist on at limb because it's not being grabbed by anything!";
         enemy.message = "Enemy tried to grab you but was out of range";
-        test::placeAt(player, 3, 5);
+        placeAt(player, 3, 5);
     } else if (name == "upgrade") {
         game.gameScreen = Upgrade;
         player.upgradePoints = 7;
