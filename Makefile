@@ -36,6 +36,8 @@ run: build
 		if [ $$status -gt 128 ]; then exit 0; fi; exit $$status
 
 test: setup
+	@echo "== includes point down the layers"
+	@python3 scripts/check-layers.py
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_WERROR=ON >/dev/null
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_WERROR=ON \
 		-DPINFALL_SANITIZE=ON >/dev/null

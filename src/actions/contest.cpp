@@ -24,23 +24,24 @@ std::int64_t contestRoll(Limb& actor, const Limb& opposing) {
     return offset + dice::below(100);
 }
 
-int percentRoll() {
-    return dice::below(100);
-}
-
 bool checkActionRules(Wrestler& wrestler, Limb& acting) {
     const ActionRule* rule = findActionRule(wrestler, acting, wrestler.selectedAction);
     if (rule == nullptr) {
         wrestler.message = "Action not found";
         return true;
     }
-    if (!wrestler.isComputer) {
-        const auto conflict = firstConflictIn(wrestler, *rule);
-        if (!conflict) return true;
-        wrestler.message = "Can't do action " + conflictText(wrestler, *conflict);
-        return false;
+    const auto conflict = firstConflictIn(wrestler, *rule);
+    if (!conflict) return true;
+    wrestler.message = "Can't do action " + conflictText(wrestler, *conflict);
+    return false;
+}
+
+void turnBlockingPosturesAround(Wrestler& wrestler, Limb& acting) {
+    const ActionRule* rule = findActionRule(wrestler, acting, wrestler.selectedAction);
+    if (rule == nullptr) {
+        wrestler.message = "Action not found";
+        return;
     }
-    // The computer wrestler is never refused: it turns each blocking posture it meets around.
     for (std::size_t i = 0; i < rule->limbIds.size(); ++i) {
         Limb& limb = wrestler.limb(rule->limbIds[i]);
         if (auto axis = blockedAxis(limb, *rule, i)) {
@@ -48,7 +49,6 @@ bool checkActionRules(Wrestler& wrestler, Limb& acting) {
             field = flipPosture(field);
         }
     }
-    return true;
 }
 
 const Limb* findGripOn(const Limb& limb, const Wrestler& wrestler) {

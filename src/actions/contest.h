@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/dice.h"
 #include "model/wrestler.h"
 
 namespace pinfall {
@@ -20,13 +21,14 @@ std::int64_t contestRoll(Limb& actor, const Limb& opposing);
 // fatigue a braced opposing limb is about to cost the actor. Changes nothing.
 std::int64_t contestOffset(const Limb& actor, const Limb& opposing);
 
-// rand % 100.
-int percentRoll();
-
-// Checks the acting limb against its wrestler's rules for the wrestler's selectedAction. The Player
-// is refused with a message naming the first blocking posture; a computer wrestler is never
-// refused: each blocking posture it meets is flipped instead.
+// Checks the acting limb against the Player's rules for its selectedAction: refused, with a message
+// naming the first blocking posture, or allowed. With no rule for the action it is allowed and the
+// message reads "Action not found".
 bool checkActionRules(Wrestler& wrestler, Limb& acting);
+
+// The Enemy is never refused: each blocking posture its rules meet for the acting limb and its
+// selectedAction is flipped instead. With no rule the message reads "Action not found".
+void turnBlockingPosturesAround(Wrestler& wrestler, Limb& acting);
 
 // The first limb of `wrestler`, in id order, whose grip points to a limb with the id of `limb`.
 Limb* findGripOn(const Limb& limb, Wrestler& wrestler);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "actions/selection.h"
-#include "game/game.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "actions/selection.h"
-#include "game/game.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 

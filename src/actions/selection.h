@@ -6,8 +6,8 @@
 #include <string>
 
 #include "actions/player_action.h"
-#include "game/game.h"
 #include "model/action_outcome.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 

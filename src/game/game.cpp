@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "actions/selection.h"
-#include "game/keys.h"
 #include "game/screens.h"
 #include "game/turn_report.h"
 #include "mat/step.h"
+#include "model/keys.h"
 #include "rules/turn_clock.h"
 
 namespace pinfall {
@@ -48,7 +48,12 @@ void finishMatchPass(Game& game, PassReport& report) {
     applyPassRules(game);
     const TurnEnd turnEnd = checkTurnEnd(game);
     report.turnEnded = turnEnd.ended;
-    report.enemySpoke = turnEnd.enemySpoke;
+    if (turnEnd.ended) {
+        // Both at once: the win is applied, then the loss overrides it.
+        if (turnEnd.enemyPinnedOut) winMatch(game);
+        if (turnEnd.playerPinnedOut) loseMatch(game);
+        report.enemySpoke = passTurnToEnemy(game);
+    }
     report.matchWon = game.gameScreen == MatchWon || game.gameScreen == TournamentWon;
     report.matchLost = game.gameScreen == MatchLost;
     if (before) {
@@ -74,6 +79,15 @@ void startUp(Game& game) {
 void rebuildEnemy(Game& game) {
     buildEnemy(game.enemy, game.player, game.enemyLevel);
     game.opponentLevel = game.enemyLevel;
+}
+
+void endTurn(Game& game) {
+    const TurnEnd end = checkTurnEnd(game);
+    if (!end.ended) return;
+    // Both at once: the win is applied, then the loss overrides it.
+    if (end.enemyPinnedOut) winMatch(game);
+    if (end.playerPinnedOut) loseMatch(game);
+    passTurnToEnemy(game);
 }
 
 void applyPassRules(Game& game) {

@@ -1,5 +1,4 @@
-// The Game: both wrestlers, the mat, the screen and selection state, the turn clock's counters and
-// the values that belong to the whole run. One call, runPass, advances it by one key.
+// The pass: runPass advances the Game (model/game_state.h) by one key; start-up builds it.
 #pragma once
 
 #include <optional>
@@ -10,57 +9,9 @@
 #include "game/message_log.h"
 #include "mat/mat.h"
 #include "model/action_outcome.h"
-#include "model/wrestler.h"
+#include "model/game_state.h"
 
 namespace pinfall {
-
-enum GameScreen : int {
-    Match = 0,
-    TitleMenu = 1,
-    MatchWon = 2,
-    MatchLost = 3,
-    Upgrade = 4,
-    Sleep = 5,
-    TournamentWon = 7,
-};
-
-// The Turn Max of a fresh wrestler; conditioning raises it.
-inline constexpr int kStartingTurnMax = 10;
-
-enum SelectionState : int {
-    MainChoice = 0,
-    ChooseBodyTarget = 1,
-    ChooseAction = 2,
-    ChooseBodyPart = 3,
-};
-
-struct Game {
-    Game() = default;
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    Wrestler player;
-    Wrestler enemy;
-    Mat mat;
-    GameScreen gameScreen = TitleMenu;
-    SelectionState selectionState = MainChoice;
-    int currentTurn = 0;
-    int turnMax = kStartingTurnMax;
-    int enemyPinCount = 0;
-    int playerPinCount = 0;
-    // Values of the whole run.
-    int enemyLevel = 1;
-    int tournamentWins = 0;
-    bool quitRequested = false;
-    // The code of the key handled in the last pass, shown at the end of the status window.
-    int lastKey = 0;
-    // The level the Enemy of the current match was built at.
-    int opponentLevel = 0;
-    // The latest messages of both wrestlers, noted by runPass during a match.
-    MessageLog messageLog;
-    // What the last turn end of the match changed (describeTurnEnd); none before the first.
-    std::optional<std::vector<std::string>> lastTurn;
-};
 
 // What one pass did.
 struct PassReport {
@@ -75,15 +26,6 @@ struct PassReport {
     std::vector<std::string> lastTurn;  // at a turn end: what it changed (describeTurnEnd)
 };
 
-// The counters a new match starts from: no time spent, the main choice, no pins, no last turn.
-inline void resetMatchCounters(Game& game) {
-    game.currentTurn = 0;
-    game.selectionState = MainChoice;
-    game.enemyPinCount = 0;
-    game.playerPinCount = 0;
-    game.lastTurn.reset();
-}
-
 // Builds and links both wrestlers and the mat and sets the counters: the state at program start.
 void startUp(Game& game);
 
@@ -94,6 +36,10 @@ void rebuildEnemy(Game& game);
 // follow every key (grips drop out of reach, the Player's fatigue held in 0..100) and the turn
 // clock. Returns what the pass did.
 PassReport runPass(Game& game, int key);
+
+// Ends the Player's turn when currentTurn has reached turnMax: the pins are counted, a decided
+// match is won or lost, then the Enemy takes its turn.
+void endTurn(Game& game);
 
 // The rules applied after every key of a match, before the turn clock.
 void applyPassRules(Game& game);

@@ -1,21 +1,9 @@
-// The message log of both wrestlers.
+// The messages a match pass adds to the log.
 #include "game/message_log.h"
-
-#include <algorithm>
 
 #include "game/game.h"
 
 namespace pinfall {
-
-void logMessage(MessageLog& log, MessageSide side, const std::string& text) {
-    log.entries.push_back(LoggedMessage{side, text});
-    while (log.entries.size() > kMessageLogCapacity) log.entries.pop_front();
-}
-
-std::vector<LoggedMessage> newestMessages(const MessageLog& log, std::size_t count) {
-    const std::size_t taken = std::min(count, log.entries.size());
-    return std::vector<LoggedMessage>(log.entries.rbegin(), log.entries.rbegin() + taken);
-}
 
 void logKeyMessage(MessageLog& log, const Game& game, const PassReport& report) {
     if (report.outcome != ActionOutcome::None) {

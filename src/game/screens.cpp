@@ -2,7 +2,7 @@
 #include "game/screens.h"
 
 #include "actions/selection.h"
-#include "game/keys.h"
+#include "model/keys.h"
 
 namespace pinfall {
 namespace {

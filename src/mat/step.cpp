@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "actions/contest.h"
+#include "mat/mat.h"
+#include "model/dice.h"
 
 namespace pinfall {
 namespace {
@@ -24,14 +25,6 @@ constexpr std::array<StepFacts, 4> kSteps{{
 }};
 
 constexpr int kBreakFreeAbove = 30;
-
-// The first limb other than the feet that lies on the mat, in id order.
-const Limb* lyingLimb(const Wrestler& wrestler) {
-    for (int id = Core; id < RightFoot; ++id) {
-        if (wrestler.limb(id).elevation == Elevation::OnMat) return &wrestler.limb(id);
-    }
-    return nullptr;
-}
 
 bool isHeld(const Wrestler& held, const Wrestler& holder) {
     for (const Limb& grip : holder.limbs) {

@@ -1,8 +1,8 @@
 // The Player's steps across the mat with the arrow keys.
 #pragma once
 
-#include "game/game.h"
 #include "model/action_outcome.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 

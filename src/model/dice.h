@@ -42,3 +42,12 @@ std::size_t picksDrawn();
 std::size_t scriptedRollsLeft();
 
 }  // namespace pinfall::dice
+
+namespace pinfall {
+
+// rand % 100.
+inline int percentRoll() {
+    return dice::below(100);
+}
+
+}  // namespace pinfall

@@ -70,6 +70,13 @@ void resetPlayer(Wrestler& player, Wrestler& enemy) {
     buildActionRules(player);
 }
 
+const Limb* lyingLimb(const Wrestler& wrestler) {
+    for (int id = Core; id < RightFoot; ++id) {
+        if (wrestler.limb(id).elevation == Elevation::OnMat) return &wrestler.limb(id);
+    }
+    return nullptr;
+}
+
 void placeAt(Wrestler& wrestler, int x, int y) {
     wrestler.x = x;
     wrestler.y = y;

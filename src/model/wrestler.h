@@ -76,6 +76,10 @@ void resetPlayer(Wrestler& player, Wrestler& enemy);
 // Puts the Player back on its starting cell for the next match, keeping its limbs.
 void placePlayer(Wrestler& player, Wrestler& enemy);
 
+// The first limb other than the feet that lies on the mat, in id order: while there is one, the
+// wrestler can't step.
+const Limb* lyingLimb(const Wrestler& wrestler);
+
 // Puts the wrestler on column x, row y of the mat, with the matching cell number.
 void placeAt(Wrestler& wrestler, int x, int y);
 

@@ -62,7 +62,7 @@ bool enemyGrab(EnemyTurn& turn) {
     }
     Limb& grabbing = *enemy.usingLimb;
     Limb& target = *enemy.target;
-    checkActionRules(enemy, grabbing);
+    turnBlockingPosturesAround(enemy, grabbing);
     if (contestRoll(grabbing, target) > ai::kGrabFails) {
         enemy.message = "Failed to grab " + target.name;
         return false;
@@ -90,7 +90,7 @@ bool enemyPush(EnemyTurn& turn) {
         enemy.message = "Failed to push " + target.name;
         return false;
     }
-    checkActionRules(enemy, pushing);
+    turnBlockingPosturesAround(enemy, pushing);
     enemy.message = "Enemy pushed at " + target.name + " using " + pushing.name;
     pushing.facing = Facing::Forwards;
     target.facing = Facing::Back;
@@ -139,7 +139,7 @@ void Control(EnemyTurn& turn) {
 void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
     Wrestler& enemy = turn.enemy;
     enemy.selectedAction = ActionCode::Twist;
-    checkActionRules(enemy, gripping);
+    turnBlockingPosturesAround(enemy, gripping);
     if (contestRoll(gripping, gripped) > ai::kTwistFails) {
         enemy.message = "Enemy failed to twist attached " + gripped.name;
         return;
@@ -158,7 +158,7 @@ void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
     Wrestler& enemy = turn.enemy;
     enemy.selectedAction = ActionCode::PressDown;
     // The check looks at the limb in use, which is normally the one that made the grab.
-    checkActionRules(enemy, *enemy.usingLimb);
+    turnBlockingPosturesAround(enemy, *enemy.usingLimb);
     if (contestRoll(gripping, gripped) > ai::kPressDownFails) {
         enemy.message = "Failed to press down attached " + gripped.name;
         return;

@@ -1,7 +1,6 @@
 // The turn clock and the pin.
 #include "rules/turn_clock.h"
 
-#include "game/screens.h"
 #include "opponent/enemy_turn.h"
 
 namespace pinfall {
@@ -23,14 +22,15 @@ bool turnUsedUp(const Game& game) {
 TurnEnd checkTurnEnd(Game& game) {
     if (!turnUsedUp(game)) return {};
     countPins(game);
-    // Both at once: the win is applied, then the loss overrides it.
-    if (game.enemyPinCount >= kPinsToDecide) winMatch(game);
-    if (game.playerPinCount >= kPinsToDecide) loseMatch(game);
+    return {true, game.enemyPinCount >= kPinsToDecide, game.playerPinCount >= kPinsToDecide};
+}
+
+bool passTurnToEnemy(Game& game) {
     const bool enemySpoke = runEnemyTurn(game.enemy, game.player, game.mat);
     for (Limb& limb : game.player.limbs) limb.unbraced = 1;
     for (Limb& limb : game.enemy.limbs) limb.heldDown = 0;
     game.currentTurn = 0;
-    return {true, enemySpoke};
+    return enemySpoke;
 }
 
 }  // namespace pinfall

@@ -10,9 +10,9 @@
 
 #include "game/game.h"
 #include "game/journal_file.h"
-#include "game/keys.h"
 #include "game/resume.h"
 #include "game/state_dir.h"
+#include "model/keys.h"
 #include "model/dice.h"
 #include "ui/command_line.h"
 #include "ui/key_filter.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/journal_replay.h"
-#include "game/keys.h"
+#include "model/keys.h"
 #include "game/run_record.h"
 #include "ui/app.h"
 #include "ui/key_filter.h"

@@ -127,7 +127,7 @@ TEST(ComputerRuleCheck, FlipsOneFieldOfEveryConflictingLimbAndAllows) {
     // Lift Up with the Core: Core In Air, Hips Up, Right Foot In Air all conflict; Left Foot not.
     enemy.limb(RightFoot).elevation = Elevation::InAir;
     enemy.selectedAction = ActionCode::LiftUp;
-    EXPECT_TRUE(checkActionRules(enemy, enemy.limb(Core)));
+    turnBlockingPosturesAround(enemy, enemy.limb(Core));
     EXPECT_EQ(enemy.limb(Core).elevation, Elevation::OnMat);
     EXPECT_EQ(enemy.limb(Hips).bend, Bend::Down);
     EXPECT_EQ(enemy.limb(RightFoot).elevation, Elevation::OnMat);
@@ -138,7 +138,7 @@ TEST(ComputerRuleCheck, FlipsOneFieldOfEveryConflictingLimbAndAllows) {
     // Hips, facing Back, are turned too.
     enemy.limb(Core).bend = Bend::Down;
     enemy.selectedAction = ActionCode::PressDown;
-    EXPECT_TRUE(checkActionRules(enemy, enemy.limb(Core)));
+    turnBlockingPosturesAround(enemy, enemy.limb(Core));
     EXPECT_EQ(enemy.limb(Core).elevation, Elevation::InAir);
     EXPECT_EQ(enemy.limb(Core).bend, Bend::Down);
     EXPECT_EQ(enemy.limb(Hips).facing, Facing::Forwards);
@@ -148,7 +148,7 @@ TEST(ComputerRuleCheck, NoRuleReadsActionNotFound) {
     Game game;
     startPosition(game);
     game.enemy.selectedAction = ActionCode::Twist;
-    EXPECT_TRUE(checkActionRules(game.enemy, game.enemy.limb(RightHand)));
+    turnBlockingPosturesAround(game.enemy, game.enemy.limb(RightHand));
     EXPECT_EQ(game.enemy.message, "Action not found");
 }
 

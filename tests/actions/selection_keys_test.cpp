@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/selection.h"
-#include "game/keys.h"
+#include "model/keys.h"
 #include "support/fixtures.h"
 
 namespace pinfall {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <thread>
 
-#include "game/keys.h"
+#include "model/keys.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"

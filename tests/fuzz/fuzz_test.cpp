@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "model/keys.h"
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "support/bout_driver.h"

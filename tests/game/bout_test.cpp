@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/keys.h"
+#include "model/keys.h"
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "support/bout_driver.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <random>
 
-#include "game/keys.h"
+#include "model/keys.h"
 #include "support/fixtures.h"
 #include "ui/match_view.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_fixture.h"
-#include "game/keys.h"
+#include "model/keys.h"
 #include "model/dice.h"
 #include "opponent/enemy_ai.h"
 

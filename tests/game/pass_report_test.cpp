@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_fixture.h"
-#include "game/keys.h"
+#include "model/keys.h"
 
 namespace pinfall::test {
 namespace {

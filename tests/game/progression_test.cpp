@@ -1,7 +1,7 @@
 // The screens between matches and the progression: points, conditioning, levels, tournaments.
 #include <gtest/gtest.h>
 
-#include "game/keys.h"
+#include "model/keys.h"
 #include "game/screens.h"
 #include "support/fixtures.h"
 

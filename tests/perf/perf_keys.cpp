@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/keys.h"
+#include "model/keys.h"
 #include "support/bout_driver.h"
 
 namespace pinfall::test {

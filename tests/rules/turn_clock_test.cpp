@@ -1,6 +1,7 @@
 // The turn clock: when a turn ends, the pin counts, won and lost matches, the one-turn flags.
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "game/screens.h"
 #include "rules/turn_clock.h"
 #include "support/fixtures.h"
@@ -28,7 +29,7 @@ protected:
         enemyPinned ? pin(enemy()) : raise(enemy());
         playerPinned ? pin(player()) : raise(player());
         game.currentTurn = game.turnMax;
-        checkTurnEnd(game);
+        pinfall::endTurn(game);
     }
 };
 
@@ -36,7 +37,7 @@ TEST_F(TurnClock, TurnGoesOnBelowTheAllowance) {
     game.currentTurn = 9;
     player().limb(Core).unbraced = 0;
     dice::clearScript();
-    checkTurnEnd(game);
+    pinfall::endTurn(game);
     EXPECT_EQ(game.currentTurn, 9);
     EXPECT_EQ(player().limb(Core).unbraced, 0);
     EXPECT_EQ(dice::rollsDrawn(), 0u);
@@ -46,7 +47,7 @@ TEST_F(TurnClock, ExcessIsDroppedAndFlagsPutBack) {
     game.currentTurn = 14;  // 8 spent, then a push of 6
     player().limb(Core).unbraced = 0;
     enemy().limb(Neck).heldDown = 1;
-    checkTurnEnd(game);
+    pinfall::endTurn(game);
     EXPECT_EQ(game.currentTurn, 0);
     EXPECT_EQ(player().limb(Core).unbraced, 1);
     EXPECT_EQ(enemy().limb(Neck).heldDown, 0);
@@ -55,10 +56,10 @@ TEST_F(TurnClock, ExcessIsDroppedAndFlagsPutBack) {
 TEST_F(TurnClock, ExactlyTheAllowanceEndsTheTurn) {
     game.turnMax = 11;
     game.currentTurn = 10;
-    checkTurnEnd(game);
+    pinfall::endTurn(game);
     EXPECT_EQ(game.currentTurn, 10);
     game.currentTurn = 11;
-    checkTurnEnd(game);
+    pinfall::endTurn(game);
     EXPECT_EQ(game.currentTurn, 0);
 }
 

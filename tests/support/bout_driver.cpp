@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "actions/selection.h"
-#include "game/keys.h"
+#include "model/keys.h"
 #include "mat/mat.h"
 #include "model/dice.h"
 
@@ -44,14 +44,6 @@ int keyToward(const Game& game, PlayerAction action, int usingId, int targetId) 
         return keyInList(state, ChooseBodyPart, '2', limbKey(usingId));
     }
     return keyInList(state, ChooseAction, '3', actionKey(action));
-}
-
-// The first limb, feet aside, that lies on the mat and so keeps the Player from stepping.
-const Limb* lyingLimb(const Wrestler& player) {
-    for (int id = Core; id < RightFoot; ++id) {
-        if (player.limb(id).elevation == Elevation::OnMat) return &player.limb(id);
-    }
-    return nullptr;
 }
 
 int stepToward(const Wrestler& player, const Wrestler& enemy) {

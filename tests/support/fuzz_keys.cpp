@@ -4,7 +4,7 @@
 #include <climits>
 #include <iterator>
 
-#include "game/keys.h"
+#include "model/keys.h"
 #include "support/bout_driver.h"
 
 namespace pinfall::test {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/keys.h"
+#include "model/keys.h"
 #include "support/fixtures.h"
 #include "support/snapshot.h"
 #include "ui/curses_screen.h"

@@ -1,0 +1,73 @@
+// The Game: both wrestlers, the mat, the screen and selection state, the turn clock's counters and
+// the values that belong to the whole run. Every part of the game reads and changes this record;
+// the pass that drives it (game/game.h) sits at the top.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/grid.h"
+#include "model/messages.h"
+#include "model/wrestler.h"
+
+namespace pinfall {
+
+enum GameScreen : int {
+    Match = 0,
+    TitleMenu = 1,
+    MatchWon = 2,
+    MatchLost = 3,
+    Upgrade = 4,
+    Sleep = 5,
+    TournamentWon = 7,
+};
+
+enum SelectionState : int {
+    MainChoice = 0,
+    ChooseBodyTarget = 1,
+    ChooseAction = 2,
+    ChooseBodyPart = 3,
+};
+
+// The Turn Max of a fresh wrestler; conditioning raises it.
+inline constexpr int kStartingTurnMax = 10;
+
+struct Game {
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Wrestler player;
+    Wrestler enemy;
+    Mat mat;
+    GameScreen gameScreen = TitleMenu;
+    SelectionState selectionState = MainChoice;
+    int currentTurn = 0;
+    int turnMax = kStartingTurnMax;
+    int enemyPinCount = 0;
+    int playerPinCount = 0;
+    // Values of the whole run.
+    int enemyLevel = 1;
+    int tournamentWins = 0;
+    bool quitRequested = false;
+    // The code of the key handled in the last pass, shown at the end of the status window.
+    int lastKey = 0;
+    // The level the Enemy of the current match was built at.
+    int opponentLevel = 0;
+    // The latest messages of both wrestlers, noted by runPass during a match.
+    MessageLog messageLog;
+    // What the last turn end of the match changed (describeTurnEnd); none before the first.
+    std::optional<std::vector<std::string>> lastTurn;
+};
+
+// The counters a new match starts from: no time spent, the main choice, no pins, no last turn.
+inline void resetMatchCounters(Game& game) {
+    game.currentTurn = 0;
+    game.selectionState = MainChoice;
+    game.enemyPinCount = 0;
+    game.playerPinCount = 0;
+    game.lastTurn.reset();
+}
+
+}  // namespace pinfall
