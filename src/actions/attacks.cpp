@@ -1,6 +1,7 @@
 // Grab, Push and Release: the attacks on the Enemy limb the Player targets.
 #include "actions/action_table.h"
 #include "actions/contest.h"
+#include "actions/effects.h"
 #include "actions/player_actions.h"
 #include "mat/mat.h"
 #include "mat/posture.h"
@@ -64,12 +65,7 @@ ActionOutcome push(Game& game) {
     player.message =
         "You pushed at " + target.name + " on " + player.opponent->name + " using " + own.name;
     game.currentTurn += facts.cost;
-    own.facing = Facing::Forwards;
-    target.facing = Facing::Back;
-    own.bend = Bend::Up;
-    target.fatigue += 3;
-    propagatePosture(player, own);
-    propagatePosture(*player.opponent, target);
+    pushLimb(player, own, *player.opponent, target);
     return ActionOutcome::Succeeded;
 }
 

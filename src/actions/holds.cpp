@@ -2,6 +2,7 @@
 // action rules. They charge their time whatever the outcome.
 #include "actions/action_table.h"
 #include "actions/contest.h"
+#include "actions/effects.h"
 #include "actions/player_actions.h"
 
 namespace pinfall {
@@ -62,10 +63,7 @@ ActionOutcome holdDownLimb(Game& game) {
         player.message = "Failed to hold down " + gripped.name;
         return ActionOutcome::Failed;
     }
-    gripped.heldDown = 1;
-    own.unbraced = 0;
-    gripped.fatigue += 3;
-    own.fatigue += 2;
+    holdDownGripped(own, gripped);
     player.message = "You are holding down " + gripped.name + " with " + own.name;
     return ActionOutcome::Succeeded;
 }

@@ -4,26 +4,15 @@
 
 #include "actions/action_table.h"
 #include "actions/contest.h"
+#include "actions/effects.h"
 #include "actions/player_actions.h"
 #include "mat/posture.h"
 
 namespace pinfall {
 namespace {
 
-constexpr int kKeep = -1;
-constexpr int kFlip = -2;
-
-struct PostureChange {
-    int elevation;
-    int facing;
-    int bend;
-};
-
 struct OwnMove {
     PlayerAction action;
-    int grippedFatigue;
-    PostureChange gripped;  // applied to the gripped limb and to the own limb alike
-    PostureChange free;     // applied to the own limb when it grips nothing
     bool namesBend;
     const char* failureText;
     // Messages: grippedPrefix + gripped name [+ " " + new bend] + grippedMiddle + own name, and
@@ -34,20 +23,19 @@ struct OwnMove {
     const char* freeSuffix;
 };
 
+// What each move does to the limbs is moveGrippedLimb's and moveFreeLimb's (actions/effects.h).
 // clang-format off
 constexpr std::array<OwnMove, 5> kOwnMoves{{
-    // action, fatigue of a gripped success,
-    // change of a gripped success, change of a free move, names the bend;
-    // failure text; gripped prefix and middle; free prefix and suffix
-    {PlayerAction::PushForward, 1, {kKeep, 0, 0}, {kKeep, 0, 0}, false,
+    // action, names the bend; failure text; gripped prefix and middle; free prefix and suffix
+    {PlayerAction::PushForward, false,
      "Failed to push attached ", "You pushed ", " using ", "You pushed your ", " forward"},
-    {PlayerAction::WrenchBackwards, 2, {kKeep, 1, 1}, {kKeep, 1, 1}, false,
+    {PlayerAction::WrenchBackwards, false,
      "Failed to wrench attached ", "You wrenched ", " back using ", "You wrenched your ", " back"},
-    {PlayerAction::LiftUp, 4, {1, kKeep, 0}, {1, kKeep, 0}, false,
+    {PlayerAction::LiftUp, false,
      "Failed to lift attached ", "You lifted ", " using ", "You lifted ", " up"},
-    {PlayerAction::PressDown, 3, {0, kKeep, kKeep}, {0, kKeep, 1}, false,
+    {PlayerAction::PressDown, false,
      "Failed to press down attached ", "You pressed down ", " using ", "You pressed down ", ""},
-    {PlayerAction::Twist, 5, {kKeep, kKeep, kFlip}, {kKeep, kKeep, kFlip}, true,
+    {PlayerAction::Twist, true,
      "Failed to twist attached ", "You twisted ", " using ", "You twisted ", ""},
 }};
 // clang-format on
@@ -57,20 +45,6 @@ const OwnMove* findOwnMove(PlayerAction action) {
         if (move.action == action) return &move;
     }
     return nullptr;
-}
-
-void changeAxis(int& field, int change) {
-    if (change == kFlip) {
-        field = flipPosture(field);
-    } else if (change != kKeep) {
-        field = change;
-    }
-}
-
-void applyChange(Limb& limb, const PostureChange& change) {
-    changeAxis(limb.elevation, change.elevation);
-    changeAxis(limb.facing, change.facing);
-    changeAxis(limb.bend, change.bend);
 }
 
 std::string bendPart(const OwnMove& move, const Limb& limb) {
@@ -88,23 +62,18 @@ ActionOutcome moveGripped(Game& game, const OwnMove& move, const ActionFacts& fa
         player.message = move.failureText + gripped.name;
         return ActionOutcome::Failed;
     }
-    applyChange(gripped, move.gripped);
-    applyChange(own, move.gripped);
+    moveGrippedLimb(move.action, player, own, *player.opponent, gripped);
     player.message =
         move.grippedPrefix + gripped.name + bendPart(move, gripped) + move.grippedMiddle + own.name;
-    gripped.fatigue += move.grippedFatigue;
     game.currentTurn += facts.extraCost;
-    propagatePosture(*player.opponent, gripped);
-    propagatePosture(player, own);
     return ActionOutcome::Succeeded;
 }
 
 ActionOutcome moveFree(Game& game, const OwnMove& move) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
-    applyChange(own, move.free);
+    moveFreeLimb(move.action, player, own);
     player.message = move.freePrefix + own.name + bendPart(move, own) + move.freeSuffix;
-    propagatePosture(player, own);
     return ActionOutcome::Succeeded;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/contest.h"
+#include "actions/effects.h"
 #include "mat/posture.h"
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
@@ -92,13 +93,8 @@ bool enemyPush(EnemyTurn& turn) {
     }
     turnBlockingPosturesAround(enemy, pushing);
     enemy.message = "Enemy pushed at " + target.name + " using " + pushing.name;
-    pushing.facing = Facing::Forwards;
-    target.facing = Facing::Back;
-    pushing.bend = Bend::Up;
-    target.fatigue += 3;
+    pushLimb(enemy, pushing, turn.player, target);
     pushing.fatigue += 1;
-    propagatePosture(enemy, pushing);
-    propagatePosture(turn.player, target);
     return true;
 }
 
@@ -144,13 +140,9 @@ void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
         enemy.message = "Enemy failed to twist attached " + gripped.name;
         return;
     }
-    gripped.bend = flipPosture(gripped.bend);
-    gripping.bend = flipPosture(gripping.bend);
+    moveGrippedLimb(PlayerAction::Twist, enemy, gripping, turn.player, gripped);
     enemy.message =
         "Enemy twisted " + gripped.name + " " + bendWord(gripped.bend) + " using " + gripping.name;
-    gripped.fatigue += 5;
-    propagatePosture(enemy, gripping);
-    propagatePosture(turn.player, gripped);
     changeMode(enemy, ModeEvent::Twisted);
 }
 
@@ -164,12 +156,8 @@ void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
         return;
     }
     enemy.message = "Enemy pressed down " + gripped.name + " using " + gripping.name;
-    gripped.elevation = Elevation::OnMat;
-    gripping.elevation = Elevation::OnMat;
+    moveGrippedLimb(PlayerAction::PressDown, enemy, gripping, turn.player, gripped);
     gripping.fatigue += 2;
-    gripped.fatigue += 3;
-    propagatePosture(enemy, gripping);
-    propagatePosture(turn.player, gripped);
 }
 
 void Rest(EnemyTurn& turn) {

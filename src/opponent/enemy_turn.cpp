@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "actions/contest.h"
+#include "actions/effects.h"
 #include "mat/posture.h"
 #include "opponent/enemy_ai.h"
 
@@ -23,10 +24,7 @@ Limb* firstHoldOnBracedLimb(const EnemyTurn& turn) {
 void holdDown(EnemyTurn& turn, Limb& holding) {
     Limb& held = *holding.attachedTo;
     turn.enemy.selectedAction = ActionCode::HoldDownLimb;
-    held.heldDown = 1;
-    holding.unbraced = 0;
-    held.fatigue += 3;
-    holding.fatigue += 2;
+    holdDownGripped(holding, held);
     turn.enemy.message = "Enemy holding down " + held.name + " with " + holding.name;
 }
 

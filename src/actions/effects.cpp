@@ -1,0 +1,95 @@
+// The effects both wrestlers share: a push, a hold down and the moves of a gripping limb.
+#include "actions/effects.h"
+
+#include <array>
+
+#include "mat/posture.h"
+
+namespace pinfall {
+namespace {
+
+constexpr int kKeep = -1;
+constexpr int kFlip = -2;
+
+struct PostureChange {
+    int elevation;
+    int facing;
+    int bend;
+};
+
+struct LimbMove {
+    PlayerAction move;
+    int grippedFatigue;
+    PostureChange gripped;  // applied to the gripped limb and to the gripping limb alike
+    PostureChange free;     // applied to a limb that grips nothing
+};
+
+// clang-format off
+constexpr std::array<LimbMove, 5> kLimbMoves{{
+    // move, fatigue of the gripped limb, change when gripping, change when free
+    {PlayerAction::PushForward, 1, {kKeep, 0, 0}, {kKeep, 0, 0}},
+    {PlayerAction::WrenchBackwards, 2, {kKeep, 1, 1}, {kKeep, 1, 1}},
+    {PlayerAction::LiftUp, 4, {1, kKeep, 0}, {1, kKeep, 0}},
+    {PlayerAction::PressDown, 3, {0, kKeep, kKeep}, {0, kKeep, 1}},
+    {PlayerAction::Twist, 5, {kKeep, kKeep, kFlip}, {kKeep, kKeep, kFlip}},
+}};
+// clang-format on
+
+const LimbMove* findLimbMove(PlayerAction move) {
+    for (const LimbMove& row : kLimbMoves) {
+        if (row.move == move) return &row;
+    }
+    return nullptr;
+}
+
+void changeAxis(int& field, int change) {
+    if (change == kFlip) {
+        field = flipPosture(field);
+    } else if (change != kKeep) {
+        field = change;
+    }
+}
+
+void applyChange(Limb& limb, const PostureChange& change) {
+    changeAxis(limb.elevation, change.elevation);
+    changeAxis(limb.facing, change.facing);
+    changeAxis(limb.bend, change.bend);
+}
+
+}  // namespace
+
+void pushLimb(Wrestler& pusher, Limb& pushing, Wrestler& pushed, Limb& target) {
+    pushing.facing = Facing::Forwards;
+    target.facing = Facing::Back;
+    pushing.bend = Bend::Up;
+    target.fatigue += 3;
+    propagatePosture(pusher, pushing);
+    propagatePosture(pushed, target);
+}
+
+void holdDownGripped(Limb& holding, Limb& held) {
+    held.heldDown = 1;
+    holding.unbraced = 0;
+    held.fatigue += 3;
+    holding.fatigue += 2;
+}
+
+void moveGrippedLimb(PlayerAction move, Wrestler& mover, Limb& gripping, Wrestler& other,
+                     Limb& gripped) {
+    const LimbMove* row = findLimbMove(move);
+    if (row == nullptr) return;
+    applyChange(gripped, row->gripped);
+    applyChange(gripping, row->gripped);
+    gripped.fatigue += row->grippedFatigue;
+    propagatePosture(other, gripped);
+    propagatePosture(mover, gripping);
+}
+
+void moveFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb) {
+    const LimbMove* row = findLimbMove(move);
+    if (row == nullptr) return;
+    applyChange(limb, row->free);
+    propagatePosture(mover, limb);
+}
+
+}  // namespace pinfall
