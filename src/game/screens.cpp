@@ -1,51 +1,42 @@
 // The screens between matches and the progression between matches.
 #include "game/screens.h"
 
+#include <array>
+
 #include "actions/selection.h"
 #include "model/keys.h"
 
 namespace pinfall {
 namespace {
 
-void handleTitleMenu(Game& game, int key) {
-    if (key == '1') game.gameScreen = Match;
-    if (key == '2') game.quitRequested = true;
+template <GameScreen next>
+void goTo(Game& game, int /*key*/) {
+    game.gameScreen = next;
 }
 
-void handleMatchWon(Game& game, int key) {
-    if (key == '1') game.gameScreen = Upgrade;
-    if (key == '2') game.gameScreen = Sleep;
+void quit(Game& game, int /*key*/) {
+    game.quitRequested = true;
 }
 
-void handleMatchLost(Game& game, int key) {
-    if (key == '1') game.gameScreen = TitleMenu;
-}
-
-void handleUpgrade(Game& game, int key) {
+void buyPower(Game& game, int key) {
     Wrestler& player = game.player;
-    const int limb = limbForKey(key);
-    if (limb >= 0 && player.upgradePoints >= 1) {
-        player.limb(limb).power += 1;
-        player.upgradePoints -= 1;
-    } else if (key == 'q' && player.upgradePoints >= 2) {
-        game.turnMax += 1;
-        player.upgradePoints -= 2;
-    } else if (key == keys::Escape) {
-        game.gameScreen = Sleep;
-    }
+    if (player.upgradePoints < 1) return;
+    player.limb(limbForKey(key)).power += 1;
+    player.upgradePoints -= 1;
 }
 
-void handleSleep(Game& game, int key) {
-    if (key != '1') return;
+void buyConditioning(Game& game, int /*key*/) {
+    Wrestler& player = game.player;
+    if (player.upgradePoints < 2) return;
+    game.turnMax += 1;
+    player.upgradePoints -= 2;
+}
+
+void wrestleNextMatch(Game& game, int /*key*/) {
     game.gameScreen = Match;
     placePlayer(game.player, game.enemy);
     resetMatchCounters(game);
     rebuildEnemy(game);
-}
-
-void handleTournamentWon(Game& game, int key) {
-    if (key == '1') game.gameScreen = MatchWon;
-    if (key == '2') game.gameScreen = TitleMenu;
 }
 
 std::vector<std::string> upgradeText(const Game& game) {
@@ -61,55 +52,95 @@ std::vector<std::string> upgradeText(const Game& game) {
     return text;
 }
 
+using Text = std::vector<std::string>;
+
+const std::array<ScreenFacts, 7> kScreens{{
+    {TitleMenu,
+     "the title menu",
+     "the title menu",
+     {{'1', "1", "play a match", goTo<Match>}, {'2', "2", "exit the game", quit}},
+     [](const Game&) -> Text { return {"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"}; }},
+    {Match,
+     "a match",
+     "a match",
+     {{kMatchKey, "arrow keys", "step one cell; up is forwards, toward where the Enemy starts",
+       nullptr},
+      {kMatchKey, "Escape", "back to the main choice", nullptr},
+      {kMatchKey, "main choice",
+       "1 choose the Enemy limb to target, 2 choose your own limb to use, 3 choose an action",
+       nullptr},
+      {kMatchKey, "limb lists",
+       "1 to 9, 0, - and = pick a limb in the order listed; the list stays open", nullptr},
+      {kMatchKey, "action list", "1 to 9, 0 and - run the actions below with your limb on the target",
+       nullptr}},
+     nullptr},
+    {MatchWon,
+     "after a won match",
+     "a won match",
+     {{'1', "1", "spend your points on the upgrade screen", goTo<Upgrade>},
+      {'2', "2", "go to bed and keep the points", goTo<Sleep>}},
+     [](const Game&) -> Text {
+         return {"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT\n",
+                 "1:Select limb to focus on to increase muscle growth overnight\n",
+                 "2:Go to bed immediately and not use your current points\n"};
+     }},
+    {MatchLost,
+     "after a lost match",
+     "a lost match",
+     {{'1', "1", "back to the title menu, with a fresh wrestler", goTo<TitleMenu>}},
+     [](const Game&) -> Text { return {"YOU LOST\n", "Press 1 to return to menu"}; }},
+    {Upgrade,
+     "the upgrade screen",
+     "the upgrade screen",
+     {{kAnyLimbKey, "1 to 9, 0, -, =", "+1 power to that limb, for 1 point", buyPower},
+      {'q', "q", "+1 Turn Max (conditioning), for 2 points; only the lower-case q",
+       buyConditioning},
+      {keys::Escape, "Escape", "go to sleep", goTo<Sleep>}},
+     upgradeText},
+    {Sleep,
+     "the night",
+     "the night before a match",
+     {{'1', "1", "wrestle the next match of the tournament", wrestleNextMatch}},
+     [](const Game&) -> Text {
+         return {"You slept through the night, back to the tournament\n",
+                 "Press 1 to wrestle your next match\n"};
+     }},
+    {TournamentWon,
+     "after a won tournament",
+     "a won tournament",
+     {{'1', "1", "keep wrestling: on to the screen after a won match", goTo<MatchWon>},
+      {'2', "2", "back to the title menu", goTo<TitleMenu>}},
+     [](const Game&) -> Text {
+         return {"You won the tournament!\n", "Press 1 to continue wrestling\n",
+                 "Press 2 to return to menu\n"};
+     }},
+}};
+
+bool matches(const ScreenKey& screenKey, int key) {
+    if (screenKey.key == kAnyLimbKey) return limbForKey(key) >= 0;
+    return screenKey.key == key;
+}
+
 }  // namespace
 
+const ScreenFacts& screenFacts(GameScreen screen) {
+    for (const ScreenFacts& facts : kScreens) {
+        if (facts.screen == screen) return facts;
+    }
+    return kScreens.front();
+}
+
 void handleScreenKey(Game& game, GameScreen screen, int key) {
-    switch (screen) {
-        case TitleMenu:
-            handleTitleMenu(game, key);
-            break;
-        case MatchWon:
-            handleMatchWon(game, key);
-            break;
-        case MatchLost:
-            handleMatchLost(game, key);
-            break;
-        case Upgrade:
-            handleUpgrade(game, key);
-            break;
-        case Sleep:
-            handleSleep(game, key);
-            break;
-        case TournamentWon:
-            handleTournamentWon(game, key);
-            break;
-        case Match:
-            break;
+    for (const ScreenKey& screenKey : screenFacts(screen).keys) {
+        if (screenKey.run == nullptr || !matches(screenKey, key)) continue;
+        screenKey.run(game, key);
+        return;
     }
 }
 
 std::vector<std::string> screenText(const Game& game, GameScreen screen) {
-    switch (screen) {
-        case TitleMenu:
-            return {"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"};
-        case MatchWon:
-            return {"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT\n",
-                    "1:Select limb to focus on to increase muscle growth overnight\n",
-                    "2:Go to bed immediately and not use your current points\n"};
-        case MatchLost:
-            return {"YOU LOST\n", "Press 1 to return to menu"};
-        case Upgrade:
-            return upgradeText(game);
-        case Sleep:
-            return {"You slept through the night, back to the tournament\n",
-                    "Press 1 to wrestle your next match\n"};
-        case TournamentWon:
-            return {"You won the tournament!\n", "Press 1 to continue wrestling\n",
-                    "Press 2 to return to menu\n"};
-        case Match:
-            break;
-    }
-    return {};
+    const ScreenFacts& facts = screenFacts(screen);
+    return facts.text == nullptr ? std::vector<std::string>{} : facts.text(game);
 }
 
 void winMatch(Game& game) {

@@ -6,47 +6,11 @@
 
 #include "actions/odds.h"
 #include "actions/selection.h"
+#include "game/screens.h"
 #include "ui/colors.h"
 
 namespace pinfall::ui {
 namespace {
-
-struct KeyHelp {
-    const char* keys;
-    const char* meaning;
-};
-
-struct ScreenHelp {
-    GameScreen screen;
-    const char* name;
-    std::vector<KeyHelp> keys;
-};
-
-const std::array<ScreenHelp, 7> kScreenHelp{{
-    {TitleMenu, "the title menu", {{"1", "play a match"}, {"2", "exit the game"}}},
-    {Match,
-     "a match",
-     {{"arrow keys", "step one cell; up is forwards, toward where the Enemy starts"},
-      {"Escape", "back to the main choice"},
-      {"main choice",
-       "1 choose the Enemy limb to target, 2 choose your own limb to use, 3 choose an action"},
-      {"limb lists", "1 to 9, 0, - and = pick a limb in the order listed; the list stays open"},
-      {"action list", "1 to 9, 0 and - run the actions below with your limb on the target"}}},
-    {MatchWon,
-     "after a won match",
-     {{"1", "spend your points on the upgrade screen"}, {"2", "go to bed and keep the points"}}},
-    {MatchLost, "after a lost match", {{"1", "back to the title menu, with a fresh wrestler"}}},
-    {Upgrade,
-     "the upgrade screen",
-     {{"1 to 9, 0, -, =", "+1 power to that limb, for 1 point"},
-      {"q", "+1 Turn Max (conditioning), for 2 points; only the lower-case q"},
-      {"Escape", "go to sleep"}}},
-    {Sleep, "the night", {{"1", "wrestle the next match of the tournament"}}},
-    {TournamentWon,
-     "after a won tournament",
-     {{"1", "keep wrestling: on to the screen after a won match"},
-      {"2", "back to the title menu"}}},
-}};
 
 struct ActionHelp {
     const char* cost;
@@ -101,19 +65,11 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-const ScreenHelp* screenHelp(GameScreen screen) {
-    for (const ScreenHelp& help : kScreenHelp) {
-        if (help.screen == screen) return &help;
-    }
-    return nullptr;
-}
-
 void addScreenKeys(std::vector<HelpLine>& page, GameScreen screen) {
-    const ScreenHelp* help = screenHelp(screen);
-    if (help == nullptr) return;
-    page.push_back(heading(std::string("KEYS ON THIS SCREEN: ") + help->name));
-    for (const KeyHelp& key : help->keys)
-        page.push_back(plain("  " + padded(key.keys, 17) + key.meaning));
+    const ScreenFacts& facts = screenFacts(screen);
+    page.push_back(heading(std::string("KEYS ON THIS SCREEN: ") + facts.helpName));
+    for (const ScreenKey& key : facts.keys)
+        page.push_back(plain("  " + padded(key.label, 17) + key.help));
 }
 
 void addActions(std::vector<HelpLine>& page) {

@@ -2,32 +2,13 @@
 #include "ui/resume_view.h"
 
 #include "game/journal.h"
+#include "game/screens.h"
 
 namespace pinfall::ui {
 namespace {
 
 // The status window row of the notice: below the title menu's three lines and a blank one.
 constexpr int kNoticeRow = 4;
-
-std::string screenName(GameScreen screen) {
-    switch (screen) {
-        case Match:
-            return "a match";
-        case TitleMenu:
-            return "the title menu";
-        case MatchWon:
-            return "a won match";
-        case MatchLost:
-            return "a lost match";
-        case Upgrade:
-            return "the upgrade screen";
-        case Sleep:
-            return "the night before a match";
-        case TournamentWon:
-            return "a won tournament";
-    }
-    return "screen " + std::to_string(static_cast<int>(screen));
-}
 
 }  // namespace
 
@@ -41,7 +22,7 @@ std::vector<std::string> resumeOfferText(const ResumeOffer& offer) {
             "Started: " + offer.startTime,
             "Tournament wins: " + std::to_string(offer.tournamentWins),
             "Enemy level: " + std::to_string(offer.enemyLevel),
-            "Stopped on: " + screenName(offer.screen),
+            std::string("Stopped on: ") + screenFacts(offer.screen).stoppedOnName,
             "1:Continue",
             "2:Start anew"};
 }
