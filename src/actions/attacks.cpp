@@ -1,17 +1,38 @@
 // Grab, Push and Release: the attacks on the Enemy limb the Player targets.
+#include <string>
+
 #include "actions/action_table.h"
 #include "actions/contest.h"
 #include "actions/effects.h"
 #include "actions/player_actions.h"
-#include "mat/mat.h"
+#include "actions/preconditions.h"
 #include "mat/posture.h"
 
 namespace pinfall {
 namespace {
 
-bool outOfReach(Wrestler& player) {
-    if (inReach(player, *player.opponent)) return false;
-    player.message = "Not in range of target!";
+// The Player's message when an attack is refused before its roll.
+std::string refusalText(PlayerAction action, Unmet unmet, const Limb& own) {
+    switch (unmet) {
+        case Unmet::OutOfReach:
+            return "Not in range of target!";
+        case Unmet::CannotGrip:
+            return "You can't grab with " + own.name;
+        case Unmet::AlreadyGripping:
+            return std::string(action == PlayerAction::Grab ? "You can't grab " : "You can't push ") +
+                   own.name + " attached to " + own.attachedTo->name;
+        case Unmet::NotGripping:
+            return "You can't release " + own.name + " unattached";
+        case Unmet::NotGripped:
+            break;
+    }
+    return "";
+}
+
+bool refused(Game& game, PlayerAction action) {
+    const std::optional<Unmet> unmet = firstUnmet(game, action);
+    if (!unmet) return false;
+    game.player.message = refusalText(action, *unmet, *game.player.usingLimb);
     return true;
 }
 
@@ -21,15 +42,7 @@ ActionOutcome grab(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     Limb& target = *player.target;
-    if (outOfReach(player)) return ActionOutcome::Refused;
-    if (!canGrip(own.id)) {
-        player.message = "You can't grab with " + own.name;
-        return ActionOutcome::Refused;
-    }
-    if (own.attachedTo != nullptr) {
-        player.message = "You can't grab " + own.name + " attached to " + own.attachedTo->name;
-        return ActionOutcome::Refused;
-    }
+    if (refused(game, PlayerAction::Grab)) return ActionOutcome::Refused;
     const ActionFacts& facts = actionFacts(PlayerAction::Grab);
     player.selectedAction = facts.code;
     if (!rollWins(facts, contestRoll(own, target))) {
@@ -50,11 +63,7 @@ ActionOutcome push(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
     Limb& target = *player.target;
-    if (outOfReach(player)) return ActionOutcome::Refused;
-    if (own.attachedTo != nullptr) {
-        player.message = "You can't push " + own.name + " attached to " + own.attachedTo->name;
-        return ActionOutcome::Refused;
-    }
+    if (refused(game, PlayerAction::Push)) return ActionOutcome::Refused;
     const ActionFacts& facts = actionFacts(PlayerAction::Push);
     player.selectedAction = facts.code;
     if (!rollWins(facts, contestRoll(own, target))) {
@@ -72,11 +81,7 @@ ActionOutcome push(Game& game) {
 ActionOutcome release(Game& game) {
     Wrestler& player = game.player;
     Limb& own = *player.usingLimb;
-    if (outOfReach(player)) return ActionOutcome::Refused;
-    if (own.attachedTo == nullptr) {
-        player.message = "You can't release " + own.name + " unattached";
-        return ActionOutcome::Refused;
-    }
+    if (refused(game, PlayerAction::Release)) return ActionOutcome::Refused;
     const ActionFacts& facts = actionFacts(PlayerAction::Release);
     player.selectedAction = facts.code;
     if (!checkActionRules(player, own)) return ActionOutcome::Refused;

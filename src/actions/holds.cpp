@@ -4,6 +4,7 @@
 #include "actions/contest.h"
 #include "actions/effects.h"
 #include "actions/player_actions.h"
+#include "actions/preconditions.h"
 
 namespace pinfall {
 
@@ -13,11 +14,11 @@ ActionOutcome resist(Game& game) {
     const ActionFacts& facts = actionFacts(PlayerAction::Resist);
     game.currentTurn += facts.cost;
     player.selectedAction = facts.code;
-    const Limb* gripping = findGripOn(own, *player.opponent);
-    if (gripping == nullptr) {
+    if (firstUnmet(game, PlayerAction::Resist)) {
         player.message = "Can't resist on at limb because it's not being grabbed by anything!";
         return ActionOutcome::Refused;
     }
+    const Limb* gripping = findGripOn(own, *player.opponent);
     if (!rollWins(facts, contestRoll(own, *gripping))) {
         player.message = "Failed to resist at " + own.name;
         return ActionOutcome::Failed;
@@ -33,12 +34,12 @@ ActionOutcome removeAttachedLimb(Game& game) {
     Limb& own = *player.usingLimb;
     const ActionFacts& facts = actionFacts(PlayerAction::RemoveAttachedLimb);
     player.selectedAction = facts.code;
-    Limb* gripping = findGripOn(own, *player.opponent);
     game.currentTurn += facts.cost;
-    if (gripping == nullptr) {
+    if (firstUnmet(game, PlayerAction::RemoveAttachedLimb)) {
         player.message = "Nothing to remove not being grabbed by anything at that limb";
         return ActionOutcome::Refused;
     }
+    Limb* gripping = findGripOn(own, *player.opponent);
     if (!rollWins(facts, contestRoll(own, *gripping))) {
         player.message = "You failed to remove " + gripping->name + " from your " + own.name;
         return ActionOutcome::Failed;
@@ -54,7 +55,7 @@ ActionOutcome holdDownLimb(Game& game) {
     const ActionFacts& facts = actionFacts(PlayerAction::HoldDownLimb);
     game.currentTurn += facts.cost;
     player.selectedAction = facts.code;
-    if (own.attachedTo == nullptr) {
+    if (firstUnmet(game, PlayerAction::HoldDownLimb)) {
         player.message = "Nothing to hold down not grabbing anything";
         return ActionOutcome::Refused;
     }

@@ -8,8 +8,8 @@
 #include "actions/action_table.h"
 #include "actions/contest.h"
 #include "actions/player_actions.h"
+#include "actions/preconditions.h"
 #include "actions/rule_check.h"
-#include "mat/mat.h"
 
 namespace pinfall {
 namespace {
@@ -40,53 +40,39 @@ std::optional<std::string> ruleBlock(const Wrestler& player, const ActionFacts& 
     return std::nullopt;
 }
 
-ActionOdds attackOdds(const Game& game, PlayerAction action, const ActionFacts& facts) {
-    const Wrestler& player = game.player;
+// The limb the action's roll is made against: the target, the limb the own limb grips (Hold Down
+// Limb), or the Enemy limb gripping the own limb (Resist, Remove Attached Limb).
+const Limb& opposingLimb(const Wrestler& player, PlayerAction action) {
     const Limb& own = *player.usingLimb;
-    if (!inReach(player, *player.opponent)) return cannot("out of reach");
-    if (action == PlayerAction::Grab && !canGrip(own.id)) {
-        return cannot("can't grab with the " + own.name);
+    switch (action) {
+        case PlayerAction::HoldDownLimb:
+            return *own.attachedTo;
+        case PlayerAction::Resist:
+        case PlayerAction::RemoveAttachedLimb:
+            return *findGripOn(own, std::as_const(*player.opponent));
+        default:
+            return *player.target;
     }
-    const bool gripping = own.attachedTo != nullptr;
-    if (action == PlayerAction::Release && !gripping) return cannot("not gripping anything");
-    if (action != PlayerAction::Release && gripping) {
-        return cannot("already gripping " + own.attachedTo->name);
-    }
-    if (auto blocked = ruleBlock(player, facts)) return cannot(*blocked);
-    if (!facts.rolls) return certain();
-    return contest(facts, own, *player.target);
 }
 
-ActionOdds ownMoveOdds(const Game& game, const ActionFacts& facts) {
-    const Wrestler& player = game.player;
-    if (auto blocked = ruleBlock(player, facts)) return cannot(*blocked);
-    const Limb& own = *player.usingLimb;
-    if (own.attachedTo == nullptr) return certain();
-    return contest(facts, own, *player.target);
-}
-
-ActionOdds holdOdds(const Game& game, PlayerAction action, const ActionFacts& facts) {
-    const Wrestler& player = game.player;
-    const Limb& own = *player.usingLimb;
-    if (action == PlayerAction::HoldDownLimb) {
-        if (own.attachedTo == nullptr) return cannot("not gripping anything");
-        return contest(facts, own, *own.attachedTo);
-    }
-    const Limb* gripping = findGripOn(own, std::as_const(*player.opponent));
-    if (gripping == nullptr) return cannot("nothing grips this limb");
-    return contest(facts, own, *gripping);
+// Resist, Remove Attached Limb and Hold Down Limb work on grips without the action rules.
+bool checksRules(PlayerAction action) {
+    return action != PlayerAction::Resist && action != PlayerAction::RemoveAttachedLimb &&
+           action != PlayerAction::HoldDownLimb;
 }
 
 ActionOdds chances(const Game& game, PlayerAction action, const ActionFacts& facts) {
-    if (isOwnMove(action)) return ownMoveOdds(game, facts);
-    switch (action) {
-        case PlayerAction::Grab:
-        case PlayerAction::Push:
-        case PlayerAction::Release:
-            return attackOdds(game, action, facts);
-        default:
-            return holdOdds(game, action, facts);
+    const Wrestler& player = game.player;
+    if (const std::optional<Unmet> unmet = firstUnmet(game, action)) {
+        return cannot(unmetReason(player, *unmet));
     }
+    if (checksRules(action)) {
+        if (auto blocked = ruleBlock(player, facts)) return cannot(*blocked);
+    }
+    // An own move of a limb that grips nothing can't fail.
+    const bool freeMove = isOwnMove(action) && player.usingLimb->attachedTo == nullptr;
+    if (!facts.rolls || freeMove) return certain();
+    return contest(facts, *player.usingLimb, opposingLimb(player, action));
 }
 
 void addCosts(ActionOdds& odds, const Game& game, const ActionFacts& facts) {

@@ -4,33 +4,52 @@
 #include <array>
 #include <utility>
 
+#include "actions/action_table.h"
 #include "actions/odds.h"
 #include "actions/selection.h"
 #include "game/screens.h"
+#include "mat/step.h"
 #include "ui/colors.h"
 
 namespace pinfall::ui {
 namespace {
 
-struct ActionHelp {
-    const char* cost;
-    const char* effect;
-};
-
-// In PlayerAction order.
-const std::array<ActionHelp, kPlayerActionCount> kActionHelp{{
-    {"2 on success", "your limb grips the target; needs reach, not with Core, Back or Hips"},
-    {"6 on success", "shoves the target to face Back; needs reach and a free limb"},
-    {"1 on success", "your limb lets go of what it grips; needs reach"},
-    {"6 once the rules allow", "your limb faces forwards and bends up"},
-    {"4 once the rules allow", "your limb faces back and bends down"},
-    {"4 once the rules allow", "lifts your limb into the air, bent up; +3 lifting a gripped limb"},
-    {"4 once the rules allow", "puts your limb on the mat (a free limb also bends down)"},
-    {"3 always", "flips the bend of your limb: up to down, down to up"},
-    {"3 always", "braces your limb against the Enemy limb gripping it, for a turn"},
-    {"2 always", "shakes off the Enemy's grip on your limb"},
-    {"5 always", "holds down the Enemy limb your limb grips, for a turn"},
+// What each action does, in PlayerAction order; the time comes from the action facts.
+const std::array<const char*, kPlayerActionCount> kActionEffects{{
+    "your limb grips the target; needs reach, not with Core, Back or Hips",
+    "shoves the target to face Back; needs reach and a free limb",
+    "your limb lets go of what it grips; needs reach",
+    "your limb faces forwards and bends up",
+    "your limb faces back and bends down",
+    "lifts your limb into the air, bent up",
+    "puts your limb on the mat (a free limb also bends down)",
+    "flips the bend of your limb: up to down, down to up",
+    "braces your limb against the Enemy limb gripping it, for a turn",
+    "shakes off the Enemy's grip on your limb",
+    "holds down the Enemy limb your limb grips, for a turn",
 }};
+
+// "2 on success", "6 once the rules allow", "3 always".
+std::string timeText(const ActionFacts& facts) {
+    const std::string cost = std::to_string(facts.cost);
+    switch (facts.charged) {
+        case Charged::OnSuccess:
+            return cost + " on success";
+        case Charged::OnceAllowed:
+            return cost + " once the rules allow";
+        case Charged::Always:
+            return cost + " always";
+    }
+    return cost;
+}
+
+// The action's effect, with the time a success adds when it moves a gripped limb.
+std::string effectText(PlayerAction action) {
+    const ActionFacts& facts = actionFacts(action);
+    std::string effect = kActionEffects[static_cast<std::size_t>(action)];
+    if (facts.extraCost > 0) effect += "; +" + std::to_string(facts.extraCost) + " lifting a gripped limb";
+    return effect;
+}
 
 // A rule's first line starts with its label; the lines that go on start with blanks.
 const std::vector<std::string> kRules{
@@ -75,12 +94,13 @@ void addScreenKeys(std::vector<HelpLine>& page, GameScreen screen) {
 void addActions(std::vector<HelpLine>& page) {
     page.push_back(heading(padded("ACTIONS", 26) + padded("TIME", 26) + "WHAT IT DOES"));
     for (int index = 0; index < kPlayerActionCount; ++index) {
-        const ActionHelp& help = kActionHelp[static_cast<std::size_t>(index)];
-        const std::string name = limbLabel(index) + actionName(static_cast<PlayerAction>(index));
-        page.push_back(plain("  " + padded(name, 24) + padded(help.cost, 26) + help.effect));
+        const auto action = static_cast<PlayerAction>(index);
+        const std::string name = limbLabel(index) + actionName(action);
+        page.push_back(plain("  " + padded(name, 24) + padded(timeText(actionFacts(action)), 26) +
+                             effectText(action)));
     }
     page.push_back(plain("  " + padded("arrow keys: a step", 24) +
-                         padded("10 when the step is made", 26) +
+                         padded(std::to_string(kStepCost) + " when the step is made", 26) +
                          "moves one cell; refused while a limb but the feet lies on the mat"));
     page.push_back(plain(std::string(52, ' ') +
                          "Moves 4 to 8 also carry a limb you grip along, after a roll."));

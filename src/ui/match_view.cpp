@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "actions/odds.h"
 #include "actions/selection.h"
 #include "game/screens.h"
 #include "mat/posture.h"
@@ -15,22 +16,16 @@ namespace {
 
 const std::string kSeparator = "--------------------\n";
 
-const char* const kActionMenu[] = {
-    "Attack Target Part\n",
-    "1:Grab\n",
-    "2:Push\n",
-    "3:Release\n",
-    "Move Your Own Parts\n",
-    "4:Push Forward\n",
-    "5:Wrench Backwards\n",
-    "6:Lift Up\n",
-    "7:Press Down\n",
-    "8:Twist\n",
-    "9:Resist\n",
-    "0:Remove Attached Limb\n",
-    "-:Hold Down Limb\n",
-    "Press escape to go back\n",
-};
+// The action list in PlayerAction order, under the headings of its two families.
+void putActionMenu(WINDOW* window) {
+    for (int index = 0; index < kPlayerActionCount; ++index) {
+        const auto action = static_cast<PlayerAction>(index);
+        if (action == PlayerAction::Grab) putText(window, "Attack Target Part\n");
+        if (action == PlayerAction::PushForward) putText(window, "Move Your Own Parts\n");
+        putText(window, limbLabel(index) + actionName(action) + "\n");
+    }
+    putText(window, "Press escape to go back\n");
+}
 
 void putHeading(WINDOW* window, const std::string& heading) {
     putRoleText(window, Role::Heading, heading);
@@ -70,7 +65,7 @@ void putMenu(WINDOW* window, const Game& game) {
             if (game.player.opponent != nullptr) putLimbList(window, *game.player.opponent);
             break;
         case ChooseAction:
-            for (const char* line : kActionMenu) putText(window, line);
+            putActionMenu(window);
             break;
         case ChooseBodyPart:
             putLimbList(window, game.player);
