@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "process.h"
+#include "support/e2e_screens.h"
 #include "tmux_terminal.h"
 
 namespace pinfall::e2e {
@@ -25,10 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "SELECT WHAT TO DO";
-
-bool isMatchScreen(const std::vector<std::string>& screen) {
-    return !screen.empty() && screen[0].find("STATS") != std::string::npos;
-}
 
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

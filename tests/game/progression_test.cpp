@@ -92,9 +92,7 @@ TEST_F(Progression, NightSetsUpTheNextMatchAgainstAStrongerEnemy) {
     game.gameScreen = Match;
     game.selectionState = ChooseAction;
     player().target = &enemy().limb(Neck);
-    player().x = 4;
-    player().y = 4;
-    player().cell = 84;
+    placeAt(player(), 4, 4);
     game.playerPinCount = 2;
     game.currentTurn = 7;
     player().limb(Core).power = 5;

@@ -26,8 +26,7 @@ void pinEnemyBack(Game& g) {
 }
 
 void enemyFourRowsAway(Game& g) {
-    g.enemy.y = g.player.y - 4;
-    g.enemy.cell = g.enemy.y * kMatSize + g.enemy.x;
+    placeAt(g.enemy, g.enemy.x, g.player.y - 4);
 }
 
 void gripWhileAway(Game& g) {

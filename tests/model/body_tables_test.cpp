@@ -138,9 +138,7 @@ TEST(PlacePlayer, KeepsLimbsAndResetsPositionAndSelection) {
     player.limb(Core).power = 7;
     player.limb(Back).facing = Facing::Forwards;
     player.limb(Back).bend = Bend::Down;
-    player.x = 3;
-    player.y = 4;
-    player.cell = 83;
+    placeAt(player, 3, 4);
     player.target = &built.enemy.limb(Neck);
     player.usingLimb = &player.limb(LeftFoot);
     placePlayer(player, built.enemy);

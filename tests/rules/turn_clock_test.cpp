@@ -119,9 +119,7 @@ TEST_F(TurnClock, GripsDropOutOfReachAfterAnyKey) {
     enemy().limb(LeftHand).attachedTo = &player().limb(Core);
     runPass(game, 'x');
     EXPECT_NE(player().limb(RightHand).attachedTo, nullptr);
-    enemy().x = 12;
-    enemy().y = 12;
-    enemy().cell = 252;
+    placeAt(enemy(), 12, 12);
     runPass(game, 'x');
     for (const Limb& limb : player().limbs) EXPECT_EQ(limb.attachedTo, nullptr);
     for (const Limb& limb : enemy().limbs) EXPECT_EQ(limb.attachedTo, nullptr);
