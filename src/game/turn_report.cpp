@@ -73,9 +73,13 @@ bool addDecision(Lines& lines, const TurnSnapshot& after) {
         case MatchLost:
             lines.push_back("You lost the match");
             return true;
-        default:
-            return false;
+        case Match:
+        case TitleMenu:
+        case Upgrade:
+        case Sleep:
+            break;
     }
+    return false;
 }
 
 void addStep(Lines& lines, const Side& side, const char* who) {
