@@ -19,7 +19,8 @@ std::string refusalText(PlayerAction action, Unmet unmet, const Limb& own) {
         case Unmet::CannotGrip:
             return "You can't grab with " + own.name;
         case Unmet::AlreadyGripping:
-            return std::string(action == PlayerAction::Grab ? "You can't grab " : "You can't push ") +
+            return std::string(action == PlayerAction::Grab ? "You can't grab "
+                                                            : "You can't push ") +
                    own.name + " attached to " + own.attachedTo->name;
         case Unmet::NotGripping:
             return "You can't release " + own.name + " unattached";

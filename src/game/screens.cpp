@@ -59,7 +59,9 @@ const std::array<ScreenFacts, 7> kScreens{{
      "the title menu",
      "the title menu",
      {{'1', "1", "play a match", goTo<Match>}, {'2', "2", "exit the game", quit}},
-     [](const Game&) -> Text { return {"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"}; }},
+     [](const Game&) -> Text {
+         return {"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"};
+     }},
     {Match,
      "a match",
      "a match",
@@ -71,8 +73,8 @@ const std::array<ScreenFacts, 7> kScreens{{
        nullptr},
       {kMatchKey, "limb lists",
        "1 to 9, 0, - and = pick a limb in the order listed; the list stays open", nullptr},
-      {kMatchKey, "action list", "1 to 9, 0 and - run the actions below with your limb on the target",
-       nullptr}},
+      {kMatchKey, "action list",
+       "1 to 9, 0 and - run the actions below with your limb on the target", nullptr}},
      nullptr},
     {MatchWon,
      "after a won match",
@@ -88,7 +90,9 @@ const std::array<ScreenFacts, 7> kScreens{{
      "after a lost match",
      "a lost match",
      {{'1', "1", "back to the title menu, with a fresh wrestler", goTo<TitleMenu>}},
-     [](const Game&) -> Text { return {"YOU LOST\n", "Press 1 to return to menu"}; }},
+     [](const Game&) -> Text {
+         return {"YOU LOST\n", "Press 1 to return to menu"};
+     }},
     {Upgrade,
      "the upgrade screen",
      "the upgrade screen",

@@ -9,8 +9,10 @@ namespace {
 
 // Cell numbers between two wrestlers in reach: the same cell and its eight neighbours, a row
 // being kMatSize cells.
+// clang-format off
 constexpr std::array<int, 9> kReachOffsets{
     -kMatSize - 1, -kMatSize, -kMatSize + 1, -1, 0, 1, kMatSize - 1, kMatSize, kMatSize + 1};
+// clang-format on
 
 }  // namespace
 

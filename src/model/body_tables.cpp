@@ -18,6 +18,7 @@ struct RuleRow {
 };
 
 // Per acting limb, in list order: the action refused while a listed own limb has the posture.
+// clang-format off
 const RuleRow kRuleRows[] = {
     {Core, ActionCode::Push, {RightFoot, LeftFoot}, {1, 1}, {N, N}, {N, N}},
     {Core, ActionCode::WrenchBackwards, {Core, Back, Hips}, {N, N, N}, {1, 1, 1}, {N, N, N}},
@@ -53,6 +54,7 @@ const std::initializer_list<int> kGroupMembers[kLimbCount] = {
     {RightLeg},                                                   // Right Foot
     {LeftLeg},                                                    // Left Foot
 };
+// clang-format on
 
 }  // namespace
 
@@ -66,8 +68,8 @@ void buildBodyGroups(Wrestler& wrestler) {
 void buildActionRules(Wrestler& wrestler) {
     for (auto& rules : wrestler.actionRules) rules.clear();
     for (const RuleRow& row : kRuleRows) {
-        wrestler.actionRules[static_cast<std::size_t>(row.limb)].push_back(
-            ActionRule{row.action, row.blockElevation, row.blockFacing, row.blockBend, row.limbIds});
+        wrestler.actionRules[static_cast<std::size_t>(row.limb)].push_back(ActionRule{
+            row.action, row.blockElevation, row.blockFacing, row.blockBend, row.limbIds});
     }
 }
 

@@ -47,8 +47,8 @@ struct Wrestler {
     int cell = 0;
     std::array<Limb, kLimbCount> limbs{};
     Wrestler* opponent = nullptr;
-    Limb* target = nullptr;      // the opponent's limb this wrestler aims at
-    Limb* usingLimb = nullptr;   // the own limb this wrestler acts with
+    Limb* target = nullptr;     // the opponent's limb this wrestler aims at
+    Limb* usingLimb = nullptr;  // the own limb this wrestler acts with
     int selectedAction = 1;
     std::string message;
     std::string name;

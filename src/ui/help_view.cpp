@@ -47,7 +47,8 @@ std::string timeText(const ActionFacts& facts) {
 std::string effectText(PlayerAction action) {
     const ActionFacts& facts = actionFacts(action);
     std::string effect = kActionEffects[static_cast<std::size_t>(action)];
-    if (facts.extraCost > 0) effect += "; +" + std::to_string(facts.extraCost) + " lifting a gripped limb";
+    if (facts.extraCost > 0)
+        effect += "; +" + std::to_string(facts.extraCost) + " lifting a gripped limb";
     return effect;
 }
 
@@ -55,8 +56,9 @@ std::string effectText(PlayerAction action) {
 const std::vector<std::string> kRules{
     "TURNS       Every action and step costs time; a refused Resist, Remove, Hold Down or Twist "
     "still costs its time. When",
-    "            the time spent reaches Turn Max (" + std::to_string(kStartingTurnMax) + " at first), your turn ends: pins are checked, "
-    "then the Enemy acts.",
+    "            the time spent reaches Turn Max (" + std::to_string(kStartingTurnMax) +
+        " at first), your turn ends: pins are checked, "
+        "then the Enemy acts.",
     "PIN         A wrestler whose Back is on the mat and bent down at a turn end is pinned; pinned "
     "at three turn ends of one",
     "            match, it loses. Usual road: choose your Right Hand and the Enemy's Back, Push "

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "game/journal_replay.h"
-#include "model/keys.h"
 #include "game/run_record.h"
+#include "model/keys.h"
 #include "ui/app.h"
 #include "ui/key_filter.h"
 #include "ui/key_wait.h"

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "model/keys.h"
 #include "mat/mat.h"
 #include "model/dice.h"
+#include "model/keys.h"
 #include "support/bout_driver.h"
 #include "support/fuzz_keys.h"
 
@@ -104,8 +104,8 @@ std::string wrestlerFault(const Wrestler& self, const Wrestler& other, const Mat
 std::string gameFault(const Game& game, bool enemyActed) {
     std::ostringstream fault;
     if (game.currentTurn < 0 || game.turnMax < 0 || game.enemyPinCount < 0 ||
-               game.playerPinCount < 0 || game.enemyLevel < 0 || game.tournamentWins < 0 ||
-               game.player.upgradePoints < 0) {
+        game.playerPinCount < 0 || game.enemyLevel < 0 || game.tournamentWins < 0 ||
+        game.player.upgradePoints < 0) {
         fault << "a counter is negative: turn " << game.currentTurn << "/" << game.turnMax
               << " pins " << game.enemyPinCount << ":" << game.playerPinCount << " level "
               << game.enemyLevel << " wins " << game.tournamentWins << " points "

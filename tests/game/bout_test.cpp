@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/keys.h"
 #include "mat/mat.h"
 #include "model/dice.h"
+#include "model/keys.h"
 #include "support/bout_driver.h"
 
 namespace pinfall::test {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_fixture.h"
-#include "model/keys.h"
 #include "model/dice.h"
+#include "model/keys.h"
 #include "opponent/enemy_ai.h"
 
 namespace pinfall {

@@ -1,8 +1,8 @@
 // The screens between matches and the progression: points, conditioning, levels, tournaments.
 #include <gtest/gtest.h>
 
-#include "model/keys.h"
 #include "game/screens.h"
+#include "model/keys.h"
 #include "support/fixtures.h"
 
 namespace pinfall {

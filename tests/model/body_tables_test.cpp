@@ -54,8 +54,8 @@ struct RuleCase {
 TEST(ActionRules, EachLimbHoldsItsRulesInOrder) {
     Built built;
     const std::vector<RuleCase> cases = {
-        {Core, {1, 2, 3, 5}}, {RightLeg, {0}}, {LeftLeg, {0}}, {Back, {3, 5}},
-        {LeftArm, {0}},       {RightArm, {0}}, {Neck, {0}},    {Hips, {3, 5}},
+        {Core, {1, 2, 3, 5}}, {RightLeg, {0}}, {LeftLeg, {0}},   {Back, {3, 5}},
+        {LeftArm, {0}},       {RightArm, {0}}, {Neck, {0}},      {Hips, {3, 5}},
         {RightHand, {0}},     {LeftHand, {0}}, {RightFoot, {0}}, {LeftFoot, {0}},
     };
     for (const RuleCase& c : cases) {

@@ -1,10 +1,11 @@
 // Building wrestlers: limbs, the Enemy's power split, references across rebuilds, the tables.
+#include "model/wrestler.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 
 #include "model/dice.h"
-#include "model/wrestler.h"
 #include "support/fixtures.h"
 
 namespace pinfall {
@@ -36,7 +37,7 @@ TEST(EnemyPowerSplit, LevelOneFirstPoolSharesExactlyTen) {
     EXPECT_EQ(pair.enemy.limb(RightLeg).power, 5);
     EXPECT_EQ(pair.enemy.limb(LeftLeg).power, 2);
     EXPECT_EQ(pair.enemy.limb(Back).power, 1);
-    EXPECT_EQ(pair.enemy.limb(LeftArm).power, 4);  // the rest of the second pool of 5
+    EXPECT_EQ(pair.enemy.limb(LeftArm).power, 4);   // the rest of the second pool of 5
     EXPECT_EQ(pair.enemy.limb(RightArm).power, 1);  // a fresh pool of 5
     EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
 }

@@ -1,16 +1,17 @@
 // The turn clock: when a turn ends, the pin counts, won and lost matches, the one-turn flags.
+#include "rules/turn_clock.h"
+
 #include <gtest/gtest.h>
 
 #include "game/game.h"
 #include "game/screens.h"
-#include "rules/turn_clock.h"
 #include "support/fixtures.h"
 
 namespace pinfall {
 namespace {
 
 class TurnClock : public test::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         test::GameFixture::SetUp();
         dice::seedFixed(7);

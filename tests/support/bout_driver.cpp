@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "actions/selection.h"
-#include "model/keys.h"
 #include "mat/mat.h"
 #include "model/dice.h"
+#include "model/keys.h"
 
 namespace pinfall::test {
 namespace {

@@ -17,7 +17,8 @@ namespace {
 
 using test::rowOf;
 
-const GameScreen kScreens[] = {TitleMenu, Match, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon};
+const GameScreen kScreens[] = {TitleMenu, Match, MatchWon,     MatchLost,
+                               Upgrade,   Sleep, TournamentWon};
 
 struct HelpTest : test::TerminalFixture {
     std::vector<std::string> shownRows() {
