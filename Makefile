@@ -36,8 +36,10 @@ run: build
 		if [ $$status -gt 128 ]; then exit 0; fi; exit $$status
 
 test: setup
-	@echo "== includes point down the layers"
+	@scripts/setup.sh clang-format
+	@echo "== includes point down the layers, the code is formatted"
 	@python3 scripts/check-layers.py
+	@scripts/check-format.sh
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_WERROR=ON >/dev/null
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_WERROR=ON \
 		-DPINFALL_SANITIZE=ON >/dev/null
