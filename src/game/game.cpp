@@ -46,14 +46,9 @@ void finishMatchPass(Game& game, PassReport& report) {
     std::optional<TurnSnapshot> before;
     if (turnUsedUp(game)) before = takeSnapshot(game);
     applyPassRules(game);
-    const TurnEnd turnEnd = checkTurnEnd(game);
-    report.turnEnded = turnEnd.ended;
-    if (turnEnd.ended) {
-        // Both at once: the win is applied, then the loss overrides it.
-        if (turnEnd.enemyPinnedOut) winMatch(game);
-        if (turnEnd.playerPinnedOut) loseMatch(game);
-        report.enemySpoke = passTurnToEnemy(game);
-    }
+    const EndedTurn ended = endTurn(game);
+    report.turnEnded = ended.ended;
+    report.enemySpoke = ended.enemySpoke;
     report.matchWon = game.gameScreen == MatchWon || game.gameScreen == TournamentWon;
     report.matchLost = game.gameScreen == MatchLost;
     if (before) {
@@ -81,13 +76,13 @@ void rebuildEnemy(Game& game) {
     game.opponentLevel = game.enemyLevel;
 }
 
-void endTurn(Game& game) {
+EndedTurn endTurn(Game& game) {
     const TurnEnd end = checkTurnEnd(game);
-    if (!end.ended) return;
+    if (!end.ended) return {};
     // Both at once: the win is applied, then the loss overrides it.
     if (end.enemyPinnedOut) winMatch(game);
     if (end.playerPinnedOut) loseMatch(game);
-    passTurnToEnemy(game);
+    return {true, passTurnToEnemy(game)};
 }
 
 void applyPassRules(Game& game) {

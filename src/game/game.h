@@ -37,9 +37,14 @@ void rebuildEnemy(Game& game);
 // clock. Returns what the pass did.
 PassReport runPass(Game& game, int key);
 
+struct EndedTurn {
+    bool ended = false;       // the Player's turn ended and the Enemy took its turn
+    bool enemySpoke = false;  // the Enemy's turn wrote its message
+};
+
 // Ends the Player's turn when currentTurn has reached turnMax: the pins are counted, a decided
 // match is won or lost, then the Enemy takes its turn.
-void endTurn(Game& game);
+EndedTurn endTurn(Game& game);
 
 // The rules applied after every key of a match, before the turn clock.
 void applyPassRules(Game& game);
