@@ -6,7 +6,7 @@
 
 #include "action_fixture.h"
 #include "actions/contest.h"
-#include "support/snapshot.h"
+#include "game/digest.h"
 
 namespace pinfall::test {
 namespace {
@@ -277,11 +277,11 @@ TEST(ActionOddsTable, ReadingEveryOddChangesNothingAndDrawsNothing) {
         setup(game);
         foe(game, LeftHand).unbraced = 0;
         game.player.message = "before";
-        const std::string before = snapshot(game);
+        const std::string before = stateText(game);
         for (int i = 0; i < kPlayerActionCount; ++i) {
             actionOdds(game, static_cast<PlayerAction>(i));
         }
-        EXPECT_EQ(snapshot(game), before);
+        EXPECT_EQ(stateText(game), before);
         EXPECT_EQ(dice::rollsDrawn(), 0u);
         EXPECT_EQ(dice::picksDrawn(), 0u);
     }

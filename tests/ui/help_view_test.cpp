@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/digest.h"
 #include "model/keys.h"
 #include "support/fixtures.h"
-#include "support/snapshot.h"
 #include "ui/curses_screen.h"
 #include "ui/key_filter.h"
 #include "ui/terminal.h"
@@ -35,14 +35,14 @@ TEST_F(HelpTest, OpensAndClosesOnEveryScreenWithoutTouchingTheGame) {
         game.selectionState = ChooseAction;
         // Each closing key would change this screen, or end the game, if the game saw it.
         for (int closing : {int{'1'}, int{'2'}, int{'4'}, keys::Escape, kHelpKey}) {
-            const auto before = test::snapshot(game);
+            const auto before = stateText(game);
             routeKey(terminal, game, kHelpKey);
             EXPECT_TRUE(terminal.helpOpen);
             routeKey(terminal, game, KEY_RESIZE);  // a new size keeps the page open
             EXPECT_TRUE(terminal.helpOpen);
             routeKey(terminal, game, closing);
             EXPECT_FALSE(terminal.helpOpen) << closing;
-            EXPECT_EQ(test::snapshot(game), before) << closing;
+            EXPECT_EQ(stateText(game), before) << closing;
         }
     }
 }
@@ -57,19 +57,19 @@ TEST_F(HelpTest, TheKeyAfterTheClosingOneReachesTheGame) {
 
 TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
     game.gameScreen = Match;
-    const auto before = test::snapshot(game);
+    const auto before = stateText(game);
     EXPECT_EQ(filterKey(terminal, kRepaintKey), KeyRoute::Terminal);
     routeKey(terminal, game, kHelpKey);
     routeKey(terminal, game, kRepaintKey);  // repaints the page and leaves it open
     EXPECT_TRUE(terminal.helpOpen);
     routeKey(terminal, game, 'x');
-    EXPECT_EQ(test::snapshot(game), before);
+    EXPECT_EQ(stateText(game), before);
 
     resizeterm(25, 100);
     routeKey(terminal, game, KEY_RESIZE);
     routeKey(terminal, game, kHelpKey);  // dropped with every key while the screen is too small
     EXPECT_FALSE(terminal.helpOpen);
-    EXPECT_EQ(test::snapshot(game), before);
+    EXPECT_EQ(stateText(game), before);
 }
 
 TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
