@@ -1,4 +1,4 @@
-// The game's dice: rand for every roll, a fresh MT19937 for every pick.
+// The game's dice: the rand sequence for every roll, a fresh MT19937 for every pick.
 #include "model/dice.h"
 
 #include <cstdio>
@@ -10,10 +10,40 @@
 #include <optional>
 #include <random>
 
+namespace pinfall {
+
+RandSequence::RandSequence(std::uint32_t seed) {
+    // The first 31 words: 16807 * previous mod 2^31 - 1 (Schrage's method keeps it in range),
+    // starting from the seed read as a signed 32-bit word; a seed of 0 counts as 1.
+    std::int32_t word = static_cast<std::int32_t>(seed == 0 ? 1 : seed);
+    words[0] = static_cast<std::uint32_t>(word);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::int64_t high = word / 127773;
+        const std::int64_t low = word % 127773;
+        std::int64_t next = 16807 * low - 2836 * high;
+        if (next < 0) next += 2147483647;
+        word = static_cast<std::int32_t>(next);
+        words[i] = static_cast<std::uint32_t>(word);
+    }
+    for (int discarded = 0; discarded < 310; ++discarded) nextRand(*this);
+}
+
+int nextRand(RandSequence& sequence) {
+    std::uint32_t& word = sequence.words[sequence.front];
+    word += sequence.words[sequence.rear];  // modulo 2^32
+    const int value = static_cast<int>(word >> 1);
+    sequence.front = (sequence.front + 1) % sequence.words.size();
+    sequence.rear = (sequence.rear + 1) % sequence.words.size();
+    return value;
+}
+
+}  // namespace pinfall
+
 namespace pinfall::dice {
 namespace {
 
 struct DiceState {
+    RandSequence rand;
     std::optional<std::mt19937> seedStream;  // set under a fixed seed
     std::deque<int> scriptedRolls;
     std::deque<std::size_t> scriptedPicks;
@@ -46,10 +76,24 @@ std::uint32_t nextPickSeed() {
     return systemSource()();
 }
 
+// A value in 0..range-1 from 32-bit words, as libstdc++'s uniform_int_distribution draws it from a
+// 32-bit generator for a range below 2^32: Lemire's multiply-and-shift, drawing again while the
+// low half of the product falls below 2^32 mod range.
+std::uint32_t inRange(std::mt19937& generator, std::uint32_t range) {
+    std::uint64_t product = static_cast<std::uint64_t>(generator()) * range;
+    if (static_cast<std::uint32_t>(product) < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (static_cast<std::uint32_t>(product) < threshold) {
+            product = static_cast<std::uint64_t>(generator()) * range;
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
+
 }  // namespace
 
 void seedFromClock() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    state().rand = RandSequence(static_cast<std::uint32_t>(std::time(nullptr)));
     state().seedStream.reset();
 }
 
@@ -58,7 +102,7 @@ std::uint32_t freshSeed() {
 }
 
 void seedFixed(std::uint32_t seed) {
-    std::srand(seed);
+    state().rand = RandSequence(seed);
     state().seedStream.emplace(seed);
 }
 
@@ -74,7 +118,7 @@ int below(int n) {
         }
         return value;
     }
-    return std::rand() % n;
+    return nextRand(dice.rand) % n;
 }
 
 std::size_t pickIndex(std::size_t count) {
@@ -89,11 +133,14 @@ std::size_t pickIndex(std::size_t count) {
         }
         return value;
     }
+    if (count == 0 || count > UINT32_MAX) {
+        std::fprintf(stderr, "cannot pick one of %zu elements\n", count);
+        std::abort();
+    }
     // Selection sampling of one element: element i is taken with chance 1 / (elements left).
     std::mt19937 generator(nextPickSeed());
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        std::uniform_int_distribution<std::size_t> left(0, count - i - 1);
-        if (left(generator) == 0) return i;
+        if (inRange(generator, static_cast<std::uint32_t>(count - i)) == 0) return i;
     }
     return count - 1;
 }
