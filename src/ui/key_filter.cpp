@@ -2,6 +2,7 @@
 #include "ui/key_filter.h"
 
 #include "ui/help_view.h"
+#include "ui/key_input.h"
 
 namespace pinfall::ui {
 

@@ -6,16 +6,14 @@
 
 namespace pinfall::ui {
 
-// Ctrl-R: paint the whole screen again.
-inline constexpr int kRepaintKey = 18;
-
 enum class KeyRoute {
     Game,      // hand the key to the game
     Terminal,  // taken by the terminal layer: the game never sees it
 };
 
-// A change of screen size and Ctrl-R are the terminal's; while the screen is too small every key
-// is dropped. '?' opens the help page, and while it is open any key only closes it.
+// A change of screen size and Ctrl-R (Ctrl-L arrives as Ctrl-R) are the terminal's; while the
+// screen is too small every key is dropped. '?' opens the help page, and while it is open any key
+// only closes it.
 KeyRoute filterKey(Terminal& terminal, int key);
 
 // One key of the loop: through the filter, then to the game when the filter lets it pass.

@@ -1,13 +1,21 @@
 // Reading keys from the terminal: curses' keys, with the escape sequences the terminal layer does
-// not know (a bracketed paste, a mouse report, a cursor-position report) dropped whole.
+// not know (a bracketed paste, a mouse report, a cursor-position report) dropped whole, in their
+// 7-bit and 8-bit forms, and the keys that mean the same as a main key handed on as that key.
 #pragma once
 
 #include <functional>
 
 namespace pinfall::ui {
 
+// Ctrl-R: paint the whole screen again. Ctrl-L is read as this key.
+inline constexpr int kRepaintKey = 18;
+
 // The next code from the keyboard within timeoutMs milliseconds, or ERR.
 using NextCode = std::function<int(int timeoutMs)>;
+
+// The longest pause between two bytes of a sequence once it has begun: a report from the terminal
+// split on its way (over a network, through a multiplexer) is still read as one.
+inline constexpr int kSequenceGapMs = 500;
 
 // What an Escape from the keyboard turns out to be, judged by the codes that follow it.
 struct EscapeOutcome {
@@ -16,9 +24,17 @@ struct EscapeOutcome {
 };
 
 // Reads what follows an Escape: a lone Escape stays a key, an arrow in either of its two forms
-// becomes the arrow key, and every other control sequence or control string is read to its end
-// and dropped; a bracketed paste is dropped up to and including its closing mark.
+// becomes the arrow key, a key of the numeric keypad becomes its main key, and every other
+// control sequence or control string is read to its end and dropped; a bracketed paste is
+// dropped up to and including its closing mark.
 EscapeOutcome readAfterEscape(const NextCode& next);
+
+// One code from the keyboard as the key the game is handed: Backspace as Escape, Ctrl-L as Ctrl-R,
+// F1 as '?', the keypad's keys as the main keys; an Escape or a C1 control (a lone byte, or in
+// UTF-8) with the sequence it starts, read through `next`. `justAfterLoneEscape` says that the
+// key before was a lone Escape a moment ago: a sequence's opening then continues the report
+// whose Escape came alone.
+EscapeOutcome translateCode(int code, const NextCode& next, bool justAfterLoneEscape = false);
 
 enum class KeyReadKind {
     Key,     // a key for the game

@@ -11,6 +11,7 @@
 #include "model/keys.h"
 #include "ui/app.h"
 #include "ui/key_filter.h"
+#include "ui/key_input.h"
 #include "ui/key_wait.h"
 #include "ui/signals.h"
 #include "ui/terminal.h"

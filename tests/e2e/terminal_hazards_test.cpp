@@ -274,6 +274,9 @@ TEST(Input, NonBlockingStandardInputPlays) {
     close(child.master);
 }
 
+// Stands between two pieces of a report that reach the game apart, as after a network's delay.
+const std::string kPause = "pause";
+
 struct SequenceCase {
     const char* name;
     std::vector<std::string> bytes;  // hex, each with a "2" (32) that must not reach the game
@@ -288,7 +291,18 @@ class UnknownSequence : public ::testing::TestWithParam<SequenceCase> {};
 TEST_P(UnknownSequence, IsDroppedWholeAtTheTitleMenu) {
     TmuxTerminal terminal({"--seed", "37"});
     ASSERT_TRUE(terminal.waitForText(kTitle));
-    terminal.sendBytes(GetParam().bytes);
+    std::vector<std::string> piece;
+    for (const std::string& byte : GetParam().bytes) {
+        if (byte != kPause) {
+            piece.push_back(byte);
+            continue;
+        }
+        terminal.sendBytes(piece);
+        piece.clear();
+        ASSERT_TRUE(terminal.waitForInputRead());
+        std::this_thread::sleep_for(100ms);  // well beyond the 25 ms an Escape waits
+    }
+    terminal.sendBytes(piece);
     ASSERT_TRUE(terminal.waitForInputRead());
     // A "2" that got through would have ended the game: "1" must still start the match.
     terminal.sendKeys({"1"});
@@ -297,15 +311,21 @@ TEST_P(UnknownSequence, IsDroppedWholeAtTheTitleMenu) {
 
 INSTANTIATE_TEST_SUITE_P(
     Title, UnknownSequence,
-    ::testing::Values(SequenceCase{"BracketedPaste",
-                                   {"1b", "5b", "32", "30", "30", "7e", "32", "31", "32", "1b",
-                                    "5b", "32", "30", "31", "7e"}},
-                      SequenceCase{"MouseClickExtended",
-                                   {"1b", "5b", "3c", "30", "3b", "32", "32", "3b", "35", "4d"}},
-                      SequenceCase{"MouseClickOldForm", {"1b", "5b", "4d", "20", "32", "32"}},
-                      SequenceCase{"CursorPositionReport",
-                                   {"1b", "5b", "32", "32", "3b", "32", "52"}},
-                      SequenceCase{"WindowTitleReport", {"1b", "5d", "6c", "32", "1b", "5c"}}),
+    ::testing::Values(
+        SequenceCase{"BracketedPaste",
+                     {"1b", "5b", "32", "30", "30", "7e", "32", "31", "32", "1b", "5b", "32", "30",
+                      "31", "7e"}},
+        SequenceCase{"MouseClickExtended",
+                     {"1b", "5b", "3c", "30", "3b", "32", "32", "3b", "35", "4d"}},
+        SequenceCase{"MouseClickOldForm", {"1b", "5b", "4d", "20", "32", "32"}},
+        SequenceCase{"CursorPositionReport", {"1b", "5b", "32", "32", "3b", "32", "52"}},
+        SequenceCase{"WindowTitleReport", {"1b", "5d", "6c", "32", "1b", "5c"}},
+        SequenceCase{"EightBitReport", {"9b", "32", "32", "3b", "32", "52"}},
+        SequenceCase{"EightBitReportInUtf8", {"c2", "9b", "32", "32", "3b", "32", "52"}},
+        SequenceCase{"EightBitTitleReport", {"9d", "6c", "32", "9c"}},
+        SequenceCase{"ReportSplitAfterItsEscape",
+                     {"1b", kPause, "5b", "32", "32", "3b", "32", "52"}},
+        SequenceCase{"ReportSplitInside", {"1b", "5b", "32", kPause, "32", "3b", "32", "52"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutOfMemory, ResizeBeyondTheMemoryLimitEndsWithOneLineAndTheTerminalBack) {

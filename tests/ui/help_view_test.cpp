@@ -9,6 +9,7 @@
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
 #include "ui/key_filter.h"
+#include "ui/key_input.h"
 #include "ui/terminal.h"
 #include "ui/terminal_fixture.h"
 
