@@ -2,6 +2,8 @@
 // journaled, then the present screen shown.
 #include "ui/app.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <functional>
 #include <iostream>
@@ -34,8 +36,9 @@ static_assert(keys::Escape == 27);
 constexpr const char* kOutOfMemoryText = "pinfall: out of memory";
 
 // Reads keys until the player exits, a signal ends the game or the keyboard input ends. The
-// notice shows on the title screen until the game first leaves it.
-int playLoop(Terminal& terminal, LiveRun& run, std::string notice) {
+// notice shows on the title screen until the game first leaves it. `played` is set once a key
+// has gone to the game (and into the journal).
+int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played) {
     Game& game = *run.game;
     const auto redraw = [&] {
         showFrame(terminal, game);
@@ -47,6 +50,7 @@ int playLoop(Terminal& terminal, LiveRun& run, std::string notice) {
         if (next.endStatus) return *next.endStatus;
         if (filterKey(terminal, next.key) == KeyRoute::Game) {
             playJournaledKey(run.journal, game, next.key);
+            played = true;
         }
         if (game.gameScreen != TitleMenu) notice.clear();
         redraw();
@@ -83,7 +87,8 @@ std::string stateDirFor(const CommandLine& commandLine, std::string& notice) {
 }
 
 // The run to play: the unfinished one continued, or a fresh one (after the unfinished one was
-// set aside); empty when the game ends before the player chose (`status` then holds how).
+// set aside, and then no longer in `search`); empty when the game ends before the player chose
+// (`status` then holds how).
 std::optional<LiveRun> chooseRun(Terminal& terminal, const CommandLine& commandLine,
                                  const std::string& stateDir, RunSearch& search,
                                  std::string& notice, int& status) {
@@ -99,9 +104,24 @@ std::optional<LiveRun> chooseRun(Terminal& terminal, const CommandLine& commandL
             return continueRun(std::move(*search.unfinished), std::time(nullptr));
         }
         abandonRun(std::move(*search.unfinished), stateDir, std::time(nullptr));
+        search.unfinished.reset();  // set aside: what is played now is a fresh run
     }
     return startFreshRun(stateDir, commandLine.seed.value_or(dice::freshSeed()), std::time(nullptr),
                          notice);
+}
+
+// After a signal ended the game: closes the journal and, when it holds a run the next start
+// offers to continue (one with keys), says so in one line.
+void closeInterruptedRun(LiveRun& run, bool hasKeys) {
+    if (!run.journal.isOpen()) return;
+    const bool kept = hasKeys && !run.journal.failed();
+    const std::string path = run.journal.path();
+    run.journal.close();
+    // Standard error is most often the terminal, which may have stopped reading.
+    if (kept) {
+        writeWithoutWaiting(STDERR_FILENO, "pinfall: the run is saved in " + path +
+                                               " and continues at the next start\n");
+    }
 }
 
 // Plays on the terminal; the terminal is given back on every way out, running out of memory
@@ -112,9 +132,12 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir, 
     int status = 0;
     bool outOfMemory = false;
     std::optional<LiveRun> run;
+    bool hasKeys = false;
     try {
         run = chooseRun(terminal, commandLine, stateDir, search, notice, status);
-        if (run) status = playLoop(terminal, *run, notice);
+        // A continued run has keys already; a fresh one once a key reaches the game.
+        hasKeys = search.unfinished.has_value();
+        if (run) status = playLoop(terminal, *run, notice, hasKeys);
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
@@ -124,6 +147,11 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir, 
         return kExitOutOfMemory;
     }
     if (run && status == 0) finishRun(*run, stateDir);
+    if (caughtSignal() != 0) {
+        // A signal during the offer to continue leaves the unfinished run as it was.
+        if (run) closeInterruptedRun(*run, hasKeys);
+        if (!run && search.unfinished) closeInterruptedRun(search.unfinished->run, true);
+    }
     return status;
 }
 
@@ -175,7 +203,7 @@ int run(int argc, char** argv) {
         case CommandLine::Action::Version:
             return printText(versionText(), "version");
         case CommandLine::Action::Fail:
-            std::cerr << commandLine.error << '\n' << usageText();
+            std::cerr << commandLine.error << '\n' << kTryHelpLine << '\n';
             return kExitUsage;
         case CommandLine::Action::Replay:
             return watchJournalFile(commandLine.journalFile);
@@ -192,12 +220,18 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int runApp(int argc, char** argv) {
+    int status = 0;
     try {
-        return run(argc, argv);
+        status = run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::cerr << kOutOfMemoryText << '\n';
         return kExitOutOfMemory;
     }
+    // The terminal is given back and the journal closed: a game or viewer that a signal ended now
+    // ends by that signal itself, as any program the shell runs would.
+    const int signal = caughtSignal();
+    if (signal != 0 && status == kSignalStatusBase + signal) endBySignal(signal);
+    return status;
 }
 
 }  // namespace pinfall::ui

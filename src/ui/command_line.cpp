@@ -107,7 +107,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             line.action = CommandLine::Action::Help;
             return line;
         }
@@ -171,7 +171,7 @@ std::string usageText() {
            "  --check           with --replay: replay FILE without a terminal, check every\n"
            "                    digest and print one line; exit status 1 when it goes wrong\n"
            "  --records         print the career from the journals in the state directory\n"
-           "  --help            print this help and exit\n"
+           "  -h, --help        print this help and exit\n"
            "  --version         print the version and exit\n"
            "  --                end of the options\n"
            "\n"

@@ -26,8 +26,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // \xHH and a backslash doubled, so that no argument can steer the terminal.
 std::string shownArgument(const std::string& text);
 
-// The short usage printed by --help and after a command-line error.
+// The short usage printed by --help.
 std::string usageText();
+
+// The line after a command-line error, which points to the usage instead of printing it.
+inline constexpr const char* kTryHelpLine = "Try 'pinfall --help' for more information.";
 
 // What --version prints.
 std::string versionText();

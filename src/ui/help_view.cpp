@@ -113,7 +113,9 @@ void addActions(std::vector<HelpLine>& page) {
 std::vector<HelpLine> helpPage(GameScreen screen) {
     std::vector<HelpLine> page{heading("PINFALL HELP")};
     page[0].text +=
-        "   ? opens this page on every screen, Ctrl-R redraws the screen, any other key closes it";
+        "   ? or F1 opens this page, Ctrl-L redraws, any other key closes it. Ctrl-C leaves a "
+        "match; "
+        "the run is kept";
     addScreenKeys(page, screen);
     page.push_back(plain(""));
     addActions(page);

@@ -59,6 +59,20 @@ void abandonOutput() {
     close(null);
 }
 
+// Writes without blocking, then puts back the file flags, which the shell shares;
+// async-signal-safe.
+void writeBytesWithoutWaiting(int fd, const char* bytes, std::size_t count) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    std::size_t written = 0;
+    while (written < count) {
+        const ssize_t n = write(fd, bytes + written, count - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    if (flags != -1) fcntl(fd, F_SETFL, flags);
+}
+
 extern "C" void noteEndingSignal(int signal) {
     if (caught == 0) caught = signal;
     if (writingOutput != 0) abandonOutput();
@@ -112,6 +126,10 @@ void installSignalHandlers() {
 
 int caughtSignal() {
     return caught;
+}
+
+void endBySignal(int signal) {
+    dieBySignal(signal);
 }
 
 bool takeSuspendRequest() {
@@ -180,17 +198,12 @@ void restoreTerminalNow() {
     if (terminalTaken == 0) return;
     terminalTaken = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &savedShellModes);
-    // A terminal that reads no more output must not hold the process here: write without
-    // blocking, then put the shared file flags back.
-    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-    std::size_t written = 0;
-    while (written < leaveByteCount) {
-        const ssize_t n = write(STDOUT_FILENO, leaveBytes + written, leaveByteCount - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags);
+    // A terminal that reads no more output must not hold the process here.
+    writeBytesWithoutWaiting(STDOUT_FILENO, leaveBytes, leaveByteCount);
+}
+
+void writeWithoutWaiting(int fd, const std::string& text) {
+    writeBytesWithoutWaiting(fd, text.data(), text.size());
 }
 
 OutputGuard::OutputGuard() {

@@ -17,6 +17,11 @@ void installSignalHandlers();
 // The first ending signal caught so far, or 0.
 int caughtSignal();
 
+// Ends the process by `signal` with its default action, as if no handler had been installed: the
+// shell that started the game sees that the signal ended it (a loop stops at the first Ctrl-C).
+// Returns only if the signal did not end the process.
+void endBySignal(int signal);
+
 // Whether a suspend was asked for (Ctrl-Z), or a new window size noted, since the last call.
 bool takeSuspendRequest();
 bool takeResizeNote();
@@ -51,6 +56,10 @@ void setTerminalTaken(bool taken);
 // Gives the terminal back with async-signal-safe calls only: the shell's modes through tcsetattr
 // and the prepared bytes through write. Does nothing unless the game holds the terminal.
 void restoreTerminalNow();
+
+// Writes what `fd` takes at once, without waiting: a terminal that reads no more must not hold the
+// game once a signal has ended it. The descriptor's flags are put back after.
+void writeWithoutWaiting(int fd, const std::string& text);
 
 // While one lives, output to the terminal is under way: an ending signal that arrives then gives
 // the terminal back at once and sends the rest of the output nowhere, so that a write the

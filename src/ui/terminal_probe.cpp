@@ -50,7 +50,9 @@ std::string terminalProblem() {
     int error = 0;
     // With an error pointer, setupterm reports instead of printing.
     if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-        return std::string("pinfall: unknown terminal type '") + type + "' (check TERM)";
+        return std::string("pinfall: unknown terminal type '") + type +
+               "': run with TERM=xterm-256color, or install the terminal's terminfo (packages "
+               "such as ncurses-term or kitty-terminfo)";
     }
     const char* moveCursor = tigetstr("cup");
     const bool canMoveCursor = moveCursor != nullptr && moveCursor != reinterpret_cast<char*>(-1);

@@ -181,6 +181,10 @@ TEST_P(TerminalType, UnusableTypeEndsWithOneLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Types, TerminalType,
                          ::testing::Values(TermCase{"Unknown", "unknown", "'unknown'"},
+                                           TermCase{"UnknownNamesTheWaysOut", "xterm-kitty-x",
+                                                    "TERM=xterm-256color, or install the "
+                                                    "terminal's terminfo (packages such as "
+                                                    "ncurses-term or kitty-terminfo)"},
                                            TermCase{"Unset", std::nullopt, "TERM is not set"},
                                            TermCase{"Empty", "", "TERM is not set"},
                                            TermCase{"Dumb", "dumb", "cannot move the cursor"}),
@@ -193,7 +197,10 @@ TEST(CommandLine, BadArgumentsEndBeforeTheTerminal) {
         EXPECT_EQ(finished.status, 2) << args[0];
         EXPECT_EQ(finished.out, "") << args[0];
         EXPECT_TRUE(finished.err.starts_with("pinfall: ")) << finished.err;
-        EXPECT_NE(finished.err.find("\nusage: pinfall"), std::string::npos) << finished.err;
+        // One line of its own, then where the usage is, not the whole usage.
+        EXPECT_EQ(lineCount(finished.err), 2u) << finished.err;
+        EXPECT_TRUE(finished.err.ends_with("\nTry 'pinfall --help' for more information.\n"))
+            << finished.err;
     }
 }
 
@@ -205,6 +212,35 @@ TEST(CommandLine, VersionAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("usage: pinfall")) << help.out;
     EXPECT_EQ(help.err, "");
+    EXPECT_EQ(runWithPipes({"-h"}).out, help.out);
+}
+
+// Ctrl-C ends the game by the signal itself, so a shell loop around it stops there as around any
+// program; the run kept says so on standard error once the terminal is back.
+TEST(CtrlC, EndsAShellLoopAtTheFirstGameAndSaysTheRunIsSaved) {
+    SKIP_UNLESS_PLAIN_BUILD();
+    TmuxTerminal terminal{TmuxTerminal::InteractiveShell{}};
+    ASSERT_TRUE(terminal.waitForText("$"));
+    terminal.typeLine("clear; for i in 1 2 3; do " + gameCommand({"--seed", "26"}) +
+                      "; echo round $i over; done");
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();
+    terminal.sendKeys({"1"});
+    ASSERT_TRUE(terminal.waitForText("STATS"));
+    terminal.sendKeys({"C-c"});
+    ASSERT_TRUE(terminal.waitForText("continues at the next start")) << terminal.screenText();
+    terminal.typeLine("echo loop ended");
+    ASSERT_TRUE(terminal.waitForText("loop ended")) << terminal.screenText();
+    const std::string text = terminal.screenText();
+    EXPECT_NE(text.find("pinfall: the run is saved in "), std::string::npos) << text;
+    EXPECT_EQ(text.find("round"), std::string::npos) << text;
+    EXPECT_EQ(terminal.gamePid(), 0);
+    // Without a journal there is no run to continue: no line.
+    terminal.typeLine("clear; " + gameCommand({"--seed", "27", "--no-journal"}));
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();
+    terminal.sendKeys({"C-c"});
+    terminal.typeLine("echo status $?");
+    ASSERT_TRUE(terminal.waitForText("status 130")) << terminal.screenText();
+    EXPECT_EQ(terminal.screenText().find("pinfall:"), std::string::npos) << terminal.screenText();
 }
 
 TEST(Suspend, CtrlZThenFgRedrawsTheScreenAndTheGameGoesOn) {

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--seed", "17"}, Action::Play, 17u, ""}, Case{{"--seed=42"}, Action::Play, 42u, ""},
         Case{{"--seed", "1", "--seed", "2"}, Action::Play, 2u, ""},
         Case{{"--help"}, Action::Help, std::nullopt, ""},
+        Case{{"-h"}, Action::Help, std::nullopt, ""},
+        Case{{"--no-journal", "-h"}, Action::Help, std::nullopt, ""},
         Case{{"--version"}, Action::Version, std::nullopt, ""},
         Case{{"--seed", "-1"}, Action::Fail, std::nullopt, "'-1'"},
         Case{{"--seed", "4294967296"}, Action::Fail, std::nullopt, "'4294967296'"},
