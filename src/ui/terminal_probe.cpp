@@ -3,9 +3,12 @@
 #include "ui/terminal.h"  // before term.h, whose macros would rewrite its names
 #include <term.h>
 // clang-format on
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +40,47 @@ std::string sizeProblem() {
            std::to_string(kMostRows);
 }
 
+bool isCharacterDevice(const std::string& path, dev_t device) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device;
+}
+
+// The device number of the terminal on standard input. Opened as /dev/tty, standard input is the
+// controlling terminal under a name every terminal shares: the terminal itself tells its number.
+dev_t terminalDevice() {
+    unsigned int number = 0;
+    if (ioctl(STDIN_FILENO, TIOCGDEV, &number) == 0) return makedev(major(number), minor(number));
+    struct stat info {};
+    return fstat(STDIN_FILENO, &info) == 0 ? info.st_rdev : 0;
+}
+
+// A device node of the terminal on standard input, found by its number whatever name it was
+// opened by: the one lock every game on this terminal takes, whether started on /dev/tty or on
+// the terminal's own name. Empty when there is none.
+std::string terminalNode() {
+    const dev_t device = terminalDevice();
+    if (device == 0) return "";
+    if (const char* name = ttyname(STDIN_FILENO);
+        name != nullptr && isCharacterDevice(name, device)) {
+        return name;
+    }
+    for (const std::string dir : {"/dev/pts", "/dev"}) {
+        DIR* listing = opendir(dir.c_str());
+        if (listing == nullptr) continue;
+        std::string found;
+        while (const dirent* entry = readdir(listing)) {
+            const std::string path = dir + "/" + entry->d_name;
+            if (isCharacterDevice(path, device)) {
+                found = path;
+                break;
+            }
+        }
+        closedir(listing);
+        if (!found.empty()) return found;
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string terminalProblem() {
@@ -64,10 +108,10 @@ std::string terminalProblem() {
 }
 
 std::string claimTerminal() {
-    const char* name = ttyname(STDIN_FILENO);
-    if (name == nullptr) return "";
+    const std::string node = terminalNode();
+    if (node.empty()) return "";
     // A description of our own: the lock of one inherited from the shell would be shared.
-    const int fd = open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(node.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return "";
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return "";  // held until the process ends
     const bool taken = errno == EWOULDBLOCK;

@@ -366,6 +366,33 @@ TEST(TwoGames, TheSecondOnTheSameTerminalRefusesWithOneLine) {
     close(first.master);
 }
 
+// Started with standard input from /dev/tty, a game names its terminal by a name all terminals
+// share: the terminal itself is what two games must not share.
+std::string fromDevTty(const std::vector<std::string>& args) {
+    return gameCommand(args) + " </dev/tty";
+}
+
+TEST(TwoGames, OnTwoTerminalsFromDevTtyBothRun) {
+    TmuxTerminal one{TmuxTerminal::InteractiveShell{}};
+    TmuxTerminal other{TmuxTerminal::InteractiveShell{}};
+    ASSERT_TRUE(one.waitForText("$"));
+    ASSERT_TRUE(other.waitForText("$"));
+    one.typeLine(fromDevTty({"--seed", "44", "--no-journal"}));
+    ASSERT_TRUE(one.waitForText(kTitle)) << one.screenText();
+    other.typeLine(fromDevTty({"--seed", "45", "--no-journal"}));
+    EXPECT_TRUE(other.waitForText(kTitle)) << other.screenText();
+}
+
+TEST(TwoGames, FromDevTtyAndByTheTerminalsNameOnOneTerminalTheSecondRefuses) {
+    TmuxTerminal terminal{TmuxTerminal::InteractiveShell{}};
+    ASSERT_TRUE(terminal.waitForText("$"));
+    terminal.typeLine(fromDevTty({"--seed", "46", "--no-journal"}));
+    ASSERT_TRUE(terminal.waitForText(kTitle)) << terminal.screenText();
+    const Finished second = runOnTerminal(terminal.paneTty(), {"--seed", "47", "--no-journal"});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "pinfall: another pinfall is already running on this terminal\n");
+}
+
 TEST(CommandLine, HelpAndVersionThatCannotBeWrittenFail) {
     for (const char* option : {"--help", "--version"}) {
         const Finished finished = runWithPipes({option}, {}, "/dev/full");

@@ -228,9 +228,7 @@ bool TmuxTerminal::waitForText(const std::string& text, std::chrono::millisecond
 }
 
 bool TmuxTerminal::waitForInputRead(std::chrono::milliseconds timeout) {
-    std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
-    tty.erase(tty.find_last_not_of('\n') + 1);
-    const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    const int fd = open(paneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
     const auto deadline = Clock::now() + timeout;
     int unread = 1;
@@ -253,6 +251,12 @@ std::optional<int> TmuxTerminal::waitForExit(std::chrono::milliseconds timeout) 
 
 std::string TmuxTerminal::sttyAfter() {
     return readFile(dir_ + "/stty");
+}
+
+std::string TmuxTerminal::paneTty() {
+    std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
+    tty.erase(tty.find_last_not_of('\n') + 1);
+    return tty;
 }
 
 pid_t TmuxTerminal::gamePid() {

@@ -65,6 +65,9 @@ class TmuxTerminal {
     bool cursorVisible();
     bool cursorVisibleAfter();
 
+    // The pane's terminal by its own name (/dev/pts/N).
+    std::string paneTty();
+
     // The game's process id, or 0 when the game is not running.
     pid_t gamePid();
 
