@@ -65,9 +65,8 @@ bool coloursOn() {
 }
 
 attr_t roleAttributes(Role role) {
-    if (!colourOn) return A_NORMAL;
     const RoleStyle& style = kStyles[indexOf(role)];
-    if (style.foreground == kNoColour) return style.attributes;
+    if (!colourOn || style.foreground == kNoColour) return style.attributes;
     return style.attributes | static_cast<attr_t>(COLOR_PAIR(static_cast<int>(indexOf(role))));
 }
 

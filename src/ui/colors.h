@@ -1,5 +1,6 @@
 // Colour by role: what each kind of text is, mapped in one table to a colour pair and attributes.
-// Without colour (no colours on the terminal, or NO_COLOR set) every role draws as plain text.
+// Without colour (no colours on the terminal, or NO_COLOR set) the roles keep their bold, dim and
+// reverse, which curses leaves out where the terminal has none.
 #pragma once
 
 #include <curses.h>
@@ -26,7 +27,7 @@ void startColours(bool wanted);
 
 bool coloursOn();
 
-// The attributes and colour pair of a role; A_NORMAL while colour is off.
+// The attributes and colour pair of a role; only the attributes while colour is off.
 attr_t roleAttributes(Role role);
 
 // Writes text at the window's cursor in the role's colour and attributes.

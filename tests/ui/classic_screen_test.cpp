@@ -151,16 +151,24 @@ TEST_F(ClassicScreenTest, SameCharactersAsBeforeApartFromTheCornerBelowTheMat) {
     }
 }
 
-TEST_F(ClassicScreenTest, NoColourLeavesEveryCellPlain) {
+TEST_F(ClassicScreenTest, NoColourKeepsBoldDimAndReverse) {
     for (const char* value : {"1", "no"}) {
         setenv("NO_COLOR", value, 1);
         startColours(colourWanted());
         EXPECT_FALSE(coloursOn()) << value;
         setUpScreen(game, "action list with grips and pins");
         showFrame(terminal, game);
-        for (const auto& row : cells()) {
-            for (chtype cell : row) ASSERT_EQ(cell & (A_COLOR | A_ATTRIBUTES), 0u) << value;
+        const auto screen = cells();
+        for (const auto& row : screen) {
+            for (chtype cell : row) ASSERT_EQ(cell & A_COLOR, 0u) << value;
         }
+        const auto at = [&](int row, int column) { return screen[row][column] & A_ATTRIBUTES; };
+        EXPECT_EQ(at(12, 10), chtype{A_BOLD});             // the Player's '@'
+        EXPECT_EQ(at(0, 0), chtype{A_DIM});                // the wall
+        EXPECT_EQ(at(0, 20), chtype{A_BOLD});              // STATS
+        EXPECT_EQ(at(5, 20), chtype{A_BOLD | A_REVERSE});  // a pinned Back stands out
+        EXPECT_EQ(at(4, 20), 0u);                          // its neighbour does not
+        EXPECT_EQ(at(5, 5), 0u);                           // the floor
     }
 }
 
