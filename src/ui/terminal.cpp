@@ -86,8 +86,10 @@ Terminal openTerminal() {
     nodelay(stdscr, TRUE);
     turnFlowControlOff();
     set_escdelay(kEscapeDelayMs);
-    // The cursor would only blink wherever the last text ended; hidden where the terminal can.
+    // The cursor would only blink wherever the last text ended; hidden where the terminal can,
+    // and never moved back into place after a frame (every window has leaveok too).
     curs_set(0);
+    leaveok(stdscr, TRUE);
     prepareTerminalRestore(shellModes, capabilities({"sgr0", "cnorm", "rmkx", "rmcup"}));
     setTerminalTaken(true);
     turnReportsOff();

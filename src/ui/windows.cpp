@@ -7,8 +7,15 @@
 namespace pinfall::ui {
 namespace {
 
+// The cursor stays hidden: an update may leave it wherever its output ended, with no move sent to
+// put it at a window's cursor.
+WINDOW* withoutCursor(WINDOW* window) {
+    if (window != nullptr) leaveok(window, TRUE);
+    return window;
+}
+
 WINDOW* openWindow(const WindowPlace& place) {
-    WINDOW* window = newwin(place.rows, place.columns, place.top, place.left);
+    WINDOW* window = withoutCursor(newwin(place.rows, place.columns, place.top, place.left));
     if (window != nullptr) wborder(window, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ');
     return window;
 }
@@ -21,11 +28,12 @@ Windows createWindows() {
     windows.statusWindow = openWindow(kStatusPlace);
     windows.actionWindow = openWindow(kActionPlace);
     windows.hintWindow =
-        newwin(kHintPlace.rows, kHintPlace.columns, kHintPlace.top, kHintPlace.left);
+        withoutCursor(newwin(kHintPlace.rows, kHintPlace.columns, kHintPlace.top, kHintPlace.left));
     const bool wide = COLS >= kCoachScreenColumns;
     if (wide) {
         const int columns = std::min(COLS - kCoachPlace.left, kCoachMostColumns);
-        windows.coachWindow = newwin(kCoachPlace.rows, columns, kCoachPlace.top, kCoachPlace.left);
+        windows.coachWindow =
+            withoutCursor(newwin(kCoachPlace.rows, columns, kCoachPlace.top, kCoachPlace.left));
     }
     const bool allOpen = windows.matWindow != nullptr && windows.statusWindow != nullptr &&
                          windows.actionWindow != nullptr && windows.hintWindow != nullptr &&
