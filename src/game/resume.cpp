@@ -122,6 +122,24 @@ Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
     return result;
 }
 
+// The line that tells a player who starts a second game that the run is not lost: another game
+// has it open.
+std::string openElsewhereNotice(int fd) {
+    std::string problem;
+    const std::optional<std::string> text = readJournalText(fd, problem);
+    journal::Parsed parsed;
+    if (text) parsed = journal::parseJournal(*text);
+    std::string notice = "The run";
+    if (parsed.journal) {
+        notice += " started " + journal::readableTime(parsed.journal->header.startTime);
+    }
+    notice += " is open in another pinfall";
+    if (const std::optional<long> pid = lockHolder(fd)) {
+        notice += " (pid " + std::to_string(*pid) + ")";
+    }
+    return notice + ".";
+}
+
 }  // namespace
 
 RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
@@ -138,11 +156,14 @@ RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
             return search;
         }
         JournalFile file(fd, path);
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // another game is playing this run
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another game is playing this run
+            if (search.notice.empty()) search.notice = openElsewhereNotice(fd);
+            continue;
+        }
         Examined examined = examine(std::move(file), stateDir, now);
         if (examined.unfinished || !examined.notice.empty()) {
             search.unfinished = std::move(examined.unfinished);
-            search.notice = std::move(examined.notice);
+            if (!examined.notice.empty()) search.notice = std::move(examined.notice);
             return search;
         }
     }

@@ -33,7 +33,8 @@ struct UnfinishedRun {
 
 struct RunSearch {
     std::optional<UnfinishedRun> unfinished;
-    // One line for the player, or empty: a journal that was moved aside and why.
+    // One line for the player, or empty: a journal that was moved aside and why, or a run that
+    // another running game has open (when it started, and the game's pid).
     std::string notice;
 };
 

@@ -5,11 +5,14 @@
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace pinfall {
 namespace {
@@ -31,7 +34,35 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+// One line of /proc/locks: "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF", the device in hex.
+// A lock that waits for another has "->" after its number and holds nothing.
+std::optional<long> holderIn(const std::string& line, const struct stat& file) {
+    std::istringstream fields(line);
+    std::string number, type, kind, mode, fileId;
+    long pid = 0;
+    if (!(fields >> number >> type) || type == "->") return std::nullopt;
+    if (!(fields >> kind >> mode >> pid >> fileId) || pid <= 0) return std::nullopt;
+    unsigned deviceMajor = 0, deviceMinor = 0;
+    unsigned long inode = 0;
+    if (std::sscanf(fileId.c_str(), "%x:%x:%lu", &deviceMajor, &deviceMinor, &inode) != 3) {
+        return std::nullopt;
+    }
+    const bool same = deviceMajor == major(file.st_dev) && deviceMinor == minor(file.st_dev) &&
+                      inode == file.st_ino;
+    return same ? std::optional<long>(pid) : std::nullopt;
+}
+
 }  // namespace
+
+std::optional<long> lockHolder(int fd) {
+    struct stat file {};
+    if (fstat(fd, &file) != 0) return std::nullopt;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (const std::optional<long> pid = holderIn(line, file)) return pid;
+    }
+    return std::nullopt;
+}
 
 std::string defaultStateDir() {
     const char* state = std::getenv("XDG_STATE_HOME");

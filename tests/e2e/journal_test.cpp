@@ -286,8 +286,17 @@ TEST(TwoGames, KeepTheirJournalsApart) {
     ASSERT_TRUE(first.waitForText("SELECT WHAT TO DO"));
     play(first, {'1'});
     TmuxTerminal second(stateArgs(dir, 2));
-    // The first game's run is in use: no offer to continue it.
+    // The first game's run is in use: no offer to continue it, but a line that says where it is.
     ASSERT_TRUE(second.waitForText("SELECT WHAT TO DO")) << second.screenText();
+    std::string notice;  // the status window's rows below the menu, as one text
+    for (const std::string& row : second.screen()) {
+        if (row.size() > 20) notice += row.substr(20) + " ";
+    }
+    EXPECT_NE(notice.find("The run started 20"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("UTC is open in another pinfall (pid " + std::to_string(first.gamePid()) +
+                          ")."),
+              std::string::npos)
+        << notice;
     play(second, {'1', keys::Up});
     play(first, {keys::Down});
     const std::string firstJournal = test::readWholeFile(dir / "state/current.journal");
