@@ -61,6 +61,7 @@ def rows_of(results, output):
     journal_cost = journaled_pass["p50_us"] - plain_pass["p50_us"]
     plain_run = benchmark(results, "BM_LongRun/resume:0")
     resume = benchmark(results, "BM_LongRun/resume:1")
+    jump_back = benchmark(results, "BM_JumpBack/iterations:200/manual_time")
     return [
         ("match screen: median bytes per key, default / naive",
          f"{median_default:g} / {median_naive:g} = {100 * ratio:.1f}%", "<= 2%", ratio <= 0.02),
@@ -102,6 +103,9 @@ def rows_of(results, output):
         ("20,000 keys: played plain / resumed from the journal",
          f"{plain_run['real_time']:.1f} / {resume['real_time']:.1f} ms", "<= 100 ms (resume)",
          resume["real_time"] <= 100),
+        ("viewer: jump back on a journal of 100,000 keys, p50 / max",
+         f"{jump_back['p50_us'] / 1000:.2f} / {jump_back['max_us'] / 1000:.2f} ms", "<= 100 ms (max)",
+         jump_back["max_us"] <= 100_000),
     ]
 
 

@@ -20,23 +20,6 @@ namespace pinfall {
 namespace {
 
 // current.journal first, then the journals of games that ran beside another: current-N.journal.
-std::vector<std::string> liveJournalNames(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* listing = opendir(dir.c_str())) {
-        while (const dirent* entry = readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name.starts_with("current-") && name.ends_with(".journal") &&
-                name.find_first_not_of("0123456789", 8) == name.size() - 8 && name.size() > 16) {
-                names.push_back(name);
-            }
-        }
-        closedir(listing);
-    }
-    std::sort(names.begin(), names.end());
-    names.insert(names.begin(), kLiveJournal);
-    return names;
-}
-
 std::string brokenNotice(const std::string& problem, const std::string& movedTo) {
     if (movedTo.empty()) {
         return "The unfinished run could not be continued: " + problem +
@@ -141,6 +124,23 @@ std::string openElsewhereNotice(int fd) {
 }
 
 }  // namespace
+
+std::vector<std::string> liveJournalNames(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(dir.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name.starts_with("current-") && name.ends_with(".journal") &&
+                name.find_first_not_of("0123456789", 8) == name.size() - 8 && name.size() > 16) {
+                names.push_back(name);
+            }
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    names.insert(names.begin(), kLiveJournal);
+    return names;
+}
 
 RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
     RunSearch search;

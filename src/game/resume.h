@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "game/journal.h"
@@ -37,6 +38,10 @@ struct RunSearch {
     // another running game has open (when it started, and the game's pid).
     std::string notice;
 };
+
+// The names of the journals of runs that may be going on in `dir`: current.journal first, then
+// current-N.journal, whether or not they exist.
+std::vector<std::string> liveJournalNames(const std::string& dir);
 
 // Looks for a journal of an unfinished run that no running game holds. Journals of runs that had
 // ended are moved into runs/; a journal that cannot be continued is moved aside as

@@ -20,9 +20,11 @@
 #include "ui/key_filter.h"
 #include "ui/key_input.h"
 #include "ui/key_wait.h"
+#include "ui/replay_export.h"
 #include "ui/replay_viewer.h"
 #include "ui/resume_view.h"
 #include "ui/run_reports.h"
+#include "ui/run_watch.h"
 #include "ui/signals.h"
 #include "ui/terminal.h"
 
@@ -194,6 +196,16 @@ int records(const CommandLine& commandLine) {
     return printRecords(dir);
 }
 
+// Follows a run being played in the state directory.
+int watchRuns(const CommandLine& commandLine) {
+    const std::string dir = commandLine.stateDir.value_or(defaultStateDir());
+    if (dir.empty()) {
+        std::cerr << "pinfall: no home directory is known: give --state-dir DIR\n";
+        return kExitUsage;
+    }
+    return watchLiveRuns(dir);
+}
+
 int run(int argc, char** argv) {
     const CommandLine commandLine =
         parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -206,7 +218,17 @@ int run(int argc, char** argv) {
             std::cerr << commandLine.error << '\n' << kTryHelpLine << '\n';
             return kExitUsage;
         case CommandLine::Action::Replay:
-            return watchJournalFile(commandLine.journalFile);
+            return watchJournalFile(commandLine.journalFile,
+                                    {commandLine.playAtOnce, commandLine.exitAtEnd,
+                                     commandLine.pace.value_or(kDefaultPace), commandLine.follow});
+        case CommandLine::Action::Screen:
+            return printJournalScreen(commandLine.journalFile, commandLine.screenAfterKey);
+        case CommandLine::Action::ExportCast:
+            return exportJournalCast(commandLine.journalFile, commandLine.castFile,
+                                     commandLine.columns, commandLine.rows,
+                                     commandLine.pace.value_or(kDefaultPace));
+        case CommandLine::Action::Watch:
+            return watchRuns(commandLine);
         case CommandLine::Action::Check:
             return checkJournalFile(commandLine.journalFile);
         case CommandLine::Action::Records:

@@ -1,7 +1,9 @@
 // The command line: options to play with a fixed seed, where or whether to keep the journal, to
-// watch or check a journal, to print the career records, help or the version.
+// watch, check, print or record a journal, to follow the runs being played, to print the career
+// records, help or the version.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,13 +12,34 @@
 namespace pinfall::ui {
 
 struct CommandLine {
-    enum class Action { Play, Replay, Check, Records, Help, Version, Fail };
+    enum class Action {
+        Play,
+        Replay,
+        Check,
+        Screen,
+        ExportCast,
+        Watch,
+        Records,
+        Help,
+        Version,
+        Fail
+    };
     Action action = Action::Play;
     std::optional<std::uint32_t> seed;    // set by --seed; otherwise a fresh seed for each run
     std::optional<std::string> stateDir;  // set by --state-dir
     bool noJournal = false;               // set by --no-journal
     std::string journalFile;              // set by --replay FILE
-    std::string error;                    // one line, set when action is Fail
+    // With --replay: --play, --pace N, --exit-at-end and --follow for the viewer.
+    bool playAtOnce = false;
+    std::optional<int> pace;
+    bool exitAtEnd = false;
+    bool follow = false;
+    // --screen N|end: the screen after key N, or after the last key when empty.
+    std::optional<std::size_t> screenAfterKey;
+    std::string castFile;  // --export-cast OUT
+    int columns = 120;     // --size COLSxROWS, with --export-cast
+    int rows = 30;
+    std::string error;  // one line, set when action is Fail
 };
 
 // Reads the arguments that follow the program name; `--` ends the options. Pure: prints nothing.

@@ -127,9 +127,13 @@ std::vector<HelpLine> helpPage(GameScreen screen) {
 }
 
 void drawHelpPage(WINDOW* window, const Game& game) {
+    drawHelpLines(window, helpPage(game.gameScreen));
+}
+
+void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines) {
     werase(window);
     int row = 0;
-    for (const HelpLine& line : helpPage(game.gameScreen)) {
+    for (const HelpLine& line : lines) {
         wmove(window, row++, 0);
         putRoleText(window, Role::Heading, line.text.substr(0, line.headingLength));
         putText(window, line.text.substr(line.headingLength));

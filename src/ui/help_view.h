@@ -26,6 +26,9 @@ std::vector<HelpLine> helpPage(GameScreen screen);
 // Draws the page for the current screen over the whole of stdscr-sized `window`.
 void drawHelpPage(WINDOW* window, const Game& game);
 
+// Draws any page of such lines over the whole of `window`.
+void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines);
+
 // Writes the hint into its window.
 void drawHelpHint(WINDOW* window);
 

@@ -7,7 +7,8 @@
 
 namespace pinfall::ui {
 
-NextKey waitForKey(Terminal& terminal, const std::function<void()>& redraw, int timeoutMs) {
+NextKey waitForKey(Terminal& terminal, const std::function<void()>& redraw, int timeoutMs,
+                   int otherFd) {
     for (;;) {
         if (caughtSignal() != 0) return {ERR, kSignalStatusBase + caughtSignal()};
         if (takeSuspendRequest()) {
@@ -22,9 +23,11 @@ NextKey waitForKey(Terminal& terminal, const std::function<void()>& redraw, int 
         }
         const KeyRead read = readKey();
         if (read.kind == KeyReadKind::Key) return {read.key, std::nullopt};
-        const InputWait wait =
-            read.kind == KeyReadKind::Failed ? InputWait::Gone : waitForInputOrSignal(timeoutMs);
+        const InputWait wait = read.kind == KeyReadKind::Failed
+                                   ? InputWait::Gone
+                                   : waitForInputOrSignal(timeoutMs, otherFd);
         if (wait == InputWait::TimedOut) return {ERR, std::nullopt, true};
+        if (wait == InputWait::Other) return {ERR, std::nullopt, false, true};
         // The terminal is gone: reading again would only fail.
         if (wait == InputWait::Gone) {
             awaitHangUpSignal();

@@ -10,6 +10,7 @@
 #include "game/run_record.h"
 #include "model/keys.h"
 #include "ui/app.h"
+#include "ui/help_view.h"
 #include "ui/key_filter.h"
 #include "ui/key_input.h"
 #include "ui/key_wait.h"
@@ -19,29 +20,80 @@
 namespace pinfall::ui {
 namespace {
 
-// The pace one step up or down the ladder, held at its ends.
+struct KeyHelp {
+    const char* keys;
+    const char* what;
+};
+
+// The viewer's keys as its help page lists them.
+constexpr KeyHelp kViewerKeys[] = {
+    {"Space", "play or pause"},
+    {".", "one key on (pauses)"},
+    {",", "one key back (pauses)"},
+    {"> <", "the next or the previous turn end"},
+    {"] [", "the next or the previous match"},
+    {"Home End", "the first or the last key"},
+    {"+ -", "play faster or slower: 1, 2, 5, 10, 20 or 50 keys a second"},
+    {"r", "the player's own pace (pauses over 2 s shortened) or the fixed pace"},
+    {"?", "this page; any key closes it"},
+    {"q Escape", "leave"},
+};
+
+// The pace one step up or down the ladder (from a pace off the ladder, the nearest step that
+// way), held at its ends.
 int nextPace(int pace, int step) {
-    const auto at = std::find(std::begin(kPaces), std::end(kPaces), pace);
-    const auto index = std::clamp<std::ptrdiff_t>(std::distance(std::begin(kPaces), at) + step, 0,
-                                                  std::size(kPaces) - 1);
-    return kPaces[index];
+    if (step > 0) {
+        const auto up = std::upper_bound(std::begin(kPaces), std::end(kPaces), pace);
+        return up == std::end(kPaces) ? kPaces[std::size(kPaces) - 1] : *up;
+    }
+    const auto down = std::lower_bound(std::begin(kPaces), std::end(kPaces), pace);
+    return down == std::begin(kPaces) ? kPaces[0] : *std::prev(down);
 }
 
-void show(const Terminal& terminal, const Viewer& viewer) {
-    showFrame(terminal, *viewer.game, viewerStatus(viewer));
+bool hasRealPace(const Viewer& viewer) {
+    return std::any_of(viewer.keyGapsMs.begin(), viewer.keyGapsMs.end(),
+                       [](const std::optional<int>& gap) { return gap.has_value(); });
+}
+
+std::string stateWord(const Viewer& viewer) {
+    const ReplayCursor& cursor = *viewer.cursor;
+    if (cursor.atEnd() && viewer.following && viewer.playing) return "live";
+    if (cursor.atEnd() && !viewer.following) return "end";
+    const std::string pace = viewer.realPace ? "real pace" : std::to_string(viewer.pace) + "/s";
+    return (viewer.playing ? "playing " : "paused ") + pace;
+}
+
+void seekTo(Viewer& viewer, std::size_t key) {
+    viewer.playing = false;
+    viewer.cursor->seek(key);
+}
+
+void showViewer(const Terminal& terminal, const Viewer& viewer) {
+    const FrameOverlay overlay{viewerStatus(viewer), viewerHelpPage()};
+    showFrame(terminal, viewer.cursor->game(), &overlay);
 }
 
 // Until the viewer leaves, a signal ends it or the input ends; returns the exit status. While it
 // plays, a wait for a key that runs out of time hands the next key of the journal to the game.
 int viewerLoop(Terminal& terminal, Viewer& viewer) {
-    const auto redraw = [&] { show(terminal, viewer); };
+    const auto redraw = [&] { showViewer(terminal, viewer); };
     redraw();
     for (;;) {
-        const NextKey next = waitForKey(terminal, redraw, viewer.playing ? 1000 / viewer.pace : -1);
+        const bool atEnd = viewer.cursor->atEnd();
+        if (atEnd && (viewer.exitAtEnd || !viewer.ending.empty())) return 0;
+        const int changes = viewer.following ? viewer.tail->changeFd() : -1;
+        const NextKey next = waitForKey(terminal, redraw, waitBeforeNextKey(viewer), changes);
         if (next.endStatus) return *next.endStatus;
-        if (next.timedOut) {
+        if (next.otherReady) {
+            std::string problem;
+            if (const std::optional<journal::Journal> grown = viewer.tail->readNew(problem)) {
+                takeGrowth(viewer, *grown);
+            }
+        } else if (next.timedOut) {
             playNextKey(viewer);
-        } else if (next.key == KEY_RESIZE || next.key == kRepaintKey) {
+        } else if (next.key == KEY_RESIZE || next.key == kRepaintKey || next.key == kHelpKey ||
+                   terminal.helpOpen) {
+            // The terminal's keys, and the help page's; under a size notice the viewer goes on.
             filterKey(terminal, next.key);
         } else if (handleViewerKey(viewer, next.key) == ViewerKey::Leave) {
             return 0;
@@ -52,40 +104,107 @@ int viewerLoop(Terminal& terminal, Viewer& viewer) {
 
 }  // namespace
 
-std::string viewerStatus(const Viewer& viewer) {
-    return "key " + std::to_string(viewer.played) + "/" +
-           std::to_string(viewer.journal->keys.size()) + " " + std::to_string(viewer.pace) + "/s";
+std::vector<std::string> viewerStatus(const Viewer& viewer) {
+    const ReplayCursor& cursor = *viewer.cursor;
+    std::vector<std::string> lines{stateWord(viewer), "key " + std::to_string(cursor.played()) +
+                                                          "/" + std::to_string(cursor.total())};
+    if (cursor.matchNumber() > 0) {
+        std::string where = "match " + std::to_string(cursor.matchNumber());
+        if (cursor.game().gameScreen == Match) {
+            where += " turn " + std::to_string(cursor.turnNumber());
+        }
+        lines.push_back(where);
+    }
+    return lines;
 }
 
-void playNextKey(Viewer& viewer) {
-    const std::vector<int>& keys = viewer.journal->keys;
-    if (viewer.played < keys.size()) runPass(*viewer.game, keys[viewer.played++]);
-    if (viewer.played == keys.size()) viewer.playing = false;
+std::vector<HelpLine> viewerHelpPage() {
+    std::vector<HelpLine> page{{"REPLAY KEYS", 11}, {"", 0}};
+    for (const KeyHelp& key : kViewerKeys) {
+        std::string keys = key.keys;
+        keys.resize(12, ' ');
+        page.push_back({keys + key.what, 0});
+    }
+    page.push_back({"", 0});
+    page.push_back(
+        {"The status below the mat: playing, paused, live (the run is being played now) or", 0});
+    page.push_back({"end, the key shown of all keys, the pace, and the match and turn.", 0});
+    return page;
 }
 
-void jumpToTurnEnd(Viewer& viewer) {
-    while (viewer.played < viewer.journal->keys.size()) {
-        const PassMark before = markPass(*viewer.game);
-        playNextKey(viewer);
-        if (passEndedTurn(before, *viewer.game)) return;
+void takeGrowth(Viewer& viewer, const journal::Journal& grown) {
+    ReplayCursor& cursor = *viewer.cursor;
+    const bool live = cursor.atEnd() && viewer.playing;
+    cursor.addKeys(grown.keys);
+    const std::vector<std::optional<int>> gaps = keyGapsOf(grown);
+    viewer.keyGapsMs.insert(viewer.keyGapsMs.end(), gaps.begin(), gaps.end());
+    if (live) cursor.seek(cursor.total());
+    if (!grown.ending.empty()) {
+        viewer.ending = grown.ending;
+        viewer.following = false;
     }
 }
 
+std::string endedRunLine(const Viewer& viewer) {
+    const std::string keys = std::to_string(viewer.cursor->total()) + " keys";
+    return viewer.ending == journal::kEndedByExit
+               ? "pinfall: the run ended with 2:Exit after " + keys
+               : "pinfall: the run was abandoned after " + keys;
+}
+
+int waitBeforeNextKey(const Viewer& viewer) {
+    const ReplayCursor& cursor = *viewer.cursor;
+    if (!viewer.playing || cursor.atEnd()) return -1;
+    if (viewer.realPace && cursor.played() < viewer.keyGapsMs.size()) {
+        if (const std::optional<int> gap = viewer.keyGapsMs[cursor.played()]) {
+            return std::clamp(*gap, 0, kLongestGapMs);
+        }
+    }
+    return 1000 / viewer.pace;
+}
+
+void playNextKey(Viewer& viewer) {
+    viewer.cursor->stepForward();
+    if (viewer.cursor->atEnd() && !viewer.following) viewer.playing = false;
+}
+
 ViewerKey handleViewerKey(Viewer& viewer, int key) {
+    ReplayCursor& cursor = *viewer.cursor;
     switch (key) {
         case ' ':
-            viewer.playing = !viewer.playing && viewer.played < viewer.journal->keys.size();
+            viewer.playing = !viewer.playing && (!cursor.atEnd() || viewer.following);
             break;
         case '.':
-            viewer.playing = false;
-            playNextKey(viewer);
+            seekTo(viewer, cursor.played() + 1);
+            break;
+        case ',':
+            seekTo(viewer, cursor.played() == 0 ? 0 : cursor.played() - 1);
+            break;
+        case '>':
+            seekTo(viewer, cursor.nextTurnEnd());
+            break;
+        case '<':
+            seekTo(viewer, cursor.previousTurnEnd());
+            break;
+        case ']':
+            seekTo(viewer, cursor.nextMatchStart());
+            break;
+        case '[':
+            seekTo(viewer, cursor.previousMatchStart());
+            break;
+        case KEY_HOME:
+            seekTo(viewer, 0);
+            break;
+        case KEY_END:
+            seekTo(viewer, cursor.total());
             break;
         case '+':
         case '-':
             viewer.pace = nextPace(viewer.pace, key == '+' ? 1 : -1);
+            viewer.realPace = false;
             break;
-        case '>':
-            jumpToTurnEnd(viewer);
+        case 'r':
+            viewer.realPace = !viewer.realPace && hasRealPace(viewer);
             break;
         case 'q':
         case keys::Escape:
@@ -96,8 +215,9 @@ ViewerKey handleViewerKey(Viewer& viewer, int key) {
     return ViewerKey::Handled;
 }
 
-int watchJournalFile(const std::string& path) {
-    const journal::Parsed parsed = loadJournal(path);
+std::optional<journal::Journal> loadCheckedJournal(const std::string& path,
+                                                   const std::string& verb) {
+    journal::Parsed parsed = loadJournal(path);
     std::string problem = parsed.problem;
     if (parsed.journal) {
         const ReplayResult check = replayJournal(*parsed.journal, *std::make_unique<Game>());
@@ -106,9 +226,40 @@ int watchJournalFile(const std::string& path) {
         }
     }
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot replay " << path << ": " << problem << '\n';
-        return 1;
+        std::cerr << "pinfall: cannot " << verb << " " << path << ": " << problem << '\n';
+        return std::nullopt;
     }
+    return std::move(parsed.journal);
+}
+
+std::vector<std::optional<int>> keyGapsOf(const journal::Journal& journal) {
+    return std::vector<std::optional<int>>(journal.keys.size());
+}
+
+// The journal at `path` opened to be followed, read so far, every digest checked; nothing after
+// one line on stderr when it cannot be.
+std::optional<journal::Journal> startFollowing(const std::string& path,
+                                               std::optional<JournalTail>& tail) {
+    std::string problem;
+    tail = JournalTail::open(path, problem);
+    std::optional<journal::Journal> journal;
+    if (tail) journal = tail->readNew(problem);
+    if (journal) {
+        const ReplayResult check = replayJournal(*journal, *std::make_unique<Game>());
+        if (check.mismatchAfterKey) problem = mismatchProblem(*journal, *check.mismatchAfterKey);
+    }
+    if (!problem.empty()) {
+        std::cerr << "pinfall: cannot follow " << path << ": " << problem << '\n';
+        return std::nullopt;
+    }
+    return journal;
+}
+
+int watchJournalFile(const std::string& path, const ReplayOptions& options) {
+    std::optional<JournalTail> tail;
+    const std::optional<journal::Journal> journal =
+        options.follow ? startFollowing(path, tail) : loadCheckedJournal(path, "replay");
+    if (!journal) return 1;
     std::string noTerminal = terminalProblem();
     if (noTerminal.empty()) noTerminal = claimTerminal();
     if (!noTerminal.empty()) {
@@ -116,13 +267,24 @@ int watchJournalFile(const std::string& path) {
         return kExitNoTerminal;
     }
     // A game of its own: the run-wide values of one that has played keys stay as they were.
-    const auto game = std::make_unique<Game>();
-    startRun(*game, parsed.journal->header.seed);
-    Viewer viewer{&*parsed.journal, game.get()};
+    ReplayCursor cursor(journal->header.seed);
+    cursor.addKeys(journal->keys);
+    Viewer viewer{&cursor, keyGapsOf(*journal)};
+    viewer.playing = options.play;
+    viewer.pace = options.pace;
+    viewer.exitAtEnd = options.exitAtEnd;
+    // Following a run still being played: live at its end, unless asked to play it from the start.
+    if (options.follow && journal->ending.empty()) {
+        viewer.following = true;
+        viewer.tail = &*tail;
+        viewer.playing = true;
+        if (!options.play) cursor.seek(cursor.total());
+    }
     installSignalHandlers();
     Terminal terminal = openTerminal();
     const int status = viewerLoop(terminal, viewer);
     closeTerminal(terminal);
+    if (status == 0 && !viewer.ending.empty()) std::cout << endedRunLine(viewer) << std::endl;
     return status;
 }
 

@@ -144,17 +144,21 @@ bool takeResizeNote() {
     return noted;
 }
 
-InputWait waitForInputOrSignal(int timeoutMs) {
+InputWait waitForInputOrSignal(int timeoutMs, int otherFd) {
     const sigset_t handled = handledSignals();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &handled, &before);
     InputWait result = InputWait::Interrupted;
     if (caught == 0 && suspendAsked == 0 && resizeNoted == 0) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
+        pollfd inputs[2] = {{STDIN_FILENO, POLLIN, 0}, {otherFd, POLLIN, 0}};
+        const pollfd& input = inputs[0];
         const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1'000'000L};
-        const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, &before);
+        const int ready =
+            ppoll(inputs, otherFd < 0 ? 1 : 2, timeoutMs < 0 ? nullptr : &timeout, &before);
         // A hung-up terminal also reads as readable, at end of file for ever.
-        if (ready > 0) {
+        if (ready > 0 && input.revents == 0) {
+            result = InputWait::Other;
+        } else if (ready > 0) {
             const bool gone = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
             result = gone ? InputWait::Gone : InputWait::Ready;
         } else if (ready == 0) {

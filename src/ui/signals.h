@@ -30,13 +30,15 @@ enum class InputWait {
     Ready,        // standard input has something to read
     Interrupted,  // a signal arrived, or one was already waiting to be handled
     Gone,         // the terminal hung up or failed: nothing will ever be read
+    Other,        // the other descriptor waited on can be read
     TimedOut,     // neither within the time given
 };
 
 // Waits until standard input can be read or a signal arrives, for at most `timeoutMs`
 // milliseconds when it is not negative. The signals are blocked between the check of their flags
-// and the wait, so one that lands in between still ends the wait.
-InputWait waitForInputOrSignal(int timeoutMs = -1);
+// and the wait, so one that lands in between still ends the wait. With `otherFd`, also until that
+// descriptor can be read (standard input first when both can).
+InputWait waitForInputOrSignal(int timeoutMs = -1, int otherFd = -1);
 
 // A terminal wakes its readers when it hangs up and sends SIGHUP only after: waits a moment
 // (0.1 s at most) for an ending signal, so that the game ends by it.

@@ -68,9 +68,23 @@ void resendCursorState() {
 }
 
 // The help page lies on stdscr, over the whole screen.
-void drawHelpScreen(const Game& game) {
-    drawHelpPage(stdscr, game);
+void drawHelpScreen(const Game& game, const FrameOverlay* overlay) {
+    if (overlay != nullptr) {
+        drawHelpLines(stdscr, overlay->helpPage);
+    } else {
+        drawHelpPage(stdscr, game);
+    }
     wnoutrefresh(stdscr);
+}
+
+// The status lines take the last rows of the corner window.
+void drawOverlayStatus(WINDOW* window, const std::vector<std::string>& lines) {
+    int row = getmaxy(window) - static_cast<int>(lines.size());
+    for (const std::string& line : lines) {
+        wmove(window, row++, 0);
+        wclrtoeol(window);
+        putText(window, line.substr(0, static_cast<std::size_t>(getmaxx(window))));
+    }
 }
 
 }  // namespace
@@ -187,20 +201,19 @@ std::string tooLargeNotice(int rows, int columns) {
            std::to_string(rows);
 }
 
-void showFrame(const Terminal& terminal, const Game& game, const std::string& cornerStatus) {
+void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* overlay) {
     OutputGuard output;
     if (terminal.tooSmall || terminal.tooLarge) {
         drawSizeNotice(terminal);
     } else if (terminal.helpOpen) {
-        drawHelpScreen(game);
+        drawHelpScreen(game, overlay);
     } else if (kNaiveRedraw) {
         showNaiveFrame(terminal.windows, game);
         return;
     } else {
         drawCurrentScreen(terminal.windows, game);
-        if (!cornerStatus.empty()) {
-            werase(terminal.windows.hintWindow);
-            putText(terminal.windows.hintWindow, cornerStatus);
+        if (overlay != nullptr && terminal.windows.hintWindow != nullptr) {
+            drawOverlayStatus(terminal.windows.hintWindow, overlay->status);
         }
         queueWindows(terminal.windows);
     }

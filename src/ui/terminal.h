@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/game.h"
+#include "ui/help_view.h"
 #include "ui/windows.h"
 
 namespace pinfall::ui {
@@ -77,8 +79,16 @@ std::string sizeNotice(int rows, int columns);
 // The notice shown instead of the game on a terminal larger than kMostRows x kMostColumns.
 std::string tooLargeNotice(int rows, int columns);
 
+// What the replay viewer lays over the game's frame: its status lines at the foot of the corner
+// below the mat (under the help hint and the state of the match) and its own help page in place
+// of the game's.
+struct FrameOverlay {
+    std::vector<std::string> status;
+    std::vector<HelpLine> helpPage;
+};
+
 // Shows the present: the size notice, the help page or the current screen of the game, in one
-// update. A corner status, when given, stands below the mat in place of the help hint.
-void showFrame(const Terminal& terminal, const Game& game, const std::string& cornerStatus = {});
+// update, with the overlay when one is given.
+void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* overlay = nullptr);
 
 }  // namespace pinfall::ui

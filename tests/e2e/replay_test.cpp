@@ -36,15 +36,22 @@ std::vector<std::string> withoutCorner(std::vector<std::string> screen) {
     return screen;
 }
 
+// The viewer's status: its first two lines at the foot of the corner, below the state of the
+// match, joined by a blank ("paused 5/s key 3/14").
 std::string cornerOf(const std::vector<std::string>& screen) {
-    if (screen.size() <= kCornerTop) return "";
-    const std::string line = screen[kCornerTop].substr(0, kCornerColumns);
-    return line.substr(0, line.find_last_not_of(' ') + 1);
+    std::vector<std::string> lines;
+    for (std::size_t row = kCornerTop + 5; row < screen.size(); ++row) {
+        std::string line = screen[row].substr(0, kCornerColumns);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines.size() < 2 ? "" : lines[0] + " " + lines[1];
 }
 
-std::string statusText(std::size_t played, std::size_t total, int pace) {
-    return "key " + std::to_string(played) + "/" + std::to_string(total) + " " +
-           std::to_string(pace) + "/s";
+std::string statusText(std::size_t played, std::size_t total, int pace,
+                       const std::string& state = "paused") {
+    const std::string how = state == "end" ? "end" : state + " " + std::to_string(pace) + "/s";
+    return how + " key " + std::to_string(played) + "/" + std::to_string(total);
 }
 
 // The code of the last key, shown at the end of the match screen's status window.
@@ -78,7 +85,7 @@ TEST(Replay, ShowsTheLiveRunsScreensKeyByKey) {
     const std::size_t total = keys.size();
     for (std::size_t played = 0; played <= total; ++played) {
         if (played > 0) viewer.sendKeys({"."});
-        const std::string status = statusText(played, total, 5);
+        const std::string status = statusText(played, total, 5, played == total ? "end" : "paused");
         const auto screen =
             viewer.waitForScreen([&](const auto& s) { return cornerOf(s) == status; });
         ASSERT_EQ(cornerOf(screen), status) << viewer.screenText();
@@ -112,9 +119,8 @@ class ViewerKeys : public ::testing::Test {
         Game game;
         startRun(game, journal.header.seed);
         for (std::size_t i = 0; i < journal.keys.size(); ++i) {
-            const PassMark before = markPass(game);
-            runPass(game, journal.keys[i]);
-            if (i >= played && passEndedTurn(before, game)) return i + 1;
+            const bool turnEnded = runPass(game, journal.keys[i]).turnEnded;
+            if (i >= played && turnEnded) return i + 1;
         }
         return journal.keys.size();
     }
@@ -139,11 +145,12 @@ TEST_F(ViewerKeys, PauseStepPaceJumpAndLeave) {
 
     // Playing advances by itself; paused, only '.' moves on, by one key.
     viewer.sendKeys({"Space"});
-    viewer.waitForScreen([&](const auto& s) { return cornerOf(s) != statusText(0, total, 5); });
+    viewer.waitForScreen(
+        [&](const auto& s) { return cornerOf(s).find(" key 0/") == std::string::npos; });
     viewer.sendKeys({"Space"});
     ASSERT_TRUE(viewer.waitForInputRead());
     const std::string paused = cornerOf(viewer.screen());
-    const std::size_t at = std::stoul(paused.substr(4));
+    const std::size_t at = std::stoul(paused.substr(paused.find("key ") + 4));
     ASSERT_GT(at, 0u);
     ASSERT_LT(at + 1, total);
     viewer.sendKeys({"."});
@@ -161,24 +168,28 @@ TEST_F(ViewerKeys, PauseStepPaceJumpAndLeave) {
 
 TEST_F(ViewerKeys, PlaysToTheEndAndEscapeLeaves) {
     TmuxTerminal viewer({"--replay", path});
-    ASSERT_TRUE(viewer.waitForText(statusText(0, total, 5)));
+    ASSERT_TRUE(waitForStatus(viewer, statusText(0, total, 5)) == statusText(0, total, 5));
     viewer.sendKeys({"+", "+", "+", "Space"});
-    EXPECT_TRUE(viewer.waitForText(statusText(total, total, 50), 10s)) << viewer.screenText();
+    viewer.waitForScreen(
+        [&](const auto& s) { return cornerOf(s) == statusText(total, total, 50, "end"); }, 10s);
+    EXPECT_EQ(cornerOf(viewer.screen()), statusText(total, total, 50, "end"))
+        << viewer.screenText();
     viewer.sendKeys({"Escape"});
     EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
 }
 
 TEST_F(ViewerKeys, AResizeShowsTheSizeNoticeThenTheReplayAgain) {
     TmuxTerminal viewer({"--replay", path});
-    ASSERT_TRUE(viewer.waitForText(statusText(0, total, 5)));
+    ASSERT_TRUE(waitForStatus(viewer, statusText(0, total, 5)) == statusText(0, total, 5));
     viewer.sendKeys({"1"});  // not a viewer key: nothing reaches the game
     viewer.sendKeys({"."});
-    ASSERT_TRUE(viewer.waitForText(statusText(1, total, 5)));
+    ASSERT_TRUE(waitForStatus(viewer, statusText(1, total, 5)) == statusText(1, total, 5));
     viewer.resize(100, 20);
     EXPECT_TRUE(viewer.waitForText("pinfall needs a terminal of 120x30; this one is 100x20"));
     viewer.sendKeys({"."});  // the viewer goes on under the notice
     viewer.resize(160, 30);
-    EXPECT_TRUE(viewer.waitForText(statusText(2, total, 5))) << viewer.screenText();
+    EXPECT_TRUE(waitForStatus(viewer, statusText(2, total, 5)) == statusText(2, total, 5))
+        << viewer.screenText();
     // The coach panel stands right of the game on a wide terminal, as in play.
     EXPECT_FALSE(from(viewer.screen(), 0, 120).empty()) << viewer.screenText();
     viewer.sendKeys({"q"});
@@ -187,7 +198,7 @@ TEST_F(ViewerKeys, AResizeShowsTheSizeNoticeThenTheReplayAgain) {
 
 TEST_F(ViewerKeys, ASignalEndsTheViewerAsItEndsTheGame) {
     TmuxTerminal viewer({"--replay", path});
-    ASSERT_TRUE(viewer.waitForText(statusText(0, total, 5)));
+    ASSERT_TRUE(waitForStatus(viewer, statusText(0, total, 5)) == statusText(0, total, 5));
     viewer.sendKeys({"Space"});
     ASSERT_TRUE(viewer.waitForInputRead());
     kill(viewer.gamePid(), SIGTERM);
@@ -203,8 +214,9 @@ TEST_F(ViewerKeys, AClosedTerminalEndsTheViewerAtOnce) {
         options.blockHangUp = blockHangUp;
         PtyChild child = startOnPty({"--replay", path}, options);
         ASSERT_GT(child.pid, 0);
-        const std::string seen = readUntil(child.master, statusText(0, total, 5));
-        ASSERT_NE(seen.find(statusText(0, total, 5)), std::string::npos) << seen;
+        const std::string firstKey = "key 0/" + std::to_string(total);
+        const std::string seen = readUntil(child.master, firstKey);
+        ASSERT_NE(seen.find(firstKey), std::string::npos) << seen;
         ASSERT_EQ(write(child.master, "+++ ", 4), 4);  // playing at 50 keys a second
         close(child.master);
         const Reaped reaped = reap(child.pid, 2s);

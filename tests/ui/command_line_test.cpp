@@ -87,7 +87,67 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--records", "--replay", "a"},
              Action::Fail,
              std::nullopt,
-             "--records goes with neither"}));
+             "--records goes with neither"},
+        Case{{"--replay", "a", "--screen", "end"}, Action::Screen, std::nullopt, ""},
+        Case{{"--replay", "a", "--screen=0"}, Action::Screen, std::nullopt, ""},
+        Case{{"--replay", "a", "--screen", "-1"}, Action::Fail, std::nullopt, "'-1'"},
+        Case{{"--replay", "a", "--screen", "last"}, Action::Fail, std::nullopt, "'last'"},
+        Case{{"--screen", "3"}, Action::Fail, std::nullopt, "--screen needs --replay"},
+        Case{{"--replay", "a", "--export-cast", "o"}, Action::ExportCast, std::nullopt, ""},
+        Case{{"--replay", "a", "--export-cast", "o", "--size", "160x40"},
+             Action::ExportCast,
+             std::nullopt,
+             ""},
+        Case{{"--replay", "a", "--export-cast", "o", "--size", "100x30"},
+             Action::Fail,
+             std::nullopt,
+             "'100x30'"},
+        Case{{"--replay", "a", "--export-cast", "o", "--size", "120"},
+             Action::Fail,
+             std::nullopt,
+             "'120'"},
+        Case{{"--replay", "a", "--size", "120x30"},
+             Action::Fail,
+             std::nullopt,
+             "--size goes with --export-cast"},
+        Case{{"--replay", "a", "--export-cast", ""},
+             Action::Fail,
+             std::nullopt,
+             "--export-cast needs a value"},
+        Case{{"--replay", "a", "--check", "--screen", "1"},
+             Action::Fail,
+             std::nullopt,
+             "only one of"},
+        Case{{"--replay", "a", "--follow", "--export-cast", "o"},
+             Action::Fail,
+             std::nullopt,
+             "only one of"},
+        Case{{"--replay", "a", "--play", "--pace", "50", "--exit-at-end", "--follow"},
+             Action::Replay,
+             std::nullopt,
+             ""},
+        Case{{"--replay", "a", "--pace", "0"}, Action::Fail, std::nullopt, "'0'"},
+        Case{{"--replay", "a", "--pace", "51"}, Action::Fail, std::nullopt, "'51'"},
+        Case{{"--play"}, Action::Fail, std::nullopt, "--play needs --replay"},
+        Case{{"--follow"}, Action::Fail, std::nullopt, "--follow needs --replay"},
+        Case{{"--watch"}, Action::Watch, std::nullopt, ""},
+        Case{{"--watch", "--state-dir", "/s"}, Action::Watch, std::nullopt, ""},
+        Case{{"--watch", "--replay", "a"}, Action::Fail, std::nullopt, "--watch goes without"}));
+
+TEST(CommandLine, ReplayOptionsKeepTheirValues) {
+    const CommandLine screen = parseCommandLine({"--replay", "j", "--screen", "42"});
+    EXPECT_EQ(screen.screenAfterKey, std::optional<std::size_t>(42));
+    EXPECT_FALSE(parseCommandLine({"--replay", "j", "--screen", "end"}).screenAfterKey);
+    const CommandLine cast = parseCommandLine(
+        {"--replay", "j", "--export-cast", "o.cast", "--size=200x50", "--pace=20"});
+    EXPECT_EQ(cast.castFile, "o.cast");
+    EXPECT_EQ(cast.columns, 200);
+    EXPECT_EQ(cast.rows, 50);
+    EXPECT_EQ(cast.pace, std::optional<int>(20));
+    const CommandLine play =
+        parseCommandLine({"--replay", "j", "--play", "--exit-at-end", "--follow"});
+    EXPECT_TRUE(play.playAtOnce && play.exitAtEnd && play.follow);
+}
 
 TEST(CommandLine, ReplayKeepsItsFile) {
     EXPECT_EQ(parseCommandLine({"--replay", "runs/a b.journal", "--check"}).journalFile,

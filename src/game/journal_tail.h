@@ -1,0 +1,43 @@
+// A journal read as it grows, for watching a run while it is played: the file is opened for
+// reading only (never written, never locked) and watched with inotify, and each read hands out the
+// records of the whole lines appended since the last one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/journal.h"
+
+namespace pinfall {
+
+class JournalTail {
+  public:
+    JournalTail() = default;
+    ~JournalTail();
+    JournalTail(JournalTail&& other) noexcept;
+    JournalTail& operator=(JournalTail&& other) noexcept;
+    JournalTail(const JournalTail&) = delete;
+    JournalTail& operator=(const JournalTail&) = delete;
+
+    // Opens the journal at `path` and starts watching it; `problem` says why it cannot.
+    static std::optional<JournalTail> open(const std::string& path, std::string& problem);
+
+    // Readable when the file has changed since the last read.
+    int changeFd() const { return watchFd_; }
+
+    // The records of the whole lines added since the last read: on the first read, the whole
+    // journal with its header; afterwards the same header with the new keys, digests, resumes and
+    // ending. Nothing new: an empty journal with that header. Lines that do not yet read as records
+    // (a cut-short line whose resume mark has not arrived) wait for the next read. `problem` says
+    // when the file cannot be read or does not start as a journal.
+    std::optional<journal::Journal> readNew(std::string& problem);
+
+  private:
+    int fd_ = -1;
+    int watchFd_ = -1;
+    std::string headerLine_;  // the first line, with its line feed, once read
+    journal::Header header_;
+    std::string pending_;  // bytes read but not yet handed out as records
+};
+
+}  // namespace pinfall

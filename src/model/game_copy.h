@@ -1,0 +1,14 @@
+// A second Game in the same state as the first: the replay viewer keeps such copies while it plays
+// forward so that going back starts near where it goes. The Game cannot be copied by assignment
+// (its wrestlers point at each other's limbs), so the copy points its own wrestlers at its own.
+#pragma once
+
+#include "model/game_state.h"
+
+namespace pinfall {
+
+// Makes `to` hold the state of `from`: every field, with grips, aims and the opponents pointing
+// into `to` where they pointed into `from`.
+void copyGame(const Game& from, Game& to);
+
+}  // namespace pinfall
