@@ -220,6 +220,36 @@ TEST(Resume, StartingAnewKeepsTheOldRunAndShowsTheTitleMenu) {
     EXPECT_TRUE(fs::exists(dir / "state/current.journal"));  // the new run's
 }
 
+// Ctrl-C while the offer to continue is shown leaves the unfinished run as it was and says so on
+// standard error; after starting anew, before any key, no run is left to continue and no line says
+// one is.
+TEST(Resume, CtrlCSaysWhetherARunIsLeftToContinue) {
+    SKIP_UNLESS_PLAIN_BUILD();
+    for (const bool startAnew : {false, true}) {
+        SCOPED_TRACE(startAnew ? "after starting anew" : "during the offer");
+        TempDir dir;
+        {
+            TmuxTerminal first(stateArgs(dir, 9));
+            ASSERT_TRUE(first.waitForText("SELECT WHAT TO DO"));
+            play(first, {'1', keys::Left});
+            kill(first.gamePid(), SIGTERM);
+            ASSERT_TRUE(first.waitForExit());
+        }
+        TmuxTerminal second(stateArgs(dir));
+        ASSERT_TRUE(second.waitForText("AN UNFINISHED RUN WAS FOUND"));
+        if (startAnew) {
+            second.sendKeys({"2"});
+            ASSERT_TRUE(second.waitForText("SELECT WHAT TO DO"));
+        }
+        second.sendKeys({"C-c"});
+        EXPECT_EQ(second.waitForExit(), 128 + SIGINT);
+        const std::string line = "pinfall: the run is saved in " + dir / "state/current.journal" +
+                                 " and continues at the next start";
+        EXPECT_EQ(second.waitForText(line, startAnew ? 300ms : 5s), !startAnew)
+            << second.screenText();
+    }
+}
+
 TEST(Exit, KeepsTheRunInRunsAndTheNextStartShowsTheTitleMenu) {
     TempDir dir;
     {
