@@ -52,8 +52,14 @@ void finishMatchPass(Game& game, PassReport& report) {
     report.matchWon = game.gameScreen == MatchWon || game.gameScreen == TournamentWon;
     report.matchLost = game.gameScreen == MatchLost;
     if (before) {
-        report.lastTurn = describeTurnEnd(*before, takeSnapshot(game));
+        const TurnSnapshot after = takeSnapshot(game);
+        report.lastTurn = describeTurnEnd(*before, after);
         game.lastTurn = report.lastTurn;
+        if (ended.decided) {
+            game.lastMatchEnd =
+                MatchEnd{ended.decided->enemyPins, ended.decided->playerPins, report.lastTurn,
+                         describeChanges(ended.decided->beforeEnemyTurn, after)};
+        }
     }
 }
 
@@ -79,10 +85,17 @@ void rebuildEnemy(Game& game) {
 EndedTurn endTurn(Game& game) {
     const TurnEnd end = checkTurnEnd(game);
     if (!end.ended) return {};
+    EndedTurn ended;
+    ended.ended = true;
+    const bool decided = end.enemyPinnedOut || end.playerPinnedOut;
+    const int enemyPins = game.enemyPinCount;
+    const int playerPins = game.playerPinCount;
     // Both at once: the win is applied, then the loss overrides it.
     if (end.enemyPinnedOut) winMatch(game);
     if (end.playerPinnedOut) loseMatch(game);
-    return {true, passTurnToEnemy(game)};
+    if (decided) ended.decided = EndedTurn::Decided{enemyPins, playerPins, takeSnapshot(game)};
+    ended.enemySpoke = passTurnToEnemy(game);
+    return ended;
 }
 
 void applyPassRules(Game& game) {
@@ -110,9 +123,11 @@ PassReport runPass(Game& game, int key) {
         logKeyMessage(game.messageLog, game, report);
         finishMatchPass(game, report);
         logTurnEndMessages(game.messageLog, game, report);
+        if (report.turnEnded) startLoggedTurn(game.messageLog);
         holdFatigue(game);
     } else {
         handleScreenKey(game, report.screen, key);
+        if (game.gameScreen == Match) startLoggedMatch(game.messageLog);
     }
     return report;
 }

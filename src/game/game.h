@@ -7,6 +7,7 @@
 
 #include "actions/player_action.h"
 #include "game/message_log.h"
+#include "game/turn_report.h"
 #include "mat/mat.h"
 #include "model/action_outcome.h"
 #include "model/game_state.h"
@@ -40,6 +41,14 @@ PassReport runPass(Game& game, int key);
 struct EndedTurn {
     bool ended = false;       // the Player's turn ended and the Enemy took its turn
     bool enemySpoke = false;  // the Enemy's turn wrote its message
+    // When the turn end decided the match: the pin counts that decided it and the wrestlers once
+    // the win or loss was applied, before the Enemy's turn that still follows.
+    struct Decided {
+        int enemyPins = 0;
+        int playerPins = 0;
+        TurnSnapshot beforeEnemyTurn;
+    };
+    std::optional<Decided> decided;
 };
 
 // Ends the Player's turn when currentTurn has reached turnMax: the pins are counted, a decided

@@ -184,6 +184,13 @@ std::vector<std::string> describeTurnEnd(const TurnSnapshot& before, const TurnS
     Lines lines;
     addPins(lines, before);
     if (addDecision(lines, after)) return lines;
+    const Lines changes = describeChanges(before, after);
+    lines.insert(lines.end(), changes.begin(), changes.end());
+    return lines;
+}
+
+std::vector<std::string> describeChanges(const TurnSnapshot& before, const TurnSnapshot& after) {
+    Lines lines;
     const Side enemy{before.enemy, after.enemy, "Enemy", "Enemy", false};
     const Side player{before.player, after.player, "Your", "your", true};
     addStep(lines, enemy, "Enemy");

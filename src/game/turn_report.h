@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 
@@ -47,5 +47,10 @@ TurnSnapshot takeSnapshot(const Game& game);
 // match was decided, only the pins and the outcome are told: the wrestlers are refreshed or
 // rebuilt then, and the screen after the match follows.
 std::vector<std::string> describeTurnEnd(const TurnSnapshot& before, const TurnSnapshot& after);
+
+// The wrestlers' changes alone, in the same order (steps, grips, holds, braces, postures): what
+// the Enemy's turn after a deciding pin did, from a snapshot taken once the win or loss was
+// applied.
+std::vector<std::string> describeChanges(const TurnSnapshot& before, const TurnSnapshot& after);
 
 }  // namespace pinfall

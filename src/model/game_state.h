@@ -30,6 +30,15 @@ enum SelectionState : int {
     ChooseBodyPart = 3,
 };
 
+// How the last decided match ended, kept for the player to read between matches and at the start of
+// the next one. Shown only: no rule reads it.
+struct MatchEnd {
+    int enemyPins = 0;  // the pin counts that decided it
+    int playerPins = 0;
+    std::vector<std::string> decision;   // the pins counted and the outcome
+    std::vector<std::string> enemyTurn;  // what the Enemy's turn after the deciding pin changed
+};
+
 // The Turn Max of a fresh wrestler; conditioning raises it.
 inline constexpr int kStartingTurnMax = 10;
 
@@ -59,6 +68,8 @@ struct Game {
     MessageLog messageLog;
     // What the last turn end of the match changed (describeTurnEnd); none before the first.
     std::optional<std::vector<std::string>> lastTurn;
+    // The end of the last decided match of the run; none before the first.
+    std::optional<MatchEnd> lastMatchEnd;
 };
 
 // The counters a new match starts from: no time spent, the main choice, no pins, no last turn.

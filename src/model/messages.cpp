@@ -6,8 +6,17 @@
 namespace pinfall {
 
 void logMessage(MessageLog& log, MessageSide side, const std::string& text) {
-    log.entries.push_back(LoggedMessage{side, text});
+    log.entries.push_back(LoggedMessage{side, text, log.match, log.turn});
     while (log.entries.size() > kMessageLogCapacity) log.entries.pop_front();
+}
+
+void startLoggedMatch(MessageLog& log) {
+    log.match += 1;
+    log.turn = 1;
+}
+
+void startLoggedTurn(MessageLog& log) {
+    log.turn += 1;
 }
 
 std::vector<LoggedMessage> newestMessages(const MessageLog& log, std::size_t count) {

@@ -155,5 +155,42 @@ TEST(MessageLogBound, KeepsTheNewestUpToItsCapacity) {
     EXPECT_EQ(newestMessages(log, 100).back().text, "m5");  // the oldest kept
 }
 
+// A message said again is told apart by the match and the turn it was said in: a match counts from
+// the key that starts it, a turn from the turn end before it.
+TEST_F(MessageLogTest, EachMessageCarriesTheMatchAndTurnItWasSaidIn) {
+    struct Stamped {
+        Side side;
+        int match;
+        int turn;
+        bool operator==(const Stamped&) const = default;
+    };
+    const auto stamps = [this] {
+        std::vector<Stamped> stamped;
+        for (const LoggedMessage& message : newestMessages(game.messageLog, kMessageLogCapacity))
+            stamped.push_back({message.side, message.match, message.turn});
+        return stamped;
+    };
+    const auto resistToTheTurnEnd = [this] {
+        game.selectionState = ChooseAction;
+        game.currentTurn = 9;
+        dice::scriptRolls({0, 0, 0, 0});  // the Enemy hesitates
+        press({'9'});
+    };
+    game.gameScreen = TitleMenu;
+    press({'1'});
+    resistToTheTurnEnd();
+    resistToTheTurnEnd();
+    EXPECT_EQ(
+        stamps(),
+        (std::vector<Stamped>{
+            {Side::Enemy, 1, 2}, {Side::Player, 1, 2}, {Side::Enemy, 1, 1}, {Side::Player, 1, 1}}));
+
+    game.gameScreen = Sleep;
+    press({'1'});  // the night ends: the next match begins at its first turn
+    resistToTheTurnEnd();
+    EXPECT_EQ(stamps().front(), (Stamped{Side::Enemy, 2, 1}));
+    EXPECT_EQ(stamps()[1], (Stamped{Side::Player, 2, 1}));
+}
+
 }  // namespace
 }  // namespace pinfall

@@ -133,6 +133,39 @@ TEST(TurnReport, ADecidedMatchTellsThePinsAndTheOutcomeOnly) {
     EXPECT_FALSE(game.lastTurn.has_value());
 }
 
+// The beaten Enemy still takes its turn after the deciding pin: here it twists its Back up (roll
+// 99 over 50), and the Core and Hips follow the Back. That turn is kept, with the pins that decided
+// the match, for the screens after it and the next match's start; the turn report itself still
+// tells the pins and the outcome only.
+TEST(TurnReport, TheEnemysTurnAfterTheDecidingPinIsKeptWithTheMatchEnd) {
+    Game game;
+    startPosition(game);
+    pinEnemyBack(game);
+    game.enemyPinCount = 2;
+    game.playerPinCount = 1;
+    game.selectionState = ChooseAction;
+    game.currentTurn = 9;
+    dice::scriptRolls({0, 99, 0, 0, 0});
+    const PassReport report = runPass(game, '9');
+    dice::clearScript();
+    ASSERT_TRUE(report.matchWon);
+    const Lines decision{"Enemy pinned 3/3", "You won the match"};
+    EXPECT_EQ(report.lastTurn, decision);
+    ASSERT_TRUE(game.lastMatchEnd.has_value());
+    EXPECT_EQ(game.lastMatchEnd->enemyPins, 3);
+    EXPECT_EQ(game.lastMatchEnd->playerPins, 1);
+    EXPECT_EQ(game.lastMatchEnd->decision, decision);
+    const Lines twisted{"Enemy Core now On Mat Back Up", "Enemy Back now On Mat Back Up",
+                        "Enemy Hips now On Mat Back Up"};
+    EXPECT_EQ(game.lastMatchEnd->enemyTurn, twisted);
+
+    runPass(game, '2');
+    runPass(game, '1');
+    ASSERT_EQ(game.gameScreen, Match);
+    ASSERT_TRUE(game.lastMatchEnd.has_value());
+    EXPECT_EQ(game.lastMatchEnd->enemyTurn, twisted);
+}
+
 TEST(TurnReport, ComparesSnapshotsWithoutTouchingTheGame) {
     Game game;
     startPosition(game);
