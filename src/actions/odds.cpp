@@ -61,13 +61,22 @@ bool checksRules(PlayerAction action) {
            action != PlayerAction::HoldDownLimb;
 }
 
+// Grab and Push roll first and check the action rules only after a won roll.
+bool rollsBeforeRules(PlayerAction action) {
+    return action == PlayerAction::Grab || action == PlayerAction::Push;
+}
+
 ActionOdds chances(const Game& game, PlayerAction action, const ActionFacts& facts) {
     const Wrestler& player = game.player;
     if (const std::optional<Unmet> unmet = firstUnmet(game, action)) {
         return cannot(unmetReason(player, *unmet));
     }
     if (checksRules(action)) {
-        if (auto blocked = ruleBlock(player, facts)) return cannot(*blocked);
+        if (auto blocked = ruleBlock(player, facts)) {
+            ActionOdds odds = cannot(*blocked);
+            odds.rollsBeforeRules = rollsBeforeRules(action);
+            return odds;
+        }
     }
     // An own move of a limb that grips nothing can't fail.
     const bool freeMove = isOwnMove(action) && player.usingLimb->attachedTo == nullptr;

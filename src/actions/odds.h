@@ -20,6 +20,9 @@ struct ActionOdds {
     int successCost = 0;
     int failureCost = 0;
     int refusedCost = 0;
+    // Not possible by the action rules, but the roll is made before they are checked: a lost roll
+    // says the action failed, a won one is then refused (Grab and Push).
+    bool rollsBeforeRules = false;
 };
 
 // Odds of one action with the Player's current target and own limb.

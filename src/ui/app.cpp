@@ -17,6 +17,7 @@
 #include "model/dice.h"
 #include "model/keys.h"
 #include "ui/command_line.h"
+#include "ui/help_view.h"
 #include "ui/key_filter.h"
 #include "ui/key_input.h"
 #include "ui/key_wait.h"
@@ -61,16 +62,25 @@ int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played)
 }
 
 // Offers to continue the unfinished run until the player presses 1 or 2, or a signal or the end of
-// input ends the game first (the status it ends with).
+// input ends the game first (the status it ends with). '?' opens the help page over the offer,
+// and while it is open any key but Ctrl-R only closes it.
 NextKey askToResume(Terminal& terminal, const ResumeOffer& offer) {
     const auto redraw = [&] { showResumeOffer(terminal, offer); };
     redraw();
     for (;;) {
         const NextKey next = waitForKey(terminal, redraw);
         if (next.endStatus) return next;
-        if (next.key == KEY_RESIZE) fitToScreen(terminal);
-        if (next.key == kRepaintKey) repaintFromScratch();
-        if (!sizeNoticeShown(terminal) && (next.key == kContinueKey || next.key == kStartAnewKey)) {
+        if (next.key == KEY_RESIZE) {
+            fitToScreen(terminal);
+        } else if (next.key == kRepaintKey) {
+            repaintFromScratch();
+        } else if (sizeNoticeShown(terminal)) {
+            // every key waits for a screen large enough
+        } else if (terminal.helpOpen) {
+            closeHelp(terminal);
+        } else if (next.key == kHelpKey) {
+            openHelp(terminal);
+        } else if (next.key == kContinueKey || next.key == kStartAnewKey) {
             return next;
         }
         redraw();

@@ -1,6 +1,7 @@
 // The terminal-level key filter.
 #include "ui/key_filter.h"
 
+#include "ui/coach_view.h"
 #include "ui/help_view.h"
 #include "ui/key_input.h"
 
@@ -16,12 +17,16 @@ KeyRoute filterKey(Terminal& terminal, int key) {
         return KeyRoute::Terminal;
     }
     if (sizeNoticeShown(terminal)) return KeyRoute::Terminal;
-    if (terminal.helpOpen) {
+    if (terminal.helpOpen || terminal.coachOpen) {
         closeHelp(terminal);
         return KeyRoute::Terminal;
     }
     if (key == kHelpKey) {
         openHelp(terminal);
+        return KeyRoute::Terminal;
+    }
+    if (key == kCoachKey) {
+        openCoach(terminal);
         return KeyRoute::Terminal;
     }
     return KeyRoute::Game;

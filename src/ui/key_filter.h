@@ -12,8 +12,8 @@ enum class KeyRoute {
 };
 
 // A change of screen size and Ctrl-R (Ctrl-L arrives as Ctrl-R) are the terminal's; while the
-// screen is too small every key is dropped. '?' opens the help page, and while it is open any key
-// only closes it.
+// screen is too small every key is dropped. '?' opens the help page and Tab the coach page; while
+// one is open any key only closes it.
 KeyRoute filterKey(Terminal& terminal, int key);
 
 // One key of the loop: through the filter, then to the game when the filter lets it pass.

@@ -112,20 +112,40 @@ std::string limbLine(const Limb& limb, FatigueCount fatigue) {
            ";Fatigue:" + std::to_string(fatigue) + ";Power:" + std::to_string(limb.power) + "\n";
 }
 
+int comingEnemyLevel(const Game& game) {
+    switch (game.gameScreen) {
+        // The night builds the next Enemy at the level the wins have raised.
+        case MatchWon:
+        case Upgrade:
+        case Sleep:
+        case TournamentWon:
+            return game.enemyLevel;
+        // The title menu's match goes on against the Enemy already built.
+        case Match:
+        case TitleMenu:
+        case MatchLost:
+            break;
+    }
+    return game.opponentLevel;
+}
+
 std::vector<std::string> matchStateLines(const Game& game) {
     const auto outOf = [](int count, int total) {
         return std::to_string(count) + "/" + std::to_string(total);
     };
-    return {"Enemy pinned " + outOf(game.enemyPinCount, kPinsToDecide),
-            "You were pinned " + outOf(game.playerPinCount, kPinsToDecide),
-            "Tournament " + outOf(game.tournamentWins, kWinsPerTournament + 1),
-            "Enemy level " + std::to_string(game.opponentLevel)};
-}
-
-void drawMatchState(WINDOW* cornerWindow, const Game& game) {
-    int row = 1;
-    for (const std::string& line : matchStateLines(game))
-        mvwaddstr(cornerWindow, row++, 0, line.c_str());
+    int enemyPins = game.enemyPinCount;
+    int playerPins = game.playerPinCount;
+    std::string level = "Enemy level " + std::to_string(game.opponentLevel);
+    if (game.gameScreen != Match) {
+        if (game.lastMatchEnd) {
+            enemyPins = game.lastMatchEnd->enemyPins;
+            playerPins = game.lastMatchEnd->playerPins;
+        }
+        level = "Next Enemy level " + std::to_string(comingEnemyLevel(game));
+    }
+    return {"Enemy pinned " + outOf(enemyPins, kPinsToDecide),
+            "You were pinned " + outOf(playerPins, kPinsToDecide),
+            "Tournament " + outOf(game.tournamentWins, kWinsPerTournament + 1), level};
 }
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game) {

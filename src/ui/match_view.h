@@ -19,12 +19,14 @@ std::string limbLine(const Limb& limb, FatigueCount fatigue);
 // to be erased, the mat is overwritten cell by cell. Refreshes nothing.
 void drawMatchScreen(const Windows& windows, const Game& game);
 
-// The state of the match for the corner below the mat, one line of at most 19 characters each:
-// both pin counts, the tournament wins and the Enemy's level.
+// The state of the run for the corner below the mat and the coach, one line of at most 19
+// characters each, on every screen: both pin counts, the tournament wins and the Enemy's level.
+// Between matches the pins are those that decided the last match and the level is the coming
+// Enemy's.
 std::vector<std::string> matchStateLines(const Game& game);
 
-// Writes those lines into the corner window from its second row on, below the help hint.
-void drawMatchState(WINDOW* cornerWindow, const Game& game);
+// The level of the Enemy the next match meets, on a screen between matches.
+int comingEnemyLevel(const Game& game);
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game);
 void drawActionPanels(WINDOW* actionWindow, const Game& game);

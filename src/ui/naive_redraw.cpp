@@ -10,11 +10,13 @@ void showNaiveFrame(const Windows& windows, const Game& game) {
     wclear(windows.statusWindow);
     wclear(windows.actionWindow);
     drawCurrentScreen(windows, game);
+    const bool match = game.gameScreen == Match;
     wrefresh(windows.matWindow);
+    if (!match) wrefresh(windows.actionWindow);
     wrefresh(windows.statusWindow);
-    wrefresh(windows.actionWindow);
+    if (match) wrefresh(windows.actionWindow);
     // Any window beside the three, as the game's own frame shows it.
-    queueWindows(windows);
+    queueWindows(windows, match);
     doupdate();
 }
 

@@ -10,6 +10,7 @@
 #include "game/run_record.h"
 #include "model/keys.h"
 #include "ui/app.h"
+#include "ui/coach_view.h"
 #include "ui/help_view.h"
 #include "ui/key_filter.h"
 #include "ui/key_input.h"
@@ -92,8 +93,9 @@ int viewerLoop(Terminal& terminal, Viewer& viewer) {
         } else if (next.timedOut) {
             playNextKey(viewer);
         } else if (next.key == KEY_RESIZE || next.key == kRepaintKey || next.key == kHelpKey ||
-                   terminal.helpOpen) {
-            // The terminal's keys, and the help page's; under a size notice the viewer goes on.
+                   next.key == kCoachKey || terminal.helpOpen || terminal.coachOpen) {
+            // The terminal's keys, and the help and coach pages'; under a size notice the viewer
+            // goes on.
             filterKey(terminal, next.key);
         } else if (handleViewerKey(viewer, next.key) == ViewerKey::Leave) {
             return 0;

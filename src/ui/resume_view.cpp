@@ -3,6 +3,7 @@
 
 #include "game/journal.h"
 #include "game/screens.h"
+#include "ui/help_view.h"
 
 namespace pinfall::ui {
 namespace {
@@ -20,17 +21,26 @@ ResumeOffer offerFor(const Game& replayed, const std::string& startStamp) {
 std::vector<std::string> resumeOfferText(const ResumeOffer& offer) {
     return {"AN UNFINISHED RUN WAS FOUND",
             "Started: " + offer.startTime,
-            "Tournament wins: " + std::to_string(offer.tournamentWins),
-            "Enemy level: " + std::to_string(offer.enemyLevel),
+            "Tournament " + std::to_string(offer.tournamentWins) + "/" +
+                std::to_string(kWinsPerTournament + 1),
+            "Enemy level " + std::to_string(offer.enemyLevel),
             std::string("Stopped on: ") + screenFacts(offer.screen).stoppedOnName,
             "1:Continue",
-            "2:Start anew"};
+            "2:Start anew, keeping the old run in your records",
+            "",
+            std::string(kHelpHint)};
 }
 
 void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
     if (sizeNoticeShown(terminal)) {
         Game blank;
         showFrame(terminal, blank);  // the size notice
+        return;
+    }
+    if (terminal.helpOpen) {
+        drawOfferHelpPage(stdscr);
+        wnoutrefresh(stdscr);
+        doupdate();
         return;
     }
     const Windows& windows = terminal.windows;
@@ -41,12 +51,12 @@ void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
     if (windows.coachWindow != nullptr) werase(windows.coachWindow);
     for (const std::string& line : resumeOfferText(offer))
         putText(windows.statusWindow, line + "\n");
-    queueWindows(windows);
+    queueWindows(windows, false);
     doupdate();
 }
 
 void showNotice(const Terminal& terminal, const Game& game, const std::string& notice) {
-    if (notice.empty() || sizeNoticeShown(terminal) || terminal.helpOpen ||
+    if (notice.empty() || sizeNoticeShown(terminal) || terminal.helpOpen || terminal.coachOpen ||
         game.gameScreen != TitleMenu) {
         return;
     }
@@ -57,8 +67,6 @@ void showNotice(const Terminal& terminal, const Game& game, const std::string& n
         mvwaddnstr(window, row++, 0, line.c_str(), width);
     }
     wnoutrefresh(window);
-    // The action window overlaps the status window's last columns and stays on top.
-    wnoutrefresh(terminal.windows.actionWindow);
     doupdate();
 }
 

@@ -23,10 +23,11 @@ struct ResumeOffer {
 
 ResumeOffer offerFor(const Game& replayed, const std::string& startStamp);
 
-// The offer's lines: heading, the run's facts, the two choices.
+// The offer's lines: heading, the run's facts, the two choices and the help hint.
 std::vector<std::string> resumeOfferText(const ResumeOffer& offer);
 
-// Shows the offer (or the size notice while the screen is too small), in one update.
+// Shows the offer (or the size notice while the screen is too small, or the offer's help page
+// while it is open), in one update.
 void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer);
 
 // The notice below the title menu's choices, on top of the frame just shown.

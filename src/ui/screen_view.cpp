@@ -15,6 +15,16 @@ void drawBetweenScreen(const Windows& windows, const Game& game) {
     }
 }
 
+void drawCorner(const Windows& windows, const Game& game) {
+    WINDOW* corner = windows.hintWindow;
+    if (corner == nullptr) return;
+    werase(corner);
+    mvwaddstr(corner, 0, 0, kHelpHint);
+    if (windows.coachWindow == nullptr) mvwaddstr(corner, 1, 0, kCoachHint);
+    int row = kCornerStateRow;
+    for (const std::string& line : matchStateLines(game)) mvwaddstr(corner, row++, 0, line.c_str());
+}
+
 void drawCurrentScreen(const Windows& windows, const Game& game) {
     werase(windows.statusWindow);
     werase(windows.actionWindow);
@@ -23,10 +33,7 @@ void drawCurrentScreen(const Windows& windows, const Game& game) {
     } else {
         drawBetweenScreen(windows, game);
     }
-    if (windows.hintWindow != nullptr) {
-        drawHelpHint(windows.hintWindow);
-        if (game.gameScreen == Match) drawMatchState(windows.hintWindow, game);
-    }
+    drawCorner(windows, game);
     if (windows.coachWindow != nullptr) drawCoachPanel(windows.coachWindow, game);
 }
 

@@ -9,9 +9,12 @@ namespace pinfall::ui {
 // A screen between matches: its text in the status window; the mat and the action window blank.
 void drawBetweenScreen(const Windows& windows, const Game& game);
 
-// Erases what the last frame left and draws the current screen, with the help hint below the mat
-// (and, during a match, the state of the match under it) and, on a wide screen, the coach panel.
-// Refreshes nothing.
+// The corner below the mat: the help hint, the coach page's hint when no coach panel stands
+// beside the game, and the state of the run below them.
+void drawCorner(const Windows& windows, const Game& game);
+
+// Erases what the last frame left and draws the current screen, with the corner below the mat
+// and, on a wide screen, the coach panel. Refreshes nothing.
 void drawCurrentScreen(const Windows& windows, const Game& game);
 
 }  // namespace pinfall::ui

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "ui/coach_view.h"
 #include "ui/colors.h"
 #include "ui/help_view.h"
 #include "ui/naive_redraw.h"
@@ -177,8 +178,13 @@ void openHelp(Terminal& terminal) {
     terminal.helpOpen = true;
 }
 
+void openCoach(Terminal& terminal) {
+    terminal.coachOpen = true;
+}
+
 void closeHelp(Terminal& terminal) {
     terminal.helpOpen = false;
+    terminal.coachOpen = false;
     // Blank the page on stdscr and have every window copied over it again.
     werase(stdscr);
     wnoutrefresh(stdscr);
@@ -207,6 +213,9 @@ void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* o
         drawSizeNotice(terminal);
     } else if (terminal.helpOpen) {
         drawHelpScreen(game, overlay);
+    } else if (terminal.coachOpen) {
+        drawCoachPage(stdscr, game);
+        wnoutrefresh(stdscr);
     } else if (kNaiveRedraw) {
         showNaiveFrame(terminal.windows, game);
         return;
@@ -215,7 +224,7 @@ void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* o
         if (overlay != nullptr && terminal.windows.hintWindow != nullptr) {
             drawOverlayStatus(terminal.windows.hintWindow, overlay->status);
         }
-        queueWindows(terminal.windows);
+        queueWindows(terminal.windows, game.gameScreen == Match);
     }
     doupdate();
 }

@@ -25,7 +25,8 @@ struct Terminal {
     bool tooLarge = false;  // the terminal is beyond kMostRows x kMostColumns: a notice instead
     int rows = 0;           // the terminal's own size, noted when it is too large
     int columns = 0;
-    bool helpOpen = false;  // the help page is shown instead of the game
+    bool helpOpen = false;   // the help page is shown instead of the game
+    bool coachOpen = false;  // the coach page is shown instead of the game
 };
 
 // A size notice stands instead of the game: no window is open and no key reaches the game.
@@ -67,6 +68,8 @@ void suspendTerminal(Terminal& terminal);
 
 // The help page covers the screen while it is open; closing it brings the game's screen back.
 void openHelp(Terminal& terminal);
+// The coach page covers the screen in the same way; closeHelp closes either page.
+void openCoach(Terminal& terminal);
 void closeHelp(Terminal& terminal);
 
 // Has the next update clear the terminal and paint every character anew, for a screen that
@@ -87,8 +90,8 @@ struct FrameOverlay {
     std::vector<HelpLine> helpPage;
 };
 
-// Shows the present: the size notice, the help page or the current screen of the game, in one
-// update, with the overlay when one is given.
+// Shows the present: the size notice, the help page, the coach page or the current screen of the
+// game, in one update, with the overlay when one is given.
 void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* overlay = nullptr);
 
 }  // namespace pinfall::ui

@@ -32,8 +32,10 @@ Windows createWindows() {
     const bool wide = COLS >= kCoachScreenColumns;
     if (wide) {
         const int columns = std::min(COLS - kCoachPlace.left, kCoachMostColumns);
+        // Every row of a taller screen.
+        const int rows = std::max(LINES, kCoachPlace.rows);
         windows.coachWindow =
-            withoutCursor(newwin(kCoachPlace.rows, columns, kCoachPlace.top, kCoachPlace.left));
+            withoutCursor(newwin(rows, columns, kCoachPlace.top, kCoachPlace.left));
     }
     const bool allOpen = windows.matWindow != nullptr && windows.statusWindow != nullptr &&
                          windows.actionWindow != nullptr && windows.hintWindow != nullptr &&
@@ -50,10 +52,11 @@ void destroyWindows(Windows& windows) {
     }
 }
 
-void queueWindows(const Windows& windows) {
+void queueWindows(const Windows& windows, bool matchScreen) {
     wnoutrefresh(windows.matWindow);
+    if (!matchScreen) wnoutrefresh(windows.actionWindow);
     wnoutrefresh(windows.statusWindow);
-    wnoutrefresh(windows.actionWindow);
+    if (matchScreen) wnoutrefresh(windows.actionWindow);
     for (WINDOW* window : {windows.hintWindow, windows.coachWindow}) {
         if (window != nullptr) wnoutrefresh(window);
     }

@@ -18,15 +18,15 @@ struct WindowPlace {
     int left;
 };
 
-// statusWindow and actionWindow overlap in screen columns 71 to 75; actionWindow is refreshed last,
-// so it shows there.
+// statusWindow and actionWindow overlap in screen columns 71 to 75; during a match actionWindow is
+// refreshed last, so it shows there.
 inline constexpr WindowPlace kMatPlace{20, 20, 0, 0};
 inline constexpr WindowPlace kStatusPlace{30, 56, 0, 20};
 inline constexpr WindowPlace kActionPlace{30, 49, 0, 71};
 // Below the mat, where none of the three windows reaches.
 inline constexpr WindowPlace kHintPlace{10, 20, 20, 0};
-// Right of the game; opened only on a screen at least kCoachScreenColumns wide, and widened up to
-// kCoachMostColumns on a wider one so that fewer lines wrap.
+// Right of the game; opened only on a screen at least kCoachScreenColumns wide, widened up to
+// kCoachMostColumns on a wider one so that fewer lines wrap, and as tall as the screen.
 inline constexpr WindowPlace kCoachPlace{30, 40, 0, 120};
 inline constexpr int kCoachScreenColumns = kCoachPlace.left + kCoachPlace.columns;
 inline constexpr int kCoachMostColumns = 80;
@@ -46,8 +46,10 @@ Windows createWindows();
 
 void destroyWindows(Windows& windows);
 
-// Queues the three windows for the next doupdate, actionWindow last of them, then the other two.
-void queueWindows(const Windows& windows);
+// Queues the windows for the next doupdate. On the match screen actionWindow goes after
+// statusWindow and shows in the five columns they share; on every other screen it is blank and
+// goes first, so that the status window's text shows whole. The corner and the coach panel last.
+void queueWindows(const Windows& windows, bool matchScreen);
 
 // Writes text at the window's cursor as plain text (never as a format).
 void putText(WINDOW* window, const std::string& text);

@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kCoachColumn = 120;
 
 bool hasCoach(const std::vector<std::string>& screen) {
-    return from(screen, 1, kCoachColumn) == " Enemy pinned 0/3  You pinned 0/3";
+    return from(screen, 1, kCoachColumn) == " Enemy pinned 0/3  You were pinned 0/3";
 }
 
 bool nothingRightOfTheGame(const std::vector<std::string>& screen) {

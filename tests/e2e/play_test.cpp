@@ -73,10 +73,11 @@ TEST(Play, TheCornerBelowTheMatCountsThePins) {
     const std::vector<std::string> start = terminal.waitForScreen(isMatchScreen);
     ASSERT_GE(start.size(), 30u);
     EXPECT_EQ(start[20].substr(0, 20), "? help              ");
-    EXPECT_EQ(start[21].substr(0, 20), "Enemy pinned 0/3    ");
-    EXPECT_EQ(start[22].substr(0, 20), "You were pinned 0/3 ");
-    EXPECT_EQ(start[23].substr(0, 20), "Tournament 0/11     ");
-    EXPECT_EQ(start[24].substr(0, 20), "Enemy level 1       ");
+    EXPECT_EQ(start[21].substr(0, 20), "Tab coach           ");
+    EXPECT_EQ(start[22].substr(0, 20), "Enemy pinned 0/3    ");
+    EXPECT_EQ(start[23].substr(0, 20), "You were pinned 0/3 ");
+    EXPECT_EQ(start[24].substr(0, 20), "Tournament 0/11     ");
+    EXPECT_EQ(start[25].substr(0, 20), "Enemy level 1       ");
 
     terminal.sendKeys({"3"});
     for (int key = 0; key < 8; ++key) {
@@ -84,11 +85,11 @@ TEST(Play, TheCornerBelowTheMatCountsThePins) {
         terminal.sendKeys({"-"});
     }
     const auto pinned = terminal.waitForScreen([](const auto& rows) {
-        return rows.size() > 22 && rows[22].starts_with("You were pinned 1/3");
+        return rows.size() > 23 && rows[23].starts_with("You were pinned 1/3");
     });
-    ASSERT_GT(pinned.size(), 22u);
-    EXPECT_EQ(pinned[21].substr(0, 20), "Enemy pinned 0/3    ") << terminal.screenText();
-    EXPECT_EQ(pinned[22].substr(0, 20), "You were pinned 1/3 ") << terminal.screenText();
+    ASSERT_GT(pinned.size(), 23u);
+    EXPECT_EQ(pinned[22].substr(0, 20), "Enemy pinned 0/3    ") << terminal.screenText();
+    EXPECT_EQ(pinned[23].substr(0, 20), "You were pinned 1/3 ") << terminal.screenText();
 }
 
 // Keys whose codes differ, so each shows as a new code at the end of the status window.

@@ -1,6 +1,6 @@
 // The screen at 120x30 read back character by character against screens recorded before the
-// help hint, the match state below the mat, the coach panel and colour existed: only the corner
-// below the mat may differ. Colour
+// help and coach hints, the state of the run below the mat, the coach panel and colour existed:
+// only the corner below the mat may differ. Colour
 // changes attributes only, and NO_COLOR leaves no colour on the screen.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <map>
 
 #include "support/fixtures.h"
+#include "ui/coach_view.h"
 #include "ui/colors.h"
 #include "ui/curses_screen.h"
 #include "ui/help_view.h"
@@ -84,22 +85,26 @@ void setUpScreen(Game& game, const std::string& name) {
     }
 }
 
-// The corner below the mat, row by row from its top: the help hint and, during a match, the pin
-// counts, the tournament and the Enemy's level.
+// The corner below the mat, row by row from its top: the help and coach hints, then on every
+// screen the pin counts, the tournament and the Enemy's level (between matches the coming one's:
+// the night builds it at enemyLevel, the title menu's match meets the Enemy already built).
 std::string cornerRow(const std::string& screen, int row) {
-    const std::map<std::string, std::vector<std::string>> corners{
-        {"match start",
-         {"? help", "Enemy pinned 0/3", "You were pinned 0/3", "Tournament 0/11", "Enemy level 1"}},
+    const std::vector<std::string> unpinned{"Enemy pinned 0/3", "You were pinned 0/3",
+                                            "Tournament 0/11"};
+    const std::map<std::string, std::vector<std::string>> states{
+        {"match start", {"Enemy level 1"}},
         {"action list with grips and pins",
-         {"? help", "Enemy pinned 2/3", "You were pinned 1/3", "Tournament 3/11", "Enemy level 1"}},
-        {"target list with a long message",
-         {"? help", "Enemy pinned 0/3", "You were pinned 0/3", "Tournament 0/11", "Enemy level 1"}},
+         {"Enemy pinned 2/3", "You were pinned 1/3", "Tournament 3/11", "Enemy level 1"}},
+        {"target list with a long message", {"Enemy level 1"}},
+        {"title menu", {"Next Enemy level 1"}},
+        {"upgrade", {"Next Enemy level 0"}},
+        {"match lost", {"Next Enemy level 1"}},
     };
-    const auto corner = corners.find(screen);
-    if (corner == corners.end()) return row == 0 ? kHelpHint : "";
-    return static_cast<std::size_t>(row) < corner->second.size()
-               ? corner->second[static_cast<std::size_t>(row)]
-               : "";
+    std::vector<std::string> rows{kHelpHint, kCoachHint};
+    const std::vector<std::string>& state = states.at(screen);
+    if (state.size() == 1) rows.insert(rows.end(), unpinned.begin(), unpinned.end());
+    rows.insert(rows.end(), state.begin(), state.end());
+    return static_cast<std::size_t>(row) < rows.size() ? rows[static_cast<std::size_t>(row)] : "";
 }
 
 struct ClassicScreenTest : test::TerminalFixture {

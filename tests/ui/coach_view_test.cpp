@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actions/contest.h"
 #include "actions/odds.h"
+#include "game/digest.h"
+#include "model/keys.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
+#include "ui/help_view.h"
 #include "ui/key_filter.h"
 #include "ui/terminal.h"
 #include "ui/terminal_fixture.h"
@@ -50,8 +55,8 @@ TEST_F(CoachTest, PinsTournamentOddsAndCostsAtTheStartOfAMatch) {
     // indented, on the next row. Refusals that still charge their time say so.
     const std::vector<std::string> expected{
         " COACH  (@ you, & Enemy)",
-        " Enemy pinned 0/3  You pinned 0/3",
-        " Tournament wins 0/11  Enemy level 1",
+        " Enemy pinned 0/3  You were pinned 0/3",
+        " Tournament 0/11  Enemy level 1",
         " ODDS, using Right Hand on Core",
         " 1:Grab: Right Arm is Back",
         " 2:Push 61%, costs 6 on success",
@@ -106,8 +111,8 @@ TEST_F(CoachTest, EveryActionWithItsOddsOrItsReason) {
     player().limb(RightArm).facing = Facing::Forwards;
     player().target = &enemy().limb(Neck);
     const std::vector<std::string> rows = rowTexts();
-    EXPECT_EQ(rows[1], "Enemy pinned 2/3  You pinned 1/3");
-    EXPECT_EQ(rows[2], "Tournament wins 7/11  Enemy level 5");
+    EXPECT_EQ(rows[1], "Enemy pinned 2/3  You were pinned 1/3");
+    EXPECT_EQ(rows[2], "Tournament 7/11  Enemy level 5");
     EXPECT_EQ(rows[3], "ODDS, using Right Hand on Neck");
     std::string all;
     for (const std::string& row : rows) all += row + "\n";
@@ -156,7 +161,7 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
 }
 
 TEST_F(CoachTest, OnlyDuringAMatchOrOnTheUpgradeScreenAndOnlyOnAWideScreen) {
-    EXPECT_EQ(panel()[1], " Enemy pinned 0/3  You pinned 0/3");
+    EXPECT_EQ(panel()[1], " Enemy pinned 0/3  You were pinned 0/3");
     for (GameScreen screen : {TitleMenu, MatchWon, MatchLost, Sleep, TournamentWon}) {
         game.gameScreen = screen;
         EXPECT_EQ(panel(), std::vector<std::string>(30)) << screen;
@@ -170,7 +175,7 @@ TEST_F(CoachTest, OnlyDuringAMatchOrOnTheUpgradeScreenAndOnlyOnAWideScreen) {
     EXPECT_EQ(panel(), std::vector<std::string>(30));
     resize(kScreenRows + 2, kCoachScreenColumns + 10);
     const std::vector<std::string> wide = panel();
-    EXPECT_EQ(wide[1], " Enemy pinned 0/3  You pinned 0/3");
+    EXPECT_EQ(wide[1], " Enemy pinned 0/3  You were pinned 0/3");
     EXPECT_EQ(getbegx(terminal.windows.coachWindow), kScreenColumns);
     // A wider screen gives the panel more columns, up to a limit.
     EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachScreenColumns + 10 - kScreenColumns);
@@ -258,6 +263,186 @@ TEST_F(CoachTest, TheUpgradeScreenTellsWhatOnePointOfPowerDoes) {
     EXPECT_EQ(rows[24], " Power cuts both ways: your grab, push");
     EXPECT_EQ(rows[25], "   and own moves get harder, your");
     EXPECT_EQ(rows[26], "   resist, remove and hold down easier.");
+}
+
+}  // namespace
+}  // namespace pinfall::ui
+
+namespace pinfall::ui {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const GameScreen kEveryScreen[] = {TitleMenu, Match, MatchWon,     MatchLost,
+                                   Upgrade,   Sleep, TournamentWon};
+
+// The coach page at the game's smallest size, read back from the screen.
+struct CoachPageTest : CoachTest {
+    void SetUp() override {
+        CoachTest::SetUp();
+        resize(kScreenRows, kScreenColumns);
+    }
+    std::vector<std::string> shown() {
+        showFrame(terminal, game);
+        return test::rowsOf(curscr);
+    }
+    // The page's text, row by row down the first column of 59 characters, then the second.
+    std::string pageText() {
+        routeKey(terminal, game, kCoachKey);
+        const std::vector<std::string> rows = shown();
+        routeKey(terminal, game, 'x');
+        std::string text;
+        for (std::size_t from : {0, 61}) {
+            for (const std::string& row : rows) {
+                std::string part = row.size() > from ? row.substr(from, 59) : "";
+                part.erase(part.find_last_not_of(' ') + 1);
+                text += part + "\n";
+            }
+        }
+        return text;
+    }
+    void say(MessageSide side, const std::string& text, int match, int turn) {
+        game.messageLog.match = match;
+        game.messageLog.turn = turn;
+        logMessage(game.messageLog, side, text);
+    }
+};
+
+TEST_F(CoachPageTest, TabOpensItOnEveryScreenAndAnyKeyButCtrlRClosesItUntouched) {
+    for (GameScreen screen : kEveryScreen) {
+        SCOPED_TRACE(screen);
+        game.gameScreen = screen;
+        game.currentTurn = 4;
+        game.selectionState = ChooseAction;
+        for (int closing : {int{'1'}, int{'2'}, int{'9'}, keys::Escape, kCoachKey, kHelpKey}) {
+            const std::string before = stateText(game);
+            const std::vector<std::string> screenBefore = shown();
+            routeKey(terminal, game, kCoachKey);
+            ASSERT_TRUE(terminal.coachOpen);
+            EXPECT_EQ(shown()[0].substr(0, 5), "COACH");
+            routeKey(terminal, game, kRepaintKey);
+            EXPECT_TRUE(terminal.coachOpen);
+            routeKey(terminal, game, closing);
+            EXPECT_FALSE(terminal.coachOpen) << closing;
+            EXPECT_FALSE(terminal.helpOpen) << closing;
+            EXPECT_EQ(stateText(game), before) << closing;
+            EXPECT_EQ(shown(), screenBefore) << closing;
+        }
+    }
+}
+
+// Two columns at 120x30: the odds of every action on the left, the last turn and the messages,
+// each with its match and turn, where they fit.
+TEST_F(CoachPageTest, OddsTheWholeLastTurnAndNumberedMessagesAt120x30) {
+    Lines lastTurn;
+    for (int id = 0; id < kLimbCount; ++id) {
+        lastTurn.push_back("Your " + std::string(kLimbTable[static_cast<std::size_t>(id)].name) +
+                           " now On Mat Back Down");
+    }
+    game.lastTurn = lastTurn;
+    say(MessageSide::Player, "Failed to grab Back", 1, 1);
+    say(MessageSide::Enemy, "Enemy hesitated too much", 1, 1);
+    say(MessageSide::Player, "Failed to grab Back", 1, 2);
+    routeKey(terminal, game, kCoachKey);
+    const std::vector<std::string> rows = shown();
+    ASSERT_EQ(rows.size(), 30u);
+    const auto left = [&rows](std::size_t row) {
+        const std::string text = rows[row].substr(0, 59);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(left(0), "COACH  (@ you, & Enemy)  any key but Ctrl-R closes it");
+    EXPECT_EQ(left(1), "Enemy pinned 0/3  You were pinned 0/3");
+    EXPECT_EQ(left(2), "Tournament 0/11  Enemy level 1");
+    EXPECT_EQ(left(3), "ODDS, using Right Hand on Core");
+    EXPECT_EQ(left(4), "1:Grab: Right Arm is Back; the roll comes first: a win is");
+    EXPECT_EQ(left(5), "  then refused by the rules");
+    EXPECT_EQ(left(6), "2:Push 61%, costs 6 on success");
+    EXPECT_EQ(rows[0].substr(59, 2), "  ");  // the second column begins at column 61
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    for (const std::string& line : lastTurn) EXPECT_NE(text.find(line), std::string::npos) << line;
+    const std::size_t newest = text.find("@ M1 T2 Failed to grab Back");
+    const std::size_t enemy = text.find("& M1 T1 Enemy hesitated too much");
+    const std::size_t oldest = text.find("@ M1 T1 Failed to grab Back");
+    EXPECT_NE(oldest, std::string::npos) << text;
+    EXPECT_LT(newest, enemy);
+    EXPECT_LT(enemy, oldest);
+    for (const std::string& row : rows) EXPECT_LE(row.size(), 120u);
+}
+
+// What the Enemy did after the deciding pin carries into the next match: the screens after the
+// match and the next match's first page tell it, with the pins that decided the match.
+TEST_F(CoachPageTest, HowTheLastMatchEndedUntilTheNextMatchsFirstTurnEnd) {
+    game.lastMatchEnd = MatchEnd{
+        3, 1, {"Enemy pinned 3/3", "You won the match"}, {"Your Back now On Mat Back Down"}};
+    game.lastTurn = Lines{"Enemy pinned 3/3", "You won the match"};
+    game.tournamentWins = 1;
+    game.enemyLevel = 1;
+    const std::string ended =
+        "LAST MATCH, how it ended\nEnemy pinned 3/3\nYou won the match\n"
+        "Then the Enemy's turn after the deciding pin:\nYour Back now On Mat Back Down\n";
+    for (GameScreen screen : {MatchWon, Upgrade, Sleep}) {
+        game.gameScreen = screen;
+        const std::string text = pageText();
+        EXPECT_NE(text.find(ended), std::string::npos) << screen << "\n" << text;
+        EXPECT_NE(text.find("Enemy pinned 3/3  You were pinned 1/3\n"
+                            "Tournament 1/11  Next Enemy level 1\n"),
+                  std::string::npos)
+            << text;
+    }
+    game.gameScreen = Match;
+    game.messageLog.turn = 1;
+    game.lastTurn.reset();
+    EXPECT_NE(pageText().find(ended), std::string::npos);
+    game.messageLog.turn = 2;
+    game.lastTurn = Lines{"Enemy stepped up"};
+    const std::string later = pageText();
+    EXPECT_EQ(later.find("LAST MATCH"), std::string::npos);
+    EXPECT_NE(later.find("LAST TURN, what it changed\nEnemy stepped up\n"), std::string::npos);
+}
+
+TEST_F(CoachPageTest, TheUpgradePageTellsWhatPowerConditioningAndFatigueDo) {
+    game.gameScreen = Upgrade;
+    game.turnMax = 12;
+    player().upgradePoints = 1;
+    player().limb(Neck).fatigue = 2;
+    const std::string text = pageText();
+    for (const char* line :
+         {"7:Neck Power 1 Fatigue 2", "ONE POINT MORE, against an equal limb", "Grab 81% to",
+          "Conditioning: q gives Turn Max 13 for 2 points, one more", "(not enough points)",
+          "Fatigue counts as that much power lost in a limb's rolls"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+}
+
+// Below the odds the last turn and the messages share the rows: each keeps at least half of what
+// is left when both want more, and a taller screen gives the panel all its rows.
+TEST_F(CoachTest, TheLastTurnAndTheMessagesShareTheRowsOfAnyHeight) {
+    Lines lastTurn;
+    for (int i = 0; i < 30; ++i) lastTurn.push_back("change " + std::to_string(i));
+    game.lastTurn = lastTurn;
+    for (int i = 0; i < 12; ++i)
+        logMessage(game.messageLog, MessageSide::Enemy, "said " + std::to_string(i));
+    const auto count = [](const std::vector<CoachRow>& rows, const std::string& start) {
+        return std::count_if(rows.begin(), rows.end(),
+                             [&](const CoachRow& row) { return row.text.starts_with(start); });
+    };
+    const std::vector<CoachRow> rows = coachRows(game, 39, 30);
+    ASSERT_EQ(rows.size(), 30u);
+    const auto top =
+        std::find_if(rows.begin(), rows.end(),
+                     [](const CoachRow& row) { return row.text.starts_with("LAST TURN"); }) -
+        rows.begin();
+    const long left = 30 - top;
+    EXPECT_EQ(count(rows, "change "), (left + 1) / 2 - 1);
+    EXPECT_EQ(count(rows, "& said "), left - (left + 1) / 2 - 1);
+    EXPECT_EQ(rows.back().text, "& said " + std::to_string(12 - (left - (left + 1) / 2 - 1)));
+
+    resize(48, kCoachScreenColumns);
+    EXPECT_EQ(getmaxy(terminal.windows.coachWindow), 48);
+    const std::vector<std::string> tall = panel();
+    EXPECT_EQ(tall.size(), 48u);
+    EXPECT_EQ(tall[47], " & said 2");  // ten messages, the oldest at the bottom row
 }
 
 }  // namespace

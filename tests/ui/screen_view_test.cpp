@@ -108,6 +108,86 @@ TEST_F(ScreenViewTest, WonNightAndTournamentWonRows) {
     }
 }
 
+struct WholeScreenTest : test::TerminalFixture {
+    std::vector<std::string> shown(const std::string& status = {}) {
+        showFrame(terminal, game, status);
+        return test::rowsOf(curscr);
+    }
+};
+
+// At 120x30 the screens between matches show every word: the blank action window no longer
+// covers the status window's last five columns (71 to 75 of the screen).
+TEST_F(WholeScreenTest, TheWonMatchScreenRowByRowAt120x30) {
+    game.gameScreen = MatchWon;
+    const std::vector<std::string> rows = shown();
+    const std::string left(20, ' ');
+    EXPECT_EQ(rows[0], left + "YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT");
+    EXPECT_EQ(rows[1], left + "1:Select limb to focus on to increase muscle growth over");
+    EXPECT_EQ(rows[2], left + "night");
+    EXPECT_EQ(rows[3], left + "2:Go to bed immediately and not use your current points");
+    for (int row = 4; row < 20; ++row) EXPECT_EQ(rows[static_cast<std::size_t>(row)], "") << row;
+}
+
+TEST_F(WholeScreenTest, EveryScreenBetweenMatchesShowsItsWholeText) {
+    player().upgradePoints = 7;
+    for (GameScreen screen : {TitleMenu, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon}) {
+        SCOPED_TRACE(screen);
+        game.gameScreen = Match;
+        shown();  // a match frame first: its action panels must not stay in the shared columns
+        game.gameScreen = screen;
+        const std::vector<std::string> rows = shown();
+        const std::vector<std::string> text = textRows(screenText(game, screen), 30, 56);
+        for (std::size_t row = 0; row < 20; ++row) {
+            EXPECT_EQ(rows[row], text[row].empty() ? "" : std::string(20, ' ') + text[row]) << row;
+        }
+    }
+}
+
+// The corner below the mat on every screen: the hints, then the pins, the tournament and the
+// Enemy's level; after a match the pins that decided it and the coming Enemy's level. A status in
+// the hint's place (the replay viewer's) leaves the state of the run below it.
+TEST_F(WholeScreenTest, TheCornerCountsOnEveryScreen) {
+    game.lastMatchEnd = MatchEnd{3, 1, {}, {}};
+    game.tournamentWins = 4;
+    game.enemyLevel = 2;
+    game.opponentLevel = 1;
+    game.enemyPinCount = 1;
+    struct Corner {
+        GameScreen screen;
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> won{"Enemy pinned 3/3", "You were pinned 1/3",
+                                       "Tournament 4/11"};
+    const Corner corners[] = {
+        {Match, {"Enemy pinned 1/3", "You were pinned 0/3", "Tournament 4/11", "Enemy level 1"}},
+        {MatchWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {Upgrade, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {Sleep, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {TournamentWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {TitleMenu, {won[0], won[1], won[2], "Next Enemy level 1"}},
+        {MatchLost, {won[0], won[1], won[2], "Next Enemy level 1"}},
+    };
+    const auto corner = [](const std::vector<std::string>& rows) {
+        std::vector<std::string> texts;
+        for (std::size_t row = 20; row < 26; ++row) {
+            std::string text = rows[row].substr(0, std::min<std::size_t>(rows[row].size(), 20));
+            text.erase(text.find_last_not_of(' ') + 1);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    for (const Corner& expected : corners) {
+        SCOPED_TRACE(expected.screen);
+        game.gameScreen = expected.screen;
+        std::vector<std::string> rows{"? help", "Tab coach"};
+        rows.insert(rows.end(), expected.rows.begin(), expected.rows.end());
+        EXPECT_EQ(corner(shown()), rows);
+        rows[0] = "key 3/40 5/s";
+        rows[1] = "";
+        EXPECT_EQ(corner(shown("key 3/40 5/s")), rows);
+    }
+}
+
 struct TerminalSizeTest : test::TerminalFixture {};
 
 TEST_F(TerminalSizeTest, NoticeWhileTooSmallWindowsBackAtTheirPlaces) {
