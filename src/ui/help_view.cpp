@@ -54,11 +54,13 @@ std::string effectText(PlayerAction action) {
 
 // A rule's first line starts with its label; the lines that go on start with blanks.
 const std::vector<std::string> kRules{
-    "TURNS       Every action and step costs time; a refused Resist, Remove, Hold Down or Twist "
-    "still costs its time. When",
-    "            the time spent reaches Turn Max (" + std::to_string(kStartingTurnMax) +
-        " at first), your turn ends: pins are checked, "
-        "then the Enemy acts.",
+    "TURNS       A refused step costs nothing; a refused Resist, Remove, Hold Down or Twist still "
+    "costs its time. At Turn Max",
+    "            (" + std::to_string(kStartingTurnMax) +
+        " at first) your turn ends: pins are checked and the Enemy acts, even after a deciding pin "
+        "(your postures",
+    "            and fatigue then carry into the next match). Grab and Push roll first: a win the "
+    "rules forbid is refused.",
     "PIN         A wrestler whose Back is on the mat and bent down at a turn end is pinned; pinned "
     "at three turn ends of one",
     "            match, it loses. Usual road: choose your Right Hand and the Enemy's Back, Push "
@@ -68,8 +70,16 @@ const std::vector<std::string> kRules{
     "harder, its Resist, Remove and",
     "            Hold Down easier. A won match gives 10 points: 1 point = +1 power to one limb; 2 "
     "points = +1 Turn Max.",
-    "TOURNAMENT  Eleven wins take it. The first two matches of a run meet a level-1 Enemy; each "
-    "next one is stronger.",
+    "FATIGUE     counts as power lost in its limb's rolls; actions add 1 to 5; yours stays in "
+    "0..100, a won match resets it.",
+    "TOURNAMENT  Eleven wins take it; a loss keeps them. Enemy level = wins since the start (at "
+    "least 1) or the last loss.",
+};
+
+// The keys of the offer to continue an unfinished run, which stands before any screen of a game.
+const std::vector<std::pair<const char*, const char*>> kOfferKeys{
+    {"1", "continue the unfinished run on the screen it stopped on, with the same dice ahead"},
+    {"2", "start anew; the unfinished run is kept in your records, marked abandoned"},
 };
 
 HelpLine heading(std::string text) {
@@ -86,15 +96,18 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-void addScreenKeys(std::vector<HelpLine>& page, GameScreen screen) {
-    const ScreenFacts& facts = screenFacts(screen);
-    page.push_back(heading(std::string("KEYS ON THIS SCREEN: ") + facts.helpName));
-    for (const ScreenKey& key : facts.keys)
-        page.push_back(plain("  " + padded(key.label, 17) + key.help));
+// The screen's keys under their heading; on a screen of the game the heading goes on to say that
+// Tab opens the coach page.
+void addScreenKeys(std::vector<HelpLine>& page, const std::string& screenName,
+                   const std::vector<std::pair<const char*, const char*>>& keys, bool coach) {
+    page.push_back(heading("KEYS ON THIS SCREEN: " + screenName));
+    if (coach) page.back().text += "   Tab opens the coach page: odds, costs, the last turn, messages";
+    for (const auto& [label, help] : keys) page.push_back(plain("  " + padded(label, 17) + help));
 }
 
 void addActions(std::vector<HelpLine>& page) {
     page.push_back(heading(padded("ACTIONS", 26) + padded("TIME", 26) + "WHAT IT DOES"));
+    page.back().text += " (moves 4 to 8 also carry a limb you grip, after a roll)";
     for (int index = 0; index < kPlayerActionCount; ++index) {
         const auto action = static_cast<PlayerAction>(index);
         const std::string name = limbLabel(index) + actionName(action);
@@ -104,26 +117,37 @@ void addActions(std::vector<HelpLine>& page) {
     page.push_back(plain("  " + padded("arrow keys: a step", 24) +
                          padded(std::to_string(kStepCost) + " when the step is made", 26) +
                          "moves one cell; refused while a limb but the feet lies on the mat"));
-    page.push_back(plain(std::string(52, ' ') +
-                         "Moves 4 to 8 also carry a limb you grip along, after a roll."));
 }
 
-}  // namespace
-
-std::vector<HelpLine> helpPage(GameScreen screen) {
+// The page with the keys of one screen, then what every screen shares.
+std::vector<HelpLine> pageWithKeys(const std::string& screenName,
+                                   const std::vector<std::pair<const char*, const char*>>& keys,
+                                   bool coach) {
     std::vector<HelpLine> page{heading("PINFALL HELP")};
     page[0].text +=
         "   ? or F1 opens this page, Ctrl-L redraws, any other key closes it. Ctrl-C leaves a "
         "match; "
         "the run is kept";
-    addScreenKeys(page, screen);
-    page.push_back(plain(""));
+    addScreenKeys(page, screenName, keys, coach);
     addActions(page);
     for (const std::string& rule : kRules) {
         const bool labelled = rule[0] != ' ';
         page.push_back({rule, labelled ? rule.find(' ') : 0});
     }
     return page;
+}
+
+}  // namespace
+
+std::vector<HelpLine> helpPage(GameScreen screen) {
+    const ScreenFacts& facts = screenFacts(screen);
+    std::vector<std::pair<const char*, const char*>> keys;
+    for (const ScreenKey& key : facts.keys) keys.emplace_back(key.label, key.help);
+    return pageWithKeys(facts.helpName, keys, true);
+}
+
+std::vector<HelpLine> offerHelpPage() {
+    return pageWithKeys("the offer to continue an unfinished run", kOfferKeys, false);
 }
 
 void drawHelpPage(WINDOW* window, const Game& game) {
@@ -140,9 +164,8 @@ void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines) {
     }
 }
 
-void drawHelpHint(WINDOW* window) {
-    werase(window);
-    mvwaddstr(window, 0, 0, kHelpHint);
+void drawOfferHelpPage(WINDOW* window) {
+    drawHelpLines(window, offerHelpPage());
 }
 
 }  // namespace pinfall::ui

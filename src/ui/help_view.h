@@ -23,13 +23,16 @@ struct HelpLine {
 // The page for a screen; every line fits the game's 120 columns and the page its 30 rows.
 std::vector<HelpLine> helpPage(GameScreen screen);
 
+// The page over the offer to continue an unfinished run: its two keys, then what every page says.
+std::vector<HelpLine> offerHelpPage();
+
 // Draws the page for the current screen over the whole of stdscr-sized `window`.
 void drawHelpPage(WINDOW* window, const Game& game);
 
 // Draws any page of such lines over the whole of `window`.
 void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines);
 
-// Writes the hint into its window.
-void drawHelpHint(WINDOW* window);
+// Draws the page of the offer to continue an unfinished run in the same way.
+void drawOfferHelpPage(WINDOW* window);
 
 }  // namespace pinfall::ui

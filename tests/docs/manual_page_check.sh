@@ -21,9 +21,25 @@ for phrase in \
     "Resist, Remove Attached Limb and Hold Down Limb succeed on a high result, so your limb's power makes them easier" \
     "A refused Resist, Remove, Hold Down or Twist still costs its time" \
     "The usual road to a pin: choose your Right Hand and the Enemy's Back, Push Forward, Grab, Press Down, Wrench Backwards or Twist the back down, Hold Down Limb, and fill the turn." \
-    "The first two matches of a run meet a level-1 Enemy"; do
+    "Fatigue counts as power lost" \
+    "Your fatigue is held within 0 to 100 and a won match resets it to 0" \
+    "A refused step costs nothing." \
+    "Grab and Push roll before the rules are checked" \
+    "after a loss the next Enemy is level 0" \
+    "the wins before the loss still count toward the tournament" \
+    "The beaten Enemy still takes its turn after the deciding pin" \
+    "what that last turn of the Enemy then does to your postures and fatigue carries into the next match" \
+    "It also opens over the offer to continue an unfinished run." \
+    "opens the coach page over the screen at any size"; do
     if [[ "$text" != *"$phrase"* ]]; then
         echo "manual page lacks: $phrase" >&2
+        status=1
+    fi
+done
+for false_claim in "The first two matches of a run meet a level-1 Enemy" "Steps and actions cost time." \
+    "Every step and action costs time"; do
+    if [[ "$text" == *"$false_claim"* ]]; then
+        echo "manual page still says: $false_claim" >&2
         status=1
     fi
 done

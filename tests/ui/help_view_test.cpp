@@ -123,10 +123,35 @@ TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
               "fill the turn.",
               "Power cuts both ways: a limb's power makes its Grab, Push and moves 4 to 8 harder, "
               "its Resist, Remove and\n            Hold Down easier.",
-              "The first two matches of a run meet a level-1 Enemy"}) {
+              "A refused step costs nothing",
+              "Grab and Push roll first: a win the rules forbid is refused",
+              "even after a deciding pin (your postures\n            and fatigue then carry "
+              "into the next match)",
+              "FATIGUE     counts as power lost in its limb's rolls; actions add 1 to 5; yours "
+              "stays in "
+              "0..100, a won match resets it.",
+              "a loss keeps them",
+              "Enemy level = wins since the start (at least 1) or the last loss",
+              "Tab the coach page"}) {
             EXPECT_NE(all.find(rule), std::string::npos) << screen << ": " << rule;
         }
+        for (const char* gone : {"Every action and step costs time", "first two matches"}) {
+            EXPECT_EQ(all.find(gone), std::string::npos) << screen << ": " << gone;
+        }
     }
+}
+
+// The offer to continue an unfinished run has a page of its own: its two keys, then the rest.
+TEST(HelpPage, TheOfferToContinueARunNamesItsKeys) {
+    const std::vector<HelpLine> page = offerHelpPage();
+    EXPECT_LE(page.size(), static_cast<std::size_t>(kScreenRows));
+    ASSERT_GE(page.size(), 4u);
+    EXPECT_EQ(page[1].text, "KEYS ON THIS SCREEN: the offer to continue an unfinished run");
+    EXPECT_EQ(page[3].text,
+              "  2                start anew; the unfinished run is kept in your records, marked "
+              "abandoned");
+    const std::vector<HelpLine> match = helpPage(Match);
+    EXPECT_EQ(page.back().text, match.back().text);
 }
 
 }  // namespace
