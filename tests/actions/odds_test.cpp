@@ -212,6 +212,53 @@ TEST(ActionOddsTable, CostsOnSuccessOnFailureAndOfARefusal) {
     }
 }
 
+// Grab and Push roll before the rules are checked: blocked by them, they still fail on a lost roll
+// and are refused only after a won one, at no cost either way. Every other action the rules block
+// is refused before any roll is drawn.
+TEST(ActionOddsTable, SaysWhichBlockedActionsRollFirst) {
+    struct BlockedCase {
+        const char* label;
+        PlayerAction action;
+        Position setup;
+        bool rollsFirst;
+    };
+    const BlockedCase cases[] = {
+        {"grab blocked by the arm", PlayerAction::Grab, plain, true},
+        {"push blocked by a foot", PlayerAction::Push,
+         [](Game& g) {
+             use(g, Core);
+             own(g, LeftFoot).elevation = Elevation::InAir;
+         },
+         true},
+        {"wrench with the Core", PlayerAction::WrenchBackwards, [](Game& g) { use(g, Core); },
+         false},
+        {"press down with the Back", PlayerAction::PressDown, [](Game& g) { use(g, Back); }, false},
+        {"grab out of reach", PlayerAction::Grab, enemyAway, false},
+    };
+    for (const BlockedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game game;
+        startPosition(game);
+        c.setup(game);
+        const ActionOdds odds = actionOdds(game, c.action);
+        EXPECT_FALSE(odds.possible);
+        EXPECT_EQ(odds.rollsBeforeRules, c.rollsFirst);
+        // 0 wins a Grab or a Push, 99 loses it.
+        for (const auto& [roll, outcome] :
+             {std::pair{0, ActionOutcome::Refused}, std::pair{99, ActionOutcome::Failed}}) {
+            Game tried;
+            startPosition(tried);
+            c.setup(tried);
+            dice::scriptRolls({roll});
+            const ActionOutcome outcomeNow = runPlayerAction(tried, c.action);
+            EXPECT_EQ(dice::scriptedRollsLeft(), c.rollsFirst ? 0u : 1u) << roll;
+            EXPECT_EQ(outcomeNow, c.rollsFirst ? outcome : ActionOutcome::Refused) << roll;
+            EXPECT_EQ(tried.currentTurn, 0) << roll;
+        }
+        dice::clearScript();
+    }
+}
+
 // One more point of power against an equal limb, by the contest rule: the result rises by one, so
 // every action that wins at or below its threshold loses one roll and every one that wins above it
 // gains one.

@@ -2,9 +2,11 @@
 // wide terminal shows beside a match and hides again when the terminal narrows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "support/e2e_screens.h"
+#include "support/temp_dir.h"
 #include "tmux_terminal.h"
 
 namespace pinfall::e2e {
@@ -81,6 +83,86 @@ TEST(Coach, ShownBesideAMatchOnAWideTerminalAndGoneWhenItNarrows) {
     terminal.resize(160, 30);
     wide = terminal.waitForScreen(hasCoach);
     EXPECT_TRUE(hasCoach(wide)) << terminal.screenText();
+}
+
+bool contains(const std::vector<std::string>& screen, const std::string& text) {
+    return std::any_of(screen.begin(), screen.end(), [&text](const std::string& row) {
+        return row.find(text) != std::string::npos;
+    });
+}
+
+// Four Resists with nothing to resist cost 3 each: the fourth ends the turn, and the Enemy acts.
+std::vector<std::string> resistThroughATurn(TmuxTerminal& terminal) {
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(terminal.waitForInputRead());
+        terminal.sendKeys({"9"});
+    }
+    EXPECT_TRUE(terminal.waitForInputRead());
+    return terminal.waitForScreen([](const auto& rows) {
+        return isMatchScreen(rows) && contains(rows, "Current Turn: 0") &&
+               contains(rows, keyCodeLine('9'));
+    });
+}
+
+// At the game's own size Tab shows the coach page over a match: the odds and costs of the
+// actions with the chosen limbs and what the last turn changed. Any key brings back the very
+// same match screen; the game never sees either key, so the journal holds neither.
+TEST(Coach, TabAt120x30ShowsThePageAndAnyKeyBringsTheSameMatchBackUnjournaled) {
+    test::TempDir dir;
+    TmuxTerminal terminal({"--state-dir", dir / "state", "--seed", "34"});
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    const std::vector<std::string> title = terminal.screen();
+    EXPECT_EQ(from(title, 21, 0), "Tab coach");
+    EXPECT_EQ(from(title, 22, 0), "Enemy pinned 0/3");
+    terminal.sendKeys({"1"});
+    ASSERT_TRUE(isMatchScreen(terminal.waitForScreen(isMatchScreen)));
+    terminal.sendKeys({"3"});
+    const std::vector<std::string> match = resistThroughATurn(terminal);
+    ASSERT_TRUE(contains(match, "Current Turn: 0")) << terminal.screenText();
+
+    terminal.sendKeys({"Tab"});
+    ASSERT_TRUE(terminal.waitForText("ODDS, using Right Hand on Core")) << terminal.screenText();
+    const std::vector<std::string> page = terminal.screen();
+    EXPECT_TRUE(contains(page, "2:Push ")) << terminal.screenText();
+    EXPECT_TRUE(contains(page, "%, costs ")) << terminal.screenText();
+    EXPECT_TRUE(contains(page, "9:Resist: nothing grips this limb (still costs 3)"));
+    EXPECT_TRUE(contains(page, "LAST TURN, what it changed"));
+    EXPECT_TRUE(contains(page, "@ M1 T1 Can't resist on at limb")) << terminal.screenText();
+
+    terminal.sendKeys({"x"});
+    EXPECT_EQ(terminal.waitForScreen([&](const auto& rows) { return rows == match; }), match);
+
+    // The journal is written out at a turn end.
+    resistThroughATurn(terminal);
+    const std::string journal = test::readWholeFile(dir / "state/current.journal");
+    EXPECT_NE(journal.find("k 57\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("k 9\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("k 120\n"), std::string::npos) << journal;
+}
+
+// The offer to continue an unfinished run: '?' opens the help page there too, and the key that
+// closes it, '2' here, does not start anew.
+TEST(Help, QuestionMarkOnTheOfferToContinueARun) {
+    test::TempDir dir;
+    const std::vector<std::string> args{"--state-dir", dir / "state", "--seed", "35"};
+    {
+        TmuxTerminal first(args);
+        ASSERT_TRUE(first.waitForText("SELECT WHAT TO DO"));
+        first.sendKeys({"1"});
+        ASSERT_TRUE(isMatchScreen(first.waitForScreen(isMatchScreen)));
+    }
+    TmuxTerminal terminal(args);
+    ASSERT_TRUE(terminal.waitForText("AN UNFINISHED RUN WAS FOUND")) << terminal.screenText();
+    EXPECT_TRUE(terminal.waitForText("2:Start anew, keeping the old run in your records", 0ms));
+    const std::vector<std::string> offer = terminal.screen();
+    terminal.sendKeys({"?"});
+    ASSERT_TRUE(
+        terminal.waitForText("KEYS ON THIS SCREEN: the offer to continue an unfinished run"))
+        << terminal.screenText();
+    terminal.sendKeys({"2"});
+    EXPECT_EQ(terminal.waitForScreen([&](const auto& rows) { return rows == offer; }), offer);
+    terminal.sendKeys({"1"});
+    EXPECT_TRUE(isMatchScreen(terminal.waitForScreen(isMatchScreen))) << terminal.screenText();
 }
 
 }  // namespace

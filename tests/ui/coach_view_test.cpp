@@ -9,6 +9,7 @@
 #include "actions/contest.h"
 #include "actions/odds.h"
 #include "game/digest.h"
+#include "model/dice.h"
 #include "model/keys.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
@@ -413,6 +414,43 @@ TEST_F(CoachPageTest, TheUpgradePageTellsWhatPowerConditioningAndFatigueDo) {
           "Fatigue counts as that much power lost in a limb's rolls"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
+}
+
+// From real passes with scripted rolls: an Enemy turn that takes the Player's grip away, then the
+// Enemy's turn after the deciding pin, which the next match's first page still tells.
+TEST_F(CoachPageTest, WhatTheEnemysTurnsChangedAfterRealPasses) {
+    const auto endTurnWith = [this](std::vector<int> rolls, std::vector<std::size_t> picks) {
+        game.selectionState = ChooseAction;
+        game.currentTurn = 9;
+        dice::scriptRolls(rolls);
+        dice::scriptPicks(picks);
+        runPass(game, '9');  // a Resist with nothing to resist costs 3: the turn ends
+        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+    };
+    // A hesitation still answers the Player's grips: 99 beats 70 and the Core shakes the hand off.
+    player().limb(RightHand).attachedTo = &enemy().limb(Core);
+    endTurnWith({0, 0, 0, 0, 99}, {0});
+    EXPECT_NE(
+        pageText().find("LAST TURN, what it changed\n"
+                        "Your Right Hand lost its grip on Enemy Core: removed by the\n  Enemy\n"),
+        std::string::npos)
+        << pageText();
+
+    // The third pin of the Enemy; after it the Enemy twists its Back up (99 over 50).
+    enemy().limb(Back).elevation = Elevation::OnMat;
+    enemy().limb(Back).bend = Bend::Down;
+    game.enemyPinCount = 2;
+    endTurnWith({0, 99, 0, 0, 0}, {});
+    ASSERT_EQ(game.gameScreen, MatchWon);
+    runPass(game, '2');
+    runPass(game, '1');
+    ASSERT_EQ(game.gameScreen, Match);
+    EXPECT_NE(pageText().find("LAST MATCH, how it ended\nEnemy pinned 3/3\nYou won the match\n"
+                              "Then the Enemy's turn after the deciding pin:\n"
+                              "Enemy Core now On Mat Back Up\nEnemy Back now On Mat Back Up\n"),
+              std::string::npos)
+        << pageText();
+    dice::clearScript();
 }
 
 // Below the odds the last turn and the messages share the rows: each keeps at least half of what
