@@ -101,7 +101,8 @@ std::string padded(std::string text, std::size_t width) {
 void addScreenKeys(std::vector<HelpLine>& page, const std::string& screenName,
                    const std::vector<std::pair<const char*, const char*>>& keys, bool coach) {
     page.push_back(heading("KEYS ON THIS SCREEN: " + screenName));
-    if (coach) page.back().text += "   Tab opens the coach page: odds, costs, the last turn, messages";
+    if (coach)
+        page.back().text += "   Tab opens the coach page: odds, costs, the last turn, messages";
     for (const auto& [label, help] : keys) page.push_back(plain("  " + padded(label, 17) + help));
 }
 

@@ -59,7 +59,20 @@ TEST_P(OldJournalResume, ShowsTheScreenThatVersionShowed) {
     TmuxTerminal terminal({"--state-dir", dir / "state"});
     ASSERT_TRUE(terminal.waitForText("AN UNFINISHED RUN WAS FOUND")) << terminal.screenText();
     terminal.sendKeys({"1"});
-    EXPECT_EQ(terminal.waitForScreen([&](const auto& rows) { return rows == shown; }), shown);
+    // The corner below the mat has since gained the coach hint and the state of the run on every
+    // screen; the rest is the very screen 1.0.0 showed.
+    const auto withoutCorner = [](std::vector<std::string> rows) {
+        for (std::size_t row = 20; row < rows.size(); ++row) {
+            rows[row] = rows[row].size() > 20 ? std::string(20, ' ') + rows[row].substr(20) : "";
+        }
+        return rows;
+    };
+    const std::vector<std::string> expected = withoutCorner(shown);
+    const std::vector<std::string> resumed = terminal.waitForScreen([&](const auto& rows) {
+        return withoutCorner(rows) == expected && rows[21] == "Tab coach";
+    });
+    EXPECT_EQ(withoutCorner(resumed), expected);
+    EXPECT_EQ(resumed[20], shown[20]);  // "? help"
 }
 
 INSTANTIATE_TEST_SUITE_P(Version100, OldJournalResume,

@@ -36,11 +36,11 @@ std::vector<std::string> withoutCorner(std::vector<std::string> screen) {
     return screen;
 }
 
-// The viewer's status: its first two lines at the foot of the corner, below the state of the
-// match, joined by a blank ("paused 5/s key 3/14").
+// The viewer's status: its first two lines at the foot of the corner, below the two hints and
+// the state of the match, joined by a blank ("paused 5/s key 3/14").
 std::string cornerOf(const std::vector<std::string>& screen) {
     std::vector<std::string> lines;
-    for (std::size_t row = kCornerTop + 5; row < screen.size(); ++row) {
+    for (std::size_t row = kCornerTop + 6; row < screen.size(); ++row) {
         std::string line = screen[row].substr(0, kCornerColumns);
         line.erase(line.find_last_not_of(' ') + 1);
         if (!line.empty()) lines.push_back(line);

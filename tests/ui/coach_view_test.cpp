@@ -15,6 +15,7 @@
 #include "ui/curses_screen.h"
 #include "ui/help_view.h"
 #include "ui/key_filter.h"
+#include "ui/key_input.h"
 #include "ui/terminal.h"
 #include "ui/terminal_fixture.h"
 

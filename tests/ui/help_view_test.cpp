@@ -132,7 +132,7 @@ TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
               "0..100, a won match resets it.",
               "a loss keeps them",
               "Enemy level = wins since the start (at least 1) or the last loss",
-              "Tab the coach page"}) {
+              "Tab opens the coach page"}) {
             EXPECT_NE(all.find(rule), std::string::npos) << screen << ": " << rule;
         }
         for (const char* gone : {"Every action and step costs time", "first two matches"}) {

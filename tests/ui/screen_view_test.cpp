@@ -109,8 +109,8 @@ TEST_F(ScreenViewTest, WonNightAndTournamentWonRows) {
 }
 
 struct WholeScreenTest : test::TerminalFixture {
-    std::vector<std::string> shown(const std::string& status = {}) {
-        showFrame(terminal, game, status);
+    std::vector<std::string> shown(const FrameOverlay* overlay = nullptr) {
+        showFrame(terminal, game, overlay);
         return test::rowsOf(curscr);
     }
 };
@@ -144,8 +144,8 @@ TEST_F(WholeScreenTest, EveryScreenBetweenMatchesShowsItsWholeText) {
 }
 
 // The corner below the mat on every screen: the hints, then the pins, the tournament and the
-// Enemy's level; after a match the pins that decided it and the coming Enemy's level. A status in
-// the hint's place (the replay viewer's) leaves the state of the run below it.
+// Enemy's level; after a match the pins that decided it and the coming Enemy's level. The replay
+// viewer's status at the foot of the corner leaves them in view.
 TEST_F(WholeScreenTest, TheCornerCountsOnEveryScreen) {
     game.lastMatchEnd = MatchEnd{3, 1, {}, {}};
     game.tournamentWins = 4;
@@ -182,9 +182,8 @@ TEST_F(WholeScreenTest, TheCornerCountsOnEveryScreen) {
         std::vector<std::string> rows{"? help", "Tab coach"};
         rows.insert(rows.end(), expected.rows.begin(), expected.rows.end());
         EXPECT_EQ(corner(shown()), rows);
-        rows[0] = "key 3/40 5/s";
-        rows[1] = "";
-        EXPECT_EQ(corner(shown("key 3/40 5/s")), rows);
+        const FrameOverlay overlay{{"paused", "key 3/40"}, {}};
+        EXPECT_EQ(corner(shown(&overlay)), rows);
     }
 }
 
