@@ -2,7 +2,8 @@
 # `make package` builds the Debian package, `make memcheck` plays a scripted session under
 # valgrind, `make soak KEYS=N` feeds N random keys to the game, `make bench` measures the terminal
 # output per key, start-up, memory and speed against their targets (docs/performance.md). Each
-# installs missing packages first.
+# installs missing packages first: `make run` only those that build the game, `make test` the test
+# tools too.
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
@@ -19,10 +20,13 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:dete
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
 	PINFALL_FUZZ_KEYS=$(SANITIZE_FUZZ_KEYS)
 
-.PHONY: run build test setup package memcheck soak bench clean
+.PHONY: run build test setup test-setup package memcheck soak bench clean
 
 setup:
 	@scripts/setup.sh
+
+test-setup:
+	@scripts/setup.sh --tests
 
 build: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF >/dev/null
@@ -35,8 +39,7 @@ run: build
 	@trap : INT TERM HUP; status=0; $(BUILD_DIR)/pinfall || status=$$?; \
 		if [ $$status -gt 128 ]; then exit 0; fi; exit $$status
 
-test: setup
-	@scripts/setup.sh clang-format
+test: test-setup
 	@echo "== includes point down the layers, the code is formatted"
 	@python3 scripts/check-layers.py
 	@scripts/check-format.sh
@@ -60,7 +63,7 @@ package:
 memcheck:
 	@scripts/memcheck.sh
 
-soak: setup
+soak: test-setup
 	@scripts/soak.sh $(KEYS) $(TEST_DIR)
 
 bench:

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${1:-build-bench}
 
-scripts/setup.sh libbenchmark-dev
+scripts/setup.sh libbenchmark-dev python3 tmux
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF -DPINFALL_BENCH=ON \
     >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" \

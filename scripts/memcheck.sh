@@ -12,7 +12,7 @@ seed=${PINFALL_MEMCHECK_SEED:-7}
 build_dir=${MEMCHECK_DIR:-build-memcheck}
 max_rounds=${PINFALL_MEMCHECK_ROUNDS:-400}
 
-scripts/setup.sh valgrind
+scripts/setup.sh valgrind tmux
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_TESTS=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target pinfall >/dev/null
 game=$(realpath "$build_dir/pinfall")

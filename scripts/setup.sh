@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing pinfall need.
-# Silent when everything is present; prints the exact apt-get line when it cannot install.
+# Installs the Debian packages that pinfall needs: those that build the game always, the test tools
+# with --tests, and any package named after them.
+#
+#   scripts/setup.sh                      building and playing (make run)
+#   scripts/setup.sh --tests              building and testing (make test)
+#   scripts/setup.sh [--tests] PACKAGE... with more packages (valgrind, lintian, ...)
+#
+# Silent when everything is present. Installs with apt-get as root, or through sudo when it needs
+# no password; otherwise prints the exact command to run (with sudo where sudo exists) and fails.
 set -euo pipefail
 
-packages=(g++ cmake make libncurses-dev libgtest-dev tmux python3 "$@")
+build_packages=(g++ cmake make libncurses-dev)
+# The test build needs googletest and python3; the end-to-end tests tmux; the format check
+# clang-format; the manual page check mandoc and man.
+test_packages=(libgtest-dev tmux python3 clang-format mandoc man-db)
+
+packages=("${build_packages[@]}")
+if [ "${1:-}" = --tests ]; then
+    packages+=("${test_packages[@]}")
+    shift
+fi
+packages+=("$@")
 
 missing=()
 for pkg in "${packages[@]}"; do
@@ -20,7 +37,11 @@ elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
     sudo_cmd=(sudo)
 else
     echo "pinfall needs these packages: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get update && sudo $install_line" >&2
+    if command -v sudo >/dev/null 2>&1; then
+        echo "Install them with: sudo apt-get update && sudo $install_line" >&2
+    else
+        echo "Install them as root: apt-get update && $install_line" >&2
+    fi
     exit 1
 fi
 
