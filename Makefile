@@ -54,11 +54,7 @@ test: test-setup
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 package:
-	@scripts/setup.sh dpkg-dev
-	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF \
-		-DPINFALL_DEBIAN_LAYOUT=ON >/dev/null
-	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
-	@cd $(PACKAGE_DIR) && cpack -G DEB
+	@scripts/build-package.sh $(PACKAGE_DIR)
 
 memcheck:
 	@scripts/memcheck.sh

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian (no errors allowed), installs it with apt-get,
-# checks the installed game and its manual page, and removes the package again. Needs root (or
-# sudo without a password).
+# Builds the Debian package twice and checks that both builds are the same bytes; checks it with
+# lintian (no error, warning or hardening tag at any level), its AppStream metainfo with appstreamcli
+# and its launcher with desktop-file-validate; installs it with apt-get, checks the installed game,
+# its manual page, bash completion and launcher, and removes the package again. Needs root (or sudo
+# without a password).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +22,7 @@ if dpkg-query -W -f='${Status}' pinfall 2>/dev/null | grep -q 'install ok instal
     exit 1
 fi
 
-scripts/setup.sh lintian
+scripts/setup.sh lintian appstream desktop-file-utils mandoc man-db bash-completion
 make package
 package_dir=${PACKAGE_DIR:-build-package}
 debs=("$package_dir"/pinfall_*.deb)
@@ -33,12 +35,37 @@ echo "== $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
-# Errors fail the check; warnings and notes are shown.
-if ! lintian --fail-on error --tag-display-limit 0 "$deb" 2>/dev/null; then
-    echo "package-check: lintian reports errors" >&2
+# A second build from scratch in another folder gives the same bytes.
+again_dir="$package_dir-again"
+rm -rf "$again_dir"
+scripts/build-package.sh "$again_dir" >/dev/null
+again=$(realpath "$again_dir/$(basename "$deb")")
+sums=$(sha256sum "$deb" "$again")
+echo "$sums"
+if [ "$(cut -d' ' -f1 <<<"$sums" | sort -u | wc -l)" -ne 1 ]; then
+    echo "package-check: two builds of one commit differ" >&2
     exit 1
 fi
-echo "lintian: no errors"
+rm -rf "$again_dir"
+echo "reproducible: two builds are the same bytes"
+
+# Every tag at every level is shown; an error, a warning, a hardening tag or a section the binary
+# does not need fails the check.
+tags=$(lintian -I --pedantic --tag-display-limit 0 "$deb" 2>/dev/null) || true
+[ -n "$tags" ] && echo "$tags"
+if grep -E '^[EW]: |hardening|binary-has-unneeded-section' <<<"$tags"; then
+    echo "package-check: lintian reports the tags above" >&2
+    exit 1
+fi
+echo "lintian -I --pedantic: no error, warning or hardening tag"
+
+# The metainfo and launcher as software centres read them, from the package's own tree.
+tree=$(mktemp -d)
+dpkg-deb -x "$deb" "$tree"
+appstreamcli validate --pedantic --no-net "$tree"/usr/share/metainfo/*.metainfo.xml
+desktop-file-validate "$tree"/usr/share/applications/*.desktop
+rm -rf "$tree"
+echo "metainfo and launcher: valid"
 
 remove() { "${sudo_cmd[@]}" apt-get remove -y -qq pinfall >/dev/null; }
 trap remove EXIT
@@ -62,6 +89,27 @@ echo "manual page: $manual"
 tests/docs/manual_page_check.sh - "$manual"
 if [ "$(dpkg -L pinfall | grep -c '^/usr/games/pinfall$')" -ne 1 ]; then
     echo "package-check: the game is not installed as /usr/games/pinfall" >&2
+    exit 1
+fi
+for file in /usr/share/bash-completion/completions/pinfall \
+    /usr/share/applications/org.pinfall.pinfall.desktop \
+    /usr/share/metainfo/org.pinfall.pinfall.metainfo.xml \
+    /usr/share/icons/hicolor/scalable/apps/org.pinfall.pinfall.svg; do
+    if ! dpkg -L pinfall | grep -qx "$file"; then
+        echo "package-check: $file is not among the package's files" >&2
+        exit 1
+    fi
+done
+# bash loads the completion on demand from where the package put it.
+completion=$(bash --norc -c 'source /usr/share/bash-completion/bash_completion
+    _completion_loader pinfall; complete -p pinfall')
+echo "completion: $completion"
+if [ "$completion" != "complete -F _pinfall pinfall" ]; then
+    echo "package-check: bash does not load the completion of pinfall" >&2
+    exit 1
+fi
+if ! grep -qx 'Terminal=true' /usr/share/applications/org.pinfall.pinfall.desktop; then
+    echo "package-check: the launcher does not open a terminal" >&2
     exit 1
 fi
 

@@ -12,8 +12,8 @@ set -euo pipefail
 
 build_packages=(g++ cmake make libncurses-dev)
 # The test build needs googletest and python3; the end-to-end tests tmux; the format check
-# clang-format; the manual page check mandoc and man.
-test_packages=(libgtest-dev tmux python3 clang-format mandoc man-db)
+# clang-format; the manual page check mandoc and man; the completion test bash-completion.
+test_packages=(libgtest-dev tmux python3 clang-format mandoc man-db bash-completion)
 
 packages=("${build_packages[@]}")
 if [ "${1:-}" = --tests ]; then

@@ -1,20 +1,51 @@
 #!/usr/bin/env bash
 # Installs the build given as $1 into a temporary prefix and checks that the installed manual page
-# tells the rules a new player needs (its text joined into one line, so sentences may span lines).
+# tells the rules a new player needs (its text joined into one line, so sentences may span lines),
+# has the sections a packaged manual page has, names the version of the source in its title line,
+# and that mandoc -T lint and man --warnings find nothing in it.
 # With $2, checks that page instead (a path to pinfall.6 or pinfall.6.gz).
 set -euo pipefail
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 page=${2:-}
 if [ -z "$page" ]; then
-    prefix=$(mktemp -d)
-    trap 'rm -rf "$prefix"' EXIT
-    cmake --install "$1" --prefix "$prefix" >/dev/null
-    page=$(find "$prefix" -name 'pinfall.6*' | head -n 1)
+    cmake --install "$1" --prefix "$work/prefix" >/dev/null
+    page=$(find "$work/prefix" -name 'pinfall.6*' | head -n 1)
 fi
 [ -n "$page" ] && [ -f "$page" ] || { echo "manual page not installed" >&2; exit 1; }
-text=$(zcat -f "$page" | tr '\n' ' ')
+zcat -f "$page" >"$work/pinfall.6"
+text=$(tr '\n' ' ' <"$work/pinfall.6")
 
 status=0
+lint=$(mandoc -T lint "$work/pinfall.6" 2>&1) || true
+if [ -n "$lint" ]; then
+    echo "mandoc -T lint: $lint" >&2
+    status=1
+fi
+# As lintian runs it.
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$work/pinfall.6" 2>&1 >/dev/null) || true
+if [ -n "$warnings" ]; then
+    echo "man --warnings: $warnings" >&2
+    status=1
+fi
+
+source_version=$(sed -n 's/^project(pinfall VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "$0")/../../CMakeLists.txt")
+title=$(grep -m 1 '^\.TH ' "$work/pinfall.6")
+if ! [[ "$title" =~ ^\.TH\ PINFALL\ 6\ [0-9]{4}-[0-9]{2}-[0-9]{2}\ \"pinfall\ ([0-9.]+)\" ]] ||
+    [ "${BASH_REMATCH[1]}" != "$source_version" ]; then
+    echo "manual page title line lacks the date or version $source_version: $title" >&2
+    status=1
+fi
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES "SEE ALSO" \
+    COPYRIGHT; do
+    if ! grep -Eq "^\.SH \"?$section\"?\$" "$work/pinfall.6"; then
+        echo "manual page lacks the section $section" >&2
+        status=1
+    fi
+done
 for phrase in \
     "Power cuts both ways." \
     "each point of power on your limb makes them harder" \

@@ -53,7 +53,7 @@ EOF
 chmod +x "$work"/fakes/* "$work"/sudo-*/sudo
 
 build="g++ cmake make libncurses-dev"
-tests="libgtest-dev tmux python3 clang-format mandoc man-db"
+tests="libgtest-dev tmux python3 clang-format mandoc man-db bash-completion"
 
 # name | target | uid | installed packages | sudo: none, asks or free | make's exit status |
 # text the output holds | the apt-get calls, one per line

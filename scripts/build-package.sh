@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Debian package, BUILD_DIR/pinfall_<version>_<arch>.deb, with the distribution's
+# hardening flags (dpkg-buildflags with bind-now: fortify, stack protector, relro, bind-now; PIE
+# is the compiler's default) and reproducibly: every file is dated at the last commit
+# (SOURCE_DATE_EPOCH), the source folder is left out of the binary, so two builds of one commit
+# are the same bytes.
+#   scripts/build-package.sh [BUILD_DIR]      (or: make package)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${1:-build-package}
+scripts/setup.sh dpkg-dev
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    # Outside a git checkout the date of the package's last changelog entry stands in.
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null ||
+        dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+fi
+export SOURCE_DATE_EPOCH
+
+# Run here, in the source folder: the flags map its path to "." (-ffile-prefix-map).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+
+# Build type None: the optimisation is the distribution's (-O2 in its flags).
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DPINFALL_TESTS=OFF -DPINFALL_DEBIAN_LAYOUT=ON \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"
+cd "$build_dir" && cpack -G DEB
