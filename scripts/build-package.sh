@@ -2,8 +2,8 @@
 # Builds the Debian package, BUILD_DIR/pinfall_<version>_<arch>.deb, with the distribution's
 # hardening flags (dpkg-buildflags with bind-now: fortify, stack protector, relro, bind-now; PIE
 # is the compiler's default) and reproducibly: every file is dated at the last commit
-# (SOURCE_DATE_EPOCH), the source folder is left out of the binary, so two builds of one commit
-# are the same bytes.
+# (SOURCE_DATE_EPOCH) and the source and build folders are left out of the binary, so two builds
+# of one commit are the same bytes.
 #   scripts/build-package.sh [BUILD_DIR]      (or: make package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +18,12 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-# Run here, in the source folder: the flags map its path to "." (-ffile-prefix-map).
+# Run here, in the source folder: the flags map its path to "." (-ffile-prefix-map). The build
+# folder is mapped too, since the linker's build id covers the debug information, which names
+# the folder the compiler ran in: the package is then the same from any build folder.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cxxflags+=" -ffile-prefix-map=$(realpath -m "$build_dir")=."
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 # Build type None: the optimisation is the distribution's (-O2 in its flags).
