@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures pinfall and prints one table of figures, targets and pass/fail: the terminal output per
-# key against the naive-redraw build, start-up time, peak memory and the benchmarks of bench/.
+# key against the naive-redraw build, start-up time, peak memory, the benchmarks of bench/ and the
+# time from the player's key to a watcher's frame.
 # Exits with status 1 when a target is missed.
 #   scripts/bench.sh [BUILD_DIR]      (or: make bench)
 set -euo pipefail
@@ -23,8 +24,12 @@ python3 tools/output_meter.py --game "$build_dir/pinfall" --naive "$build_dir/pi
     --keys-tool "$build_dir/tests/perf/pinfall_perf_keys" --startups 20 \
     --json "$build_dir/output.json"
 echo
+echo "== watching a run live: the player's key to the watcher's frame"
+python3 tools/follow_latency.py --game "$build_dir/pinfall" \
+    --keys-tool "$build_dir/tests/perf/pinfall_perf_keys" --json "$build_dir/follow.json"
+echo
 echo "== targets"
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 python3 tools/bench_table.py --benchmarks "$build_dir/benchmarks.json" \
-    --output "$build_dir/output.json" --compiler "$compiler" \
+    --output "$build_dir/output.json" --follow "$build_dir/follow.json" --compiler "$compiler" \
     --markdown "$build_dir/performance.md"

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Prints the one table of `make bench`: every figure, its target and pass or fail.
 
-  tools/bench_table.py --benchmarks FILE --output FILE [--compiler PATH] [--markdown FILE]
+  tools/bench_table.py --benchmarks FILE --output FILE [--follow FILE] [--compiler PATH]
+                       [--markdown FILE]
 
 --benchmarks is Google Benchmark's JSON from pinfall_bench, --output the JSON of
-tools/output_meter.py (run with --startups). Exits with status 1 when a target is missed.
+tools/output_meter.py (run with --startups), --follow the JSON of tools/follow_latency.py. Exits with status 1 when a target is missed.
 """
 
 import argparse
@@ -40,6 +41,20 @@ def benchmark(results, name, aggregate=None):
         if entry["run_name"] == name and entry.get("aggregate_name") == aggregate:
             return entry
     raise SystemExit(f"bench_table: no benchmark {name} {aggregate or ''} in the results")
+
+
+def follow_rows(follow):
+    """The rows of watching a run live, from tools/follow_latency.py."""
+    watcher, alone, watched = follow["watcher_ms"], follow["game_alone_ms"], follow["game_watched_ms"]
+    return [
+        (f"player's key to watcher's frame (--follow), p50 / p99 over {follow['keys']} keys",
+         f"{watcher['p50']:.2f} / {watcher['p99']:.2f} ms", "<= 50 ms (p99)",
+         watcher["p99"] <= 50),
+        ("player's key to idle game, alone / watched, p50",
+         f"{alone['p50']:.2f} / {watched['p50']:.2f} ms", "", None),
+        ("player's key to idle game, alone / watched, p99",
+         f"{alone['p99']:.2f} / {watched['p99']:.2f} ms", "", None),
+    ]
 
 
 def rows_of(results, output):
@@ -139,10 +154,14 @@ def main():
     parser.add_argument("--output", required=True)
     parser.add_argument("--compiler")
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
+    parser.add_argument("--follow", help="the JSON of tools/follow_latency.py")
     args = parser.parse_args()
     with open(args.benchmarks) as results_file, open(args.output) as output_file:
         results, output = json.load(results_file), json.load(output_file)
     rows = rows_of(results, output)
+    if args.follow:
+        with open(args.follow) as follow_file:
+            rows += follow_rows(json.load(follow_file))
     facts = machine(args.compiler, results)
     header = (f"pinfall performance: seed {output['seed']}, {output['keys']} keys on a 120x30 "
               f"pseudo-terminal")

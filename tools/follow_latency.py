@@ -100,7 +100,8 @@ def play(binary, seed, presses, watched):
             deadline = start + output_meter.KEY_TIMEOUT
             game.wait_idle(rchar, deadline)
             game_times.append(time.perf_counter() - start)
-            game.collect(game.io()["wchar"], deadline)
+            while game.drain(0):  # its frame (the journal's bytes count in wchar too)
+                pass
             if watcher:
                 end = watcher.frame_end(2.0)
                 if end is None:

@@ -13,8 +13,9 @@
 namespace pinfall {
 namespace {
 
-// What one read takes at most; more waits for the next read.
-constexpr std::size_t kReadChunk = 1 << 20;
+// What one read may gather before its whole lines are handed out: far more than any real run
+// writes between two looks, and a bound on what a crafted file can make the watcher hold.
+constexpr std::size_t kMostPending = 64u << 20;
 
 // Drops the change notes that have come in, so that the descriptor waits for the next one.
 void drainChanges(int watchFd) {
@@ -70,7 +71,7 @@ std::optional<JournalTail> JournalTail::open(const std::string& path, std::strin
 std::optional<journal::Journal> JournalTail::readNew(std::string& problem) {
     drainChanges(watchFd_);
     char buffer[65536];
-    for (std::size_t taken = 0; taken < kReadChunk;) {
+    for (;;) {
         const ssize_t got = read(fd_, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -79,7 +80,10 @@ std::optional<journal::Journal> JournalTail::readNew(std::string& problem) {
         }
         if (got == 0) break;
         pending_.append(buffer, static_cast<std::size_t>(got));
-        taken += static_cast<std::size_t>(got);
+        if (pending_.size() > kMostPending) {
+            problem = "it is too large to be a journal";
+            return std::nullopt;
+        }
     }
     const std::size_t wholeEnd = pending_.rfind('\n');
     const std::size_t whole = wholeEnd == std::string::npos ? 0 : wholeEnd + 1;

@@ -1,6 +1,8 @@
 // The replay viewer's keys and its loop.
 #include "ui/replay_viewer.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <iostream>
 #include <iterator>
@@ -20,6 +22,9 @@
 
 namespace pinfall::ui {
 namespace {
+
+// How much lower a watcher's scheduling priority is than the player's game.
+constexpr int kWatcherNiceness = 10;
 
 struct KeyHelp {
     const char* keys;
@@ -86,9 +91,11 @@ int viewerLoop(Terminal& terminal, Viewer& viewer) {
         const NextKey next = waitForKey(terminal, redraw, waitBeforeNextKey(viewer), changes);
         if (next.endStatus) return *next.endStatus;
         if (next.otherReady) {
-            std::string problem;
-            if (const std::optional<journal::Journal> grown = viewer.tail->readNew(problem)) {
+            if (const std::optional<journal::Journal> grown =
+                    viewer.tail->readNew(viewer.followProblem)) {
                 takeGrowth(viewer, *grown);
+            } else {
+                viewer.following = false;  // the journal can no longer be read: said on leaving
             }
         } else if (next.timedOut) {
             playNextKey(viewer);
@@ -277,6 +284,8 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
     viewer.exitAtEnd = options.exitAtEnd;
     // Following a run still being played: live at its end, unless asked to play it from the start.
     if (options.follow && journal->ending.empty()) {
+        // The watcher wakes with every key the game writes: it yields the processor to the game.
+        setpriority(PRIO_PROCESS, 0, kWatcherNiceness);
         viewer.following = true;
         viewer.tail = &*tail;
         viewer.playing = true;
@@ -287,6 +296,9 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
     const int status = viewerLoop(terminal, viewer);
     closeTerminal(terminal);
     if (status == 0 && !viewer.ending.empty()) std::cout << endedRunLine(viewer) << std::endl;
+    if (!viewer.followProblem.empty()) {
+        std::cerr << "pinfall: stopped following " << path << ": " << viewer.followProblem << '\n';
+    }
     return status;
 }
 

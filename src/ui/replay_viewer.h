@@ -32,6 +32,7 @@ struct Viewer {
     bool exitAtEnd = false;       // leave once the last key is shown
     JournalTail* tail = nullptr;  // while following: the journal as it grows
     std::string ending{};         // how the followed run ended, once it has
+    std::string followProblem{};  // why the journal could not be followed further
 };
 
 // Takes what the followed journal gained: its new keys (shown at once when the viewer stands live

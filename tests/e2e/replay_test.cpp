@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "game/journal.h"
 #include "game/journal_replay.h"
+#include "game/replay_cursor.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"
@@ -125,6 +127,18 @@ class ViewerKeys : public ::testing::Test {
         return journal.keys.size();
     }
 
+    // The screen after `key` keys as --screen prints it.
+    std::vector<std::string> screenAfter(std::size_t key) {
+        const Finished run = runWithPipes({"--replay", path, "--screen", std::to_string(key)});
+        std::vector<std::string> rows;
+        std::size_t start = 0;
+        for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            rows.push_back(run.out.substr(start, end - start));
+        }
+        return rows;
+    }
+
     std::string waitForStatus(TmuxTerminal& viewer, const std::string& status) {
         return cornerOf(viewer.waitForScreen([&](const auto& s) { return cornerOf(s) == status; }));
     }
@@ -162,6 +176,56 @@ TEST_F(ViewerKeys, PauseStepPaceJumpAndLeave) {
     viewer.sendKeys({">"});
     EXPECT_EQ(waitForStatus(viewer, statusText(turnEnd, total, 2)), statusText(turnEnd, total, 2));
 
+    viewer.sendKeys({"q"});
+    EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
+}
+
+// Each key moves the viewer to the key the core finds for it, and the viewer then shows the very
+// screen the game showed after that key (as --screen prints it, which is the live game's screen).
+TEST_F(ViewerKeys, EachKeyShowsTheScreenOfTheKeyItGoesTo) {
+    const journal::Journal journal = *journal::parseJournal(readWholeFile(path)).journal;
+    ReplayCursor cursor(journal.header.seed);
+    cursor.addKeys(journal.keys);
+    struct Press {
+        const char* key;
+        std::function<std::size_t()> goesTo;
+    };
+    const std::vector<Press> presses = {
+        {"End", [&] { return cursor.total(); }},
+        {",", [&] { return cursor.played() - 1; }},
+        {"<", [&] { return cursor.previousTurnEnd(); }},
+        {"[", [&] { return cursor.previousMatchStart(); }},
+        {"[", [&] { return cursor.previousMatchStart(); }},
+        {">", [&] { return cursor.nextTurnEnd(); }},
+        {"]", [&] { return cursor.nextMatchStart(); }},
+        {".", [&] { return cursor.played() + 1; }},
+        {"Home", [] { return std::size_t{0}; }},
+    };
+    TmuxTerminal viewer({"--replay", path});
+    ASSERT_EQ(waitForStatus(viewer, statusText(0, total, 5)), statusText(0, total, 5));
+    for (const Press& press : presses) {
+        const std::size_t at = press.goesTo();
+        cursor.seek(at);
+        const std::vector<std::string> expected = withoutCorner(screenAfter(at));
+        viewer.sendKeys({press.key});
+        const std::string status = statusText(at, total, 5, at == total ? "end" : "paused");
+        const auto shown = viewer.waitForScreen(
+            [&](const auto& s) { return cornerOf(s) == status && withoutCorner(s) == expected; });
+        EXPECT_EQ(cornerOf(shown), status) << press.key;
+        EXPECT_EQ(withoutCorner(shown), expected) << press.key;
+    }
+    viewer.sendKeys({"q"});
+    EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
+}
+
+TEST_F(ViewerKeys, QuestionMarkShowsTheViewersKeys) {
+    TmuxTerminal viewer({"--replay", path});
+    ASSERT_EQ(waitForStatus(viewer, statusText(0, total, 5)), statusText(0, total, 5));
+    viewer.sendKeys({"?"});
+    EXPECT_TRUE(viewer.waitForText("REPLAY KEYS")) << viewer.screenText();
+    EXPECT_TRUE(viewer.waitForText("one key back (pauses)"));
+    viewer.sendKeys({"q"});  // closes the page; the viewer stays
+    EXPECT_EQ(waitForStatus(viewer, statusText(0, total, 5)), statusText(0, total, 5));
     viewer.sendKeys({"q"});
     EXPECT_EQ(viewer.waitForExit(), std::optional<int>(0));
 }
