@@ -90,12 +90,19 @@ Lines matchEndLines(const MatchEnd& end) {
     return lines;
 }
 
+// In a match before its first turn end; the message log counts the turns of the present match.
+bool beforeFirstTurnEnd(const Game& game) {
+    return game.messageLog.turn <= 1;
+}
+
 // What the last turn end changed. Between matches, and in a match before its first turn end, how
 // the last match ended: what the Enemy's turn after the deciding pin did carries into this one.
 Lines lastTurnLines(const Game& game) {
-    const bool firstTurn = game.gameScreen != Match || game.messageLog.turn <= 1;
-    if (game.lastMatchEnd && firstTurn) return matchEndLines(*game.lastMatchEnd);
-    if (!game.lastTurn || game.gameScreen != Match) return {};
+    const bool betweenMatches = game.gameScreen != Match;
+    if (game.lastMatchEnd && (betweenMatches || beforeFirstTurnEnd(game))) {
+        return matchEndLines(*game.lastMatchEnd);
+    }
+    if (!game.lastTurn || betweenMatches) return {};
     Lines lines{{Role::Heading, "LAST TURN", ", what it changed"}};
     if (game.lastTurn->empty()) lines.push_back({Role::Plain, "", "Nothing changed"});
     for (const std::string& line : *game.lastTurn) lines.push_back({Role::Plain, "", line});
