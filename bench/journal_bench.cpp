@@ -1,18 +1,20 @@
 // The journal's cost: a pass of the core with its key journaled beside the same pass without, and
-// resuming a run of 20,000 keys from its journal beside playing those keys with no journal.
+// resuming runs of 20,000 and 200,000 keys from their journals beside playing those keys with no
+// journal.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "game/journal_file.h"
+#include "game/journal_replay.h"
 #include "game/resume.h"
 
 namespace pinfall::bench {
 namespace {
-
-constexpr int kLongRunKeys = 20'000;
 
 // A state directory of its own on the disk the game would use, removed afterwards.
 struct StateDir {
@@ -53,21 +55,31 @@ BENCHMARK(BM_CorePass)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// resume:0 plays the run's keys through the core with no journal; resume:1 finds the run's journal
-// in the state directory, reads it and replays it with every digest checked.
+// A run of `keys` keys of the scripted player journaled in `dir` as the live game writes it (the
+// flushes left out: they change nothing in the file). Returns the keys.
+std::vector<int> journaledRun(const std::string& dir, int keys) {
+    std::string notice;
+    std::vector<int> played;
+    LiveRun run = startFreshRun(dir, kSeed, 0, notice);
+    for (int i = 0; i < keys; ++i) {
+        played.push_back(scriptedKey(*run.game));
+        const PassMark before = markPass(*run.game);
+        runPass(*run.game, played.back());
+        recordPass(run.journal, before, *run.game, played.back(), 250);
+    }
+    return played;
+}
+
+// keys: the length of the run. resume:0 plays the run's keys through the core with no journal;
+// resume:1 finds the run's journal in the state directory, reads it and replays it with every
+// digest checked, as a start of the game does. The counter cpu_us_per_key is the CPU time of one
+// iteration over the number of keys.
 void BM_LongRun(benchmark::State& state) {
     StateDir dir;
-    std::string notice;
-    std::vector<int> keys;
-    {
-        LiveRun run = startFreshRun(dir.path, kSeed, 0, notice);
-        for (int i = 0; i < kLongRunKeys; ++i) {
-            keys.push_back(scriptedKey(*run.game));
-            playJournaledKey(run.journal, *run.game, keys.back());
-        }
-    }
+    const int keyCount = static_cast<int>(state.range(0));
+    const std::vector<int> keys = journaledRun(dir.path, keyCount);
     for (auto _ : state) {
-        if (state.range(0) == 1) {
+        if (state.range(1) == 1) {
             RunSearch search = findUnfinishedRun(dir.path, 0);
             if (!search.unfinished) state.SkipWithError(search.notice.c_str());
             benchmark::DoNotOptimize(search);
@@ -78,8 +90,15 @@ void BM_LongRun(benchmark::State& state) {
             benchmark::DoNotOptimize(game->gameScreen);
         }
     }
+    // A rate counter is divided by the CPU time: keys per CPU second, inverted.
+    state.counters["cpu_us_per_key"] =
+        benchmark::Counter(keyCount * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LongRun)->ArgName("resume")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongRun)
+    ->ArgNames({"keys", "resume"})
+    ->ArgsProduct({{20'000, 200'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pinfall::bench

@@ -9,16 +9,22 @@ namespace pinfall {
 namespace {
 
 // FNV-1a taking a whole value at a time, with the high half folded back in so that every bit of
-// a value reaches the low bits of the next step.
+// a value reaches the low bits of the next step. With `kHashesTexts` false the texts (names,
+// messages, the message log) are left out: they tell what happened and decide nothing, so a
+// reworded message leaves every digest as it was.
+template <bool kHashesTexts>
 class HashSink {
   public:
     // The tables that never change once built are left out: the digest is taken at every turn end.
     static constexpr bool kWalksBuiltTables = false;
+    static constexpr bool kTakesTexts = kHashesTexts;
 
     void add(std::string_view, long long value) { mix(static_cast<std::uint64_t>(value)); }
     void add(std::string_view, const std::string& text) {
-        mix(text.size());
-        for (char c : text) mix(static_cast<unsigned char>(c));
+        if constexpr (kTakesTexts) {
+            mix(text.size());
+            for (char c : text) mix(static_cast<unsigned char>(c));
+        }
     }
     std::uint64_t value() const { return hash_; }
 
@@ -33,6 +39,7 @@ class HashSink {
 class TextSink {
   public:
     static constexpr bool kWalksBuiltTables = true;
+    static constexpr bool kTakesTexts = true;
 
     void add(std::string_view name, long long value) {
         text_.append(name).append(" ").append(std::to_string(value)).append("\n");
@@ -124,9 +131,11 @@ void walkGame(Sink& sink, const Game& game) {
     sink.add("quitRequested", game.quitRequested);
     sink.add("lastKey", game.lastKey);
     sink.add("opponentLevel", game.opponentLevel);
-    for (const LoggedMessage& entry : game.messageLog.entries) {
-        sink.add("logSide", entry.side == MessageSide::Player ? 0 : 1);
-        sink.add("logText", entry.text);
+    if constexpr (Sink::kTakesTexts) {  // the log is texts too, whichever side said them
+        for (const LoggedMessage& entry : game.messageLog.entries) {
+            sink.add("logSide", entry.side == MessageSide::Player ? 0 : 1);
+            sink.add("logText", entry.text);
+        }
     }
     sink.add("rollsDrawn", static_cast<long long>(dice::rollsDrawn()));
     sink.add("picksDrawn", static_cast<long long>(dice::picksDrawn()));
@@ -134,8 +143,13 @@ void walkGame(Sink& sink, const Game& game) {
 
 }  // namespace
 
-std::uint64_t stateDigest(const Game& game) {
-    HashSink sink;
+std::uint64_t stateDigest(const Game& game, int journalFormat) {
+    if (journalFormat == 1) {
+        HashSink<true> sink;
+        walkGame(sink, game);
+        return sink.value();
+    }
+    HashSink<false> sink;
     walkGame(sink, game);
     return sink.value();
 }

@@ -6,15 +6,17 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/journal.h"
 
 namespace pinfall {
 
-// A 64-bit hash (FNV-1a a value at a time) over every field of both wrestlers, their positions,
-// the screen, selection and turn counters, the run-wide values, the message log and the number of
-// dice drawn so far. Grips and aims are taken by limb id, so two separate games in the same state
-// have the same digest. The tables built once and never changed (the mat's cells, the body groups
-// and action rules) are left out.
-std::uint64_t stateDigest(const Game& game);
+// A 64-bit hash (FNV-1a a value at a time) over the state that decides the game: every number of
+// both wrestlers and their limbs, their positions, the screen, selection and turn counters, the
+// run-wide values and the number of dice drawn so far. Grips and aims are taken by limb id, so two
+// separate games in the same state have the same digest. The tables built once and never changed
+// (the mat's cells, the body groups and action rules) are left out, and so are the texts (names,
+// messages, the message log). The digest of journal format 1 takes the texts too.
+std::uint64_t stateDigest(const Game& game, int journalFormat = journal::kFormat);
 
 // The same fields and those tables, one per line, named: equal texts mean equal states.
 std::string stateText(const Game& game);

@@ -37,9 +37,11 @@ bool isStamp(std::string_view text) {
     return true;
 }
 
-// Reads the header line; the problem is set when it is not one this game can continue.
-std::optional<Header> readHeader(std::string_view line, std::string& problem) {
+// Reads the header line; the problem is set when it is not one this game can continue. The format
+// number is read before anything else: a newer format may lay out the rest as it likes.
+std::optional<Header> readHeader(std::string_view line, Parsed& parsed) {
     const std::vector<std::string_view> words = wordsOf(line);
+    std::string& problem = parsed.problem;
     if (words[0] != kMagic) {
         problem = "it is not a pinfall journal";
         return std::nullopt;
@@ -48,25 +50,58 @@ std::optional<Header> readHeader(std::string_view line, std::string& problem) {
     if (format && *format > kFormat) {
         problem =
             "it was written by a newer pinfall (journal format " + std::to_string(*format) + ")";
+        parsed.newerFormat = true;
         return std::nullopt;
     }
     const std::optional<std::uint32_t> seed =
         words.size() == 5 ? number<std::uint32_t>(words[3]) : std::nullopt;
-    if (!format || *format < 1 || !seed || words[2].empty() || !isStamp(words[4])) {
+    if (!format || *format < kFirstFormat || !seed || words[2].empty() || !isStamp(words[4])) {
         problem = "its first line is not a whole journal header";
         return std::nullopt;
     }
     return Header{*format, std::string(words[2]), *seed, std::string(words[4])};
 }
 
+// A pause in milliseconds, or `-` for none.
+std::optional<int> pauseOf(std::string_view word) {
+    if (word == "-") return kNoPause;
+    const std::optional<int> millis = number<int>(word);
+    return millis && *millis >= 0 ? millis : std::nullopt;
+}
+
+// Four lower-case hex digits.
+std::optional<int> checkOf(std::string_view word) {
+    if (word.size() != 4 || word.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return number<int>(word, 16);
+}
+
+// A key line without its "k ": `CODE` in format 1; `CODE`, `CODE PAUSE` or `CODE PAUSE CHECK` in
+// format 2. Most lines of a journal are these, so they are read without splitting into words.
+bool readKey(std::string_view rest, Journal& journal) {
+    const std::size_t space = rest.find(' ');
+    const std::optional<int> key = number<int>(rest.substr(0, space));
+    std::optional<int> pause = kNoPause;
+    std::optional<int> check = kNoCheck;
+    if (space != std::string_view::npos) {
+        if (journal.header.format < 2) return false;
+        rest.remove_prefix(space + 1);
+        const std::size_t second = rest.find(' ');
+        pause = pauseOf(rest.substr(0, second));
+        if (second != std::string_view::npos) check = checkOf(rest.substr(second + 1));
+    }
+    if (!key || !pause || !check) return false;
+    journal.keys.push_back(*key);
+    journal.pauses.push_back(*pause);
+    journal.checks.push_back(*check);
+    return true;
+}
+
 // Adds one record line to the journal; false when the line is not a record.
 bool readRecord(std::string_view line, Journal& journal) {
     if (!journal.ending.empty()) return false;  // nothing follows the ending
-    if (line.starts_with("k ")) {               // most lines: read without splitting
-        const std::optional<int> key = number<int>(line.substr(2));
-        if (key) journal.keys.push_back(*key);
-        return key.has_value();
-    }
+    if (line.starts_with("k ")) return readKey(line.substr(2), journal);
     const std::vector<std::string_view> words = wordsOf(line);
     if (words[0] == "d" && words.size() == 2 && words[1].size() == 16) {
         const std::optional<std::uint64_t> value = number<std::uint64_t>(words[1], 16);
@@ -116,7 +151,7 @@ Parsed parseJournal(std::string_view text) {
         parsed.problem = "its first line is not a whole journal header";
         return parsed;
     }
-    std::optional<Header> header = readHeader(lines[0], parsed.problem);
+    std::optional<Header> header = readHeader(lines[0], parsed);
     if (!header) return parsed;
     Journal journal;
     journal.header = std::move(*header);
@@ -144,6 +179,20 @@ std::string headerLine(const Header& header) {
 
 std::string keyLine(int key) {
     return "k " + std::to_string(key) + "\n";
+}
+
+std::string keyLine(int key, int pauseMillis, int check) {
+    char text[48];
+    if (pauseMillis == kNoPause) {
+        std::snprintf(text, sizeof text, "k %d - %04x\n", key, check & 0xffff);
+    } else {
+        std::snprintf(text, sizeof text, "k %d %d %04x\n", key, pauseMillis, check & 0xffff);
+    }
+    return text;
+}
+
+int keyCheck(std::uint64_t digest) {
+    return static_cast<int>(digest & 0xffff);
 }
 
 std::string digestLine(std::uint64_t digest) {

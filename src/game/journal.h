@@ -14,7 +14,13 @@
 namespace pinfall::journal {
 
 inline constexpr std::string_view kMagic = "pinfall-journal";
-inline constexpr int kFormat = 1;
+// The format this game writes. Format 1 (pinfall 1.0.0) is still read, replayed and continued.
+inline constexpr int kFormat = 2;
+inline constexpr int kFirstFormat = 1;
+// A key line of format 2 may say how long the player took over the key; -1 where it does not.
+inline constexpr int kNoPause = -1;
+// Nor does every key line carry the check value of the state after the key.
+inline constexpr int kNoCheck = -1;
 // How a finished run ended.
 inline constexpr std::string_view kEndedByExit = "exit";
 inline constexpr std::string_view kEndedAbandoned = "abandoned";
@@ -35,6 +41,11 @@ struct Digest {
 struct Journal {
     Header header;
     std::vector<int> keys;
+    // For each key: the milliseconds since the key before it (or since the run was started or
+    // continued), and the check value of the state after it (format 2); kNoPause, kNoCheck where
+    // the line has none.
+    std::vector<int> pauses;
+    std::vector<int> checks;
     std::vector<Digest> digests;  // in file order
     int resumes = 0;              // times the run was continued after an interruption
     std::string ending;           // kEndedByExit, kEndedAbandoned, or empty while unfinished
@@ -45,6 +56,8 @@ struct Journal {
 struct Parsed {
     std::optional<Journal> journal;
     std::string problem;
+    // The header names a format newer than this game's: the file is not this game's to judge.
+    bool newerFormat = false;
 };
 
 Parsed parseJournal(std::string_view text);
@@ -54,7 +67,11 @@ Header newHeader(std::uint32_t seed, std::time_t start);
 
 // The lines of the format, each with its line feed.
 std::string headerLine(const Header& header);
+// Format 1: `k CODE`. Format 2: `k CODE PAUSE CHECK`, PAUSE in milliseconds or `-`.
 std::string keyLine(int key);
+std::string keyLine(int key, int pauseMillis, int check);
+// The check value of a format-2 key line: the low 16 bits of the state's digest.
+int keyCheck(std::uint64_t digest);
 std::string digestLine(std::uint64_t digest);
 // `torn` says that the line before it was cut short and does not count.
 std::string resumeLine(std::time_t when, bool torn);

@@ -10,20 +10,25 @@
 
 namespace pinfall {
 
-JournalFile::JournalFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+JournalFile::JournalFile(int fd, std::string path, int format)
+    : fd_(fd), path_(std::move(path)), format_(format) {}
 
 JournalFile::~JournalFile() {
     close();
 }
 
 JournalFile::JournalFile(JournalFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), failed_(other.failed_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      format_(other.format_),
+      failed_(other.failed_) {}
 
 JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        format_ = other.format_;
         failed_ = other.failed_;
     }
     return *this;
@@ -57,23 +62,34 @@ void JournalFile::close() {
 
 bool writeJournalStart(JournalFile& file, const journal::Header& header, const Game& game) {
     // Not flushed: until the first turn end or change of screen there is nothing to lose.
-    return file.append(journal::headerLine(header) + journal::digestLine(stateDigest(game)));
+    file.useFormat(header.format);
+    return file.append(journal::headerLine(header) +
+                       journal::digestLine(stateDigest(game, header.format)));
 }
 
-void recordPass(JournalFile& file, const PassMark& before, const Game& after, int key) {
-    if (!file.isOpen()) return;
-    if (!passTakesDigest(before, after)) {
-        file.append(journal::keyLine(key));
-        return;
+bool recordPass(JournalFile& file, const PassMark& before, const Game& after, int key,
+                int pauseMillis) {
+    if (!file.isOpen()) return false;
+    const bool takesDigest = passTakesDigest(before, after);
+    std::string lines;
+    if (file.format() == 1) {
+        lines = journal::keyLine(key);
+        if (takesDigest) lines += journal::digestLine(stateDigest(after, 1));
+    } else {
+        // Every key carries a check of the state after it, so that the keys after the last
+        // digest are checked too when the run is continued.
+        const std::uint64_t digest = stateDigest(after, file.format());
+        lines = journal::keyLine(key, pauseMillis, journal::keyCheck(digest));
+        if (takesDigest) lines += journal::digestLine(digest);
     }
-    file.append(journal::keyLine(key) + journal::digestLine(stateDigest(after)));
-    file.sync();
+    file.append(lines);
+    return takesDigest;
 }
 
 void playJournaledKey(JournalFile& file, Game& game, int key) {
     const PassMark before = markPass(game);
     runPass(game, key);
-    recordPass(file, before, game, key);
+    if (recordPass(file, before, game, key)) file.sync();
 }
 
 }  // namespace pinfall

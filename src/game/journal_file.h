@@ -1,5 +1,6 @@
 // The live journal file: lines appended with one write each on a descriptor opened for appending,
-// flushed to disk at turn ends and changes of screen.
+// flushed to disk at turn ends and changes of screen. A run goes on in the format its journal
+// began in, so that a file holds one format.
 #pragma once
 
 #include <string>
@@ -13,8 +14,8 @@ namespace pinfall {
 class JournalFile {
   public:
     JournalFile() = default;
-    // Takes over `fd`, open for appending at `path`.
-    JournalFile(int fd, std::string path);
+    // Takes over `fd`, open for appending at `path`, holding a journal of `format`.
+    JournalFile(int fd, std::string path, int format = journal::kFormat);
     ~JournalFile();
     JournalFile(JournalFile&& other) noexcept;
     JournalFile& operator=(JournalFile&& other) noexcept;
@@ -24,6 +25,8 @@ class JournalFile {
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
+    int format() const { return format_; }
+    void useFormat(int format) { format_ = format; }
     void movedTo(std::string path) { path_ = std::move(path); }
     // A write or flush failed: the file holds the records up to it and gets no more.
     bool failed() const { return failed_; }
@@ -37,17 +40,22 @@ class JournalFile {
   private:
     int fd_ = -1;
     std::string path_;
+    int format_ = journal::kFormat;
     bool failed_ = false;
 };
 
-// Starts the journal of a run: its header and the digest of the state at program start.
+// Starts the journal of a run in the header's format: the header and the digest of the state at
+// program start.
 bool writeJournalStart(JournalFile& file, const journal::Header& header, const Game& game);
 
-// Appends the key's record after its pass and, at a turn end or a change of screen, the digest of
-// the state, then flushes the file to disk.
-void recordPass(JournalFile& file, const PassMark& before, const Game& after, int key);
+// Appends the key's record after its pass (in format 2 with the milliseconds the player took over
+// it, or kNoPause, and the check value of the state after it) and, at a turn end or a change of
+// screen, the digest of the state. True when the file is then owed a flush to disk: the live game
+// draws the frame first and flushes after, so the player never waits for the disk.
+bool recordPass(JournalFile& file, const PassMark& before, const Game& after, int key,
+                int pauseMillis = journal::kNoPause);
 
-// One game key: its pass through the core, then its record.
+// One game key: its pass through the core, then its record, flushed when it is owed.
 void playJournaledKey(JournalFile& file, Game& game, int key);
 
 }  // namespace pinfall

@@ -36,15 +36,18 @@ bool passTakesDigest(const PassMark& before, const Game& after);
 struct ReplayResult {
     std::size_t keysPlayed = 0;
     std::size_t digestsChecked = 0;
+    // The check values of the keys after the last digest (format 2) that were compared.
+    std::size_t keyChecksChecked = 0;
     // The number of the first key (from 1; 0 for the state at program start) after which the
-    // state differs from the journal's digest. Replay stops there.
+    // state differs from the journal's digest, or from the key's check value. Replay stops there.
     std::optional<std::size_t> mismatchAfterKey;
 };
 
 // Told of every pass of a replay: the mark taken before it and the state after it.
 using PassObserver = std::function<void(const PassMark& before, const Game& after)>;
 
-// Plays the journal's keys from startRun on its seed into `game`, checking each digest.
+// Plays the journal's keys from startRun on its seed into `game`, checking each digest and the
+// check value of each key after the last digest (the keys before it are covered by the digests).
 ReplayResult replayJournal(const journal::Journal& journal, Game& game,
                            const PassObserver& afterPass = {});
 

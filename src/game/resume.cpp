@@ -65,7 +65,15 @@ void endAndKeep(JournalFile& file, const journal::Header& header, std::string_vi
 struct Examined {
     std::optional<UnfinishedRun> unfinished;
     std::string notice;
+    // A journal of a newer game, left as it is: the search goes on past it.
+    bool leftAlone = false;
 };
+
+// A newer game may still continue the run: its journal is neither moved nor changed.
+std::string newerFormatNotice(const std::string& path, const std::string& problem) {
+    return "The unfinished run in " + path + " cannot be continued: " + problem +
+           ". It was left as it is.";
+}
 
 Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
     Examined result;
@@ -73,6 +81,11 @@ Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
     const std::optional<std::string> text = readJournalText(file.fd(), problem);
     journal::Parsed parsed;
     if (text) parsed = journal::parseJournal(*text);
+    if (text && parsed.newerFormat) {
+        result.notice = newerFormatNotice(file.path(), parsed.problem);
+        result.leftAlone = true;
+        return result;
+    }
     if (!text || !parsed.journal) {
         result.notice = moveAside(file.path(), text ? parsed.problem : problem, now);
         return result;
@@ -100,6 +113,7 @@ Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
         return result;
     }
     unfinished.run.header = journal.header;
+    file.useFormat(journal.header.format);  // a run goes on in the format it began in
     unfinished.run.journal = std::move(file);
     result.unfinished = std::move(unfinished);
     return result;
@@ -161,6 +175,10 @@ RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
             continue;
         }
         Examined examined = examine(std::move(file), stateDir, now);
+        if (examined.leftAlone) {
+            search.notice = std::move(examined.notice);
+            continue;
+        }
         if (examined.unfinished || !examined.notice.empty()) {
             search.unfinished = std::move(examined.unfinished);
             if (!examined.notice.empty()) search.notice = std::move(examined.notice);

@@ -4,14 +4,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <optional>
 
 #include "game/game.h"
 #include "game/journal_file.h"
+#include "game/journal_replay.h"
 #include "game/resume.h"
 #include "game/state_dir.h"
 #include "model/dice.h"
@@ -38,25 +42,49 @@ static_assert(keys::Escape == 27);
 
 constexpr const char* kOutOfMemoryText = "pinfall: out of memory";
 
+// The milliseconds since the last key the game handled (or since play began), on a clock that
+// never jumps, for the journal to keep the player's pace.
+class PauseClock {
+  public:
+    int millisSinceLastKey() {
+        const Clock::time_point now = Clock::now();
+        const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_);
+        last_ = now;
+        return static_cast<int>(std::min<std::chrono::milliseconds::rep>(
+            millis.count(), std::numeric_limits<int>::max()));
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last_ = Clock::now();
+};
+
 // Reads keys until the player exits, a signal ends the game or the keyboard input ends. The
 // notice shows on the title screen until the game first leaves it. `played` is set once a key
-// has gone to the game (and into the journal).
+// has gone to the game (and into the journal). A key's record is written before its frame is drawn
+// and flushed to disk after it, so the player never waits for the disk.
 int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played) {
     Game& game = *run.game;
     const auto redraw = [&] {
         showFrame(terminal, game);
         showNotice(terminal, game, notice);
     };
+    PauseClock pauses;
     redraw();
     while (!game.quitRequested) {
         const NextKey next = waitForKey(terminal, redraw);
         if (next.endStatus) return *next.endStatus;
+        bool flushOwed = false;
         if (filterKey(terminal, next.key) == KeyRoute::Game) {
-            playJournaledKey(run.journal, game, next.key);
+            const int pause = pauses.millisSinceLastKey();
+            const PassMark before = markPass(game);
+            runPass(game, next.key);
+            flushOwed = recordPass(run.journal, before, game, next.key, pause);
             played = true;
         }
         if (game.gameScreen != TitleMenu) notice.clear();
         redraw();
+        if (flushOwed) run.journal.sync();
     }
     return 0;
 }

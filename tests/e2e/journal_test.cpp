@@ -2,6 +2,8 @@
 // "1", as the very screen it left and goes on as the uninterrupted run does; "2:Exit" keeps the
 // run in runs/; a bad journal and a state directory that cannot be written leave the game
 // playable with one line; two games at once keep their journals apart.
+#include "game/journal.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <thread>
 
 #include "model/keys.h"
@@ -215,7 +218,7 @@ TEST(Resume, StartingAnewKeepsTheOldRunAndShowsTheTitleMenu) {
     second.sendKeys({"2"});
     ASSERT_TRUE(second.waitForText("SELECT WHAT TO DO")) << second.screenText();
     const std::string kept = test::readWholeFile(keptJournals(dir / "state/runs").at(0));
-    EXPECT_NE(kept.find("k 49\nd "), std::string::npos) << kept;
+    EXPECT_TRUE(std::regex_search(kept, std::regex("\nk 49 [0-9]+ [0-9a-f]{4}\nd "))) << kept;
     EXPECT_TRUE(kept.ends_with("e abandoned\n")) << kept;
     EXPECT_TRUE(fs::exists(dir / "state/current.journal"));  // the new run's
 }
@@ -310,6 +313,25 @@ TEST(NotSaved, AStateDirectoryThatCannotBeCreatedSaysSoOnceAndTheGamePlays) {
     EXPECT_EQ(test::readWholeFile(dir / "file"), "");
 }
 
+// Each key line tells how long the player took over the key, so that a replay can keep the pace.
+TEST(Journal, KeyLinesCarryThePlayersPause) {
+    TempDir dir;
+    TmuxTerminal game(stateArgs(dir, 4));
+    ASSERT_TRUE(game.waitForText("SELECT WHAT TO DO"));
+    play(game, {'1'});
+    std::this_thread::sleep_for(600ms);
+    play(game, {'3', keys::Escape});
+    const journal::Parsed read =
+        journal::parseJournal(test::readWholeFile(dir / "state/current.journal"));
+    ASSERT_TRUE(read.journal) << read.problem;
+    const std::vector<int>& pauses = read.journal->pauses;
+    ASSERT_EQ(pauses.size(), 3u);
+    EXPECT_GE(pauses[1], 600);
+    EXPECT_LT(pauses[1], 60'000);
+    EXPECT_GE(pauses[2], 0);
+    EXPECT_LT(pauses[2], pauses[1]);
+}
+
 TEST(TwoGames, KeepTheirJournalsApart) {
     TempDir dir;
     TmuxTerminal first(stateArgs(dir, 1));
@@ -331,10 +353,10 @@ TEST(TwoGames, KeepTheirJournalsApart) {
     play(first, {keys::Down});
     const std::string firstJournal = test::readWholeFile(dir / "state/current.journal");
     const std::string secondJournal = test::readWholeFile(dir / "state/current-2.journal");
-    EXPECT_TRUE(firstJournal.starts_with("pinfall-journal 1 " PINFALL_VERSION_TEXT " 1 "));
-    EXPECT_NE(firstJournal.find("k 258\n"), std::string::npos) << firstJournal;
-    EXPECT_TRUE(secondJournal.starts_with("pinfall-journal 1 " PINFALL_VERSION_TEXT " 2 "));
-    EXPECT_NE(secondJournal.find("k 49\n"), std::string::npos);
+    EXPECT_TRUE(firstJournal.starts_with("pinfall-journal 2 " PINFALL_VERSION_TEXT " 1 "));
+    EXPECT_NE(firstJournal.find("k 258 "), std::string::npos) << firstJournal;
+    EXPECT_TRUE(secondJournal.starts_with("pinfall-journal 2 " PINFALL_VERSION_TEXT " 2 "));
+    EXPECT_NE(secondJournal.find("k 49 "), std::string::npos);
     EXPECT_EQ(secondJournal.find("k 258"), std::string::npos);
 }
 

@@ -24,6 +24,11 @@ namespace fs = std::filesystem;
 
 constexpr std::time_t kNow = 1'800'000'000;  // 20270115T080000Z
 
+// The record the live game writes for `key`, which left `after`.
+std::string keyRecord(int key, const Game& after) {
+    return journal::keyLine(key, journal::kNoPause, journal::keyCheck(stateDigest(after)));
+}
+
 // The names in a directory, sorted.
 std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> names;
@@ -65,7 +70,7 @@ TEST_F(RunFiles, AnInterruptedRunIsFoundReplayedAndContinuedInTheSameJournal) {
 
     LiveRun run = continueRun(std::move(*search.unfinished), kNow);
     playJournaledKey(run.journal, *run.game, '1');
-    EXPECT_EQ(readWholeFile(live), text + "r 20270115T080000Z\nk 49\n");
+    EXPECT_EQ(readWholeFile(live), text + "r 20270115T080000Z\n" + keyRecord('1', *run.game));
     // While this game holds the journal, no other start offers it.
     EXPECT_FALSE(findUnfinishedRun(dir.path(), kNow).unfinished);
 }
@@ -80,7 +85,8 @@ TEST_F(RunFiles, ExitAndStartingAnewKeepTheJournalInRuns) {
     EXPECT_EQ(namesIn(dir / "runs"),
               (std::vector<std::string>{"20270115T080000Z-5.journal",
                                         "20270115T080000Z-5.journal.summary"}));
-    EXPECT_TRUE(readWholeFile(dir / "runs/20270115T080000Z-5.journal").ends_with("k 50\ne exit\n"));
+    EXPECT_TRUE(readWholeFile(dir / "runs/20270115T080000Z-5.journal")
+                    .ends_with(keyRecord('2', *exited.game) + "e exit\n"));
 
     interruptedRun(5, 40);  // the same start and seed: the kept run is not replaced
     RunSearch search = findUnfinishedRun(dir.path(), kNow);
@@ -104,7 +110,8 @@ TEST_F(RunFiles, ATornLastRecordResumesToTheLastWholeOne) {
     EXPECT_EQ(stateText(*search.unfinished->run.game), before);
     LiveRun run = continueRun(std::move(*search.unfinished), kNow);
     playJournaledKey(run.journal, *run.game, 27);
-    EXPECT_EQ(readWholeFile(live), whole + "k 2\nr 20270115T080000Z torn\nk 27\n");
+    EXPECT_EQ(readWholeFile(live),
+              whole + "k 2\nr 20270115T080000Z torn\n" + keyRecord(27, *run.game));
     const journal::Parsed again = journal::parseJournal(readWholeFile(live));
     ASSERT_TRUE(again.journal) << again.problem;
     EXPECT_EQ(again.journal->keys.size(), 121u);
@@ -126,14 +133,12 @@ TEST_F(RunFiles, ABadJournalIsMovedAsideUntouchedWithOneClearLine) {
         return [text](const std::string& path, const std::string&) { writeWholeFile(path, text); };
     };
     std::string changedKey = good;  // the first Escape becomes a '1': the next digest differs
-    changedKey.replace(changedKey.find("k 27\n"), 5, "k 49\n");
+    changedKey.replace(changedKey.find("k 27 "), 4, "k 49");
     const std::vector<BadJournal> cases = {
         {"empty", write(""), "the file is empty"},
         {"garbage", write("hello\nworld\n"), "it is not a pinfall journal"},
         {"another magic", write("otherjournal 1 1.0.0 3 20261216T031043Z\n"),
          "it is not a pinfall journal"},
-        {"newer format", write("pinfall-journal 7 3.0.0 3 20261216T031043Z\nk 49\n"),
-         "it was written by a newer pinfall (journal format 7)"},
         {"key not a number",
          [](const std::string& path, const std::string& text) {
              writeWholeFile(path, text + "k 1O\nk 49\n");
