@@ -74,8 +74,11 @@ def rows_of(results, output):
     plain_pass = benchmark(results, "BM_CorePass/journaled:0/manual_time")
     journaled_pass = benchmark(results, "BM_CorePass/journaled:1/manual_time")
     journal_cost = journaled_pass["p50_us"] - plain_pass["p50_us"]
-    plain_run = benchmark(results, "BM_LongRun/resume:0")
-    resume = benchmark(results, "BM_LongRun/resume:1")
+    plain_run = benchmark(results, "BM_LongRun/keys:20000/resume:0")
+    resume = benchmark(results, "BM_LongRun/keys:20000/resume:1")
+    long_plain = benchmark(results, "BM_LongRun/keys:200000/resume:0")
+    long_resume = benchmark(results, "BM_LongRun/keys:200000/resume:1")
+    resume_per_key = max(resume["cpu_us_per_key"], long_resume["cpu_us_per_key"])
     jump_back = benchmark(results, "BM_JumpBack/iterations:200/manual_time")
     return [
         ("match screen: median bytes per key, default / naive",
@@ -118,6 +121,12 @@ def rows_of(results, output):
         ("20,000 keys: played plain / resumed from the journal",
          f"{plain_run['real_time']:.1f} / {resume['real_time']:.1f} ms", "<= 100 ms (resume)",
          resume["real_time"] <= 100),
+        ("200,000 keys: played plain / resumed from the journal",
+         f"{long_plain['real_time']:.0f} / {long_resume['real_time']:.0f} ms", "", None),
+        ("resume, CPU time per key, 20,000 / 200,000 keys (played plain: "
+         f"{plain_run['cpu_us_per_key']:.2f} / {long_plain['cpu_us_per_key']:.2f} us)",
+         f"{resume['cpu_us_per_key']:.2f} / {long_resume['cpu_us_per_key']:.2f} us", "<= 1.5 us",
+         resume_per_key <= 1.5),
         ("viewer: jump back on a journal of 100,000 keys, p50 / max",
          f"{jump_back['p50_us'] / 1000:.2f} / {jump_back['max_us'] / 1000:.2f} ms", "<= 100 ms (max)",
          jump_back["max_us"] <= 100_000),
