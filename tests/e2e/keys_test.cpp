@@ -45,8 +45,8 @@ TEST(Keys, CtrlLRepaintsAScribbledScreenAndIsNotJournaled) {
     terminal.sendKeys({"C-l"});
     EXPECT_EQ(terminal.waitForScreen([&](const Screen& rows) { return rows == match; }), match);
     EXPECT_EQ(from(match, kKeyCodeRow, kStatusColumn), keyCodeLine('1'));
-    EXPECT_EQ(journalOf(dir).find("k 12\n"), std::string::npos) << journalOf(dir);
-    EXPECT_EQ(journalOf(dir).find("k 18\n"), std::string::npos) << journalOf(dir);
+    EXPECT_EQ(journalOf(dir).find("\nk 12 "), std::string::npos) << journalOf(dir);
+    EXPECT_EQ(journalOf(dir).find("\nk 18 "), std::string::npos) << journalOf(dir);
 }
 
 // Two games on the same seed: one is sent the main keys, the other the keys that stand for them;
@@ -94,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, SameAsMainKeys,
                          ::testing::Values(SameAsCase{"BackspaceBacksOutOfAList",
                                                       {"1", "1", "Escape", "3", "Escape"},
                                                       {"1", "1", "BSpace", "3", "BSpace"},
-                                                      "k 27\n"},
+                                                      "\nk 27 "},
                                            SameAsCase{"KeypadChoosesLikeTheDigits",
                                                       {"1", "2", "1", "-", "3", "Escape", "1", "0",
                                                        "Escape"},
                                                       {"KP1", "KP2", "KP1", "KP-", "KP3", "Escape",
                                                        "KP1", "KP0", "Escape"},
-                                                      "k 45\n"}),
+                                                      "\nk 45 "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keys, F1OpensHelpLikeTheQuestionMark) {
