@@ -242,7 +242,11 @@ std::optional<journal::Journal> loadCheckedJournal(const std::string& path,
 }
 
 std::vector<std::optional<int>> keyGapsOf(const journal::Journal& journal) {
-    return std::vector<std::optional<int>>(journal.keys.size());
+    std::vector<std::optional<int>> gaps(journal.keys.size());
+    for (std::size_t i = 0; i < gaps.size() && i < journal.pauses.size(); ++i) {
+        if (journal.pauses[i] != journal::kNoPause) gaps[i] = journal.pauses[i];
+    }
+    return gaps;
 }
 
 // The journal at `path` opened to be followed, read so far, every digest checked; nothing after

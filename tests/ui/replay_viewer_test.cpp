@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include "game/journal.h"
 #include "game/journal_replay.h"
 #include "model/keys.h"
 #include "support/bout_driver.h"
@@ -144,6 +145,21 @@ TEST_F(ViewerTest, PaceStaysOnItsLadderAndRealPaceNeedsTheTimes) {
     EXPECT_FALSE(viewer.realPace);
     viewer.playing = false;
     EXPECT_EQ(waitBeforeNextKey(viewer), -1);
+}
+
+// The player's pauses as the journal kept them: format 2 where the line has one, never format 1.
+TEST(ViewerPace, KeyGapsAreTheJournalsPauses) {
+    const std::vector<std::pair<std::string, std::vector<std::optional<int>>>> cases = {
+        {"pinfall-journal 2 1.0.0 42 20261216T031043Z\nk 49 120 0000\nk 50\nk 51 - 0000\n"
+         "k 52 7000\n",
+         {120, std::nullopt, std::nullopt, 7000}},
+        {"pinfall-journal 1 1.0.0 42 20261216T031043Z\nk 49\nk 50\n", {std::nullopt, std::nullopt}},
+    };
+    for (const auto& [text, gaps] : cases) {
+        const journal::Parsed parsed = journal::parseJournal(text);
+        ASSERT_TRUE(parsed.journal) << parsed.problem;
+        EXPECT_EQ(keyGapsOf(*parsed.journal), gaps) << text;
+    }
 }
 
 TEST(ViewerHelp, ListsEveryKeyWithinTheScreen) {
