@@ -51,10 +51,12 @@ echo "reproducible: two builds are the same bytes"
 
 # Every tag at every level is shown; an error, a warning, a hardening tag or a section the binary
 # does not need fails the check.
-tags=$(lintian -I --pedantic --tag-display-limit 0 "$deb" 2>/dev/null) || true
+lintian_status=0
+tags=$(lintian --fail-on error,warning -I --pedantic --tag-display-limit 0 "$deb" 2>/dev/null) ||
+    lintian_status=$?
 [ -n "$tags" ] && echo "$tags"
-if grep -E '^[EW]: |hardening|binary-has-unneeded-section' <<<"$tags"; then
-    echo "package-check: lintian reports the tags above" >&2
+if [ $lintian_status -ne 0 ] || grep -E 'hardening|binary-has-unneeded-section' <<<"$tags"; then
+    echo "package-check: lintian failed (status $lintian_status) or reports the tags above" >&2
     exit 1
 fi
 echo "lintian -I --pedantic: no error, warning or hardening tag"
