@@ -166,6 +166,27 @@ TEST(TurnReport, TheEnemysTurnAfterTheDecidingPinIsKeptWithTheMatchEnd) {
     EXPECT_EQ(game.lastMatchEnd->enemyTurn, twisted);
 }
 
+// A loss rebuilds both wrestlers and puts the pin counts back to 0: the match end keeps the counts
+// that decided it.
+TEST(TurnReport, ALostMatchKeepsThePinsThatDecidedIt) {
+    Game game;
+    startPosition(game);
+    game.player.limb(Back).elevation = Elevation::OnMat;
+    game.player.limb(Back).bend = Bend::Down;
+    game.playerPinCount = 2;
+    game.enemyPinCount = 1;
+    game.selectionState = ChooseAction;
+    game.currentTurn = 9;
+    dice::seedFixed(5);
+    runPass(game, '9');
+    ASSERT_EQ(game.gameScreen, MatchLost);
+    EXPECT_EQ(game.playerPinCount, 0);
+    ASSERT_TRUE(game.lastMatchEnd.has_value());
+    EXPECT_EQ(game.lastMatchEnd->playerPins, 3);
+    EXPECT_EQ(game.lastMatchEnd->enemyPins, 1);
+    EXPECT_EQ(game.lastMatchEnd->decision, (Lines{"You were pinned 3/3", "You lost the match"}));
+}
+
 TEST(TurnReport, ComparesSnapshotsWithoutTouchingTheGame) {
     Game game;
     startPosition(game);
