@@ -135,9 +135,9 @@ TEST(Coach, TabAt120x30ShowsThePageAndAnyKeyBringsTheSameMatchBackUnjournaled) {
     // The journal is written out at a turn end.
     resistThroughATurn(terminal);
     const std::string journal = test::readWholeFile(dir / "state/current.journal");
-    EXPECT_NE(journal.find("k 57\n"), std::string::npos) << journal;
-    EXPECT_EQ(journal.find("k 9\n"), std::string::npos) << journal;
-    EXPECT_EQ(journal.find("k 120\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("\nk 57 "), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("\nk 9 "), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("\nk 120 "), std::string::npos) << journal;
 }
 
 // The offer to continue an unfinished run: '?' opens the help page there too, and the key that
