@@ -7,6 +7,7 @@
 #include "actions/player_actions.h"
 #include "actions/preconditions.h"
 #include "mat/posture.h"
+#include "model/limb_changes.h"
 
 namespace pinfall {
 namespace {
@@ -54,7 +55,7 @@ ActionOutcome grab(Game& game) {
     propagatePosture(player, own);
     player.message =
         "You grabbed " + target.name + " on " + player.opponent->name + " using " + own.name;
-    own.attachedTo = &target;
+    setGrip(player, own, &target, Cause::None);
     own.fatigue += 1;
     game.currentTurn += facts.cost;
     return ActionOutcome::Succeeded;
@@ -89,7 +90,7 @@ ActionOutcome release(Game& game) {
     player.message = "You released " + player.target->name + " on " + player.opponent->name +
                      " using " + own.name;
     game.currentTurn += facts.cost;
-    own.attachedTo = nullptr;
+    setGrip(player, own, nullptr, Cause::Released);
     propagatePosture(player, own);
     return ActionOutcome::Succeeded;
 }

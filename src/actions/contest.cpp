@@ -6,6 +6,7 @@
 #include "actions/rule_check.h"
 #include "mat/posture.h"
 #include "model/dice.h"
+#include "model/limb_changes.h"
 
 namespace pinfall {
 
@@ -45,8 +46,12 @@ void turnBlockingPosturesAround(Wrestler& wrestler, Limb& acting) {
     for (std::size_t i = 0; i < rule->limbIds.size(); ++i) {
         Limb& limb = wrestler.limb(rule->limbIds[i]);
         if (auto axis = blockedAxis(limb, *rule, i)) {
-            int& field = postureField(limb, *axis);
+            Posture posture = postureOf(limb);
+            int& field = *axis == PostureAxis::Elevation ? posture.elevation
+                         : *axis == PostureAxis::Facing  ? posture.facing
+                                                         : posture.bend;
             field = flipPosture(field);
+            setPosture(wrestler, limb, posture);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "mat/posture.h"
+#include "model/limb_changes.h"
 
 namespace pinfall {
 namespace {
@@ -42,34 +43,30 @@ const LimbMove* findLimbMove(PlayerAction move) {
     return nullptr;
 }
 
-void changeAxis(int& field, int change) {
-    if (change == kFlip) {
-        field = flipPosture(field);
-    } else if (change != kKeep) {
-        field = change;
-    }
+int changedAxis(int field, int change) {
+    if (change == kFlip) return flipPosture(field);
+    return change == kKeep ? field : change;
 }
 
-void applyChange(Limb& limb, const PostureChange& change) {
-    changeAxis(limb.elevation, change.elevation);
-    changeAxis(limb.facing, change.facing);
-    changeAxis(limb.bend, change.bend);
+void applyChange(Wrestler& wrestler, Limb& limb, const PostureChange& change) {
+    setPosture(wrestler, limb,
+               {changedAxis(limb.elevation, change.elevation),
+                changedAxis(limb.facing, change.facing), changedAxis(limb.bend, change.bend)});
 }
 
 }  // namespace
 
 void pushLimb(Wrestler& pusher, Limb& pushing, Wrestler& pushed, Limb& target) {
-    pushing.facing = Facing::Forwards;
-    target.facing = Facing::Back;
-    pushing.bend = Bend::Up;
+    setPosture(pusher, pushing, {pushing.elevation, Facing::Forwards, Bend::Up});
+    setPosture(pushed, target, {target.elevation, Facing::Back, target.bend});
     target.fatigue += 3;
     propagatePosture(pusher, pushing);
     propagatePosture(pushed, target);
 }
 
-void holdDownGripped(Limb& holding, Limb& held) {
-    held.heldDown = 1;
-    holding.unbraced = 0;
+void holdDownGripped(Wrestler& holder, Limb& holding, Limb& held) {
+    holdDown(holder, holding, held);
+    setBraced(holder, holding, true);
     held.fatigue += 3;
     holding.fatigue += 2;
 }
@@ -78,8 +75,8 @@ void moveGrippedLimb(PlayerAction move, Wrestler& mover, Limb& gripping, Wrestle
                      Limb& gripped) {
     const LimbMove* row = findLimbMove(move);
     if (row == nullptr) return;
-    applyChange(gripped, row->gripped);
-    applyChange(gripping, row->gripped);
+    applyChange(other, gripped, row->gripped);
+    applyChange(mover, gripping, row->gripped);
     gripped.fatigue += row->grippedFatigue;
     propagatePosture(other, gripped);
     propagatePosture(mover, gripping);
@@ -88,7 +85,7 @@ void moveGrippedLimb(PlayerAction move, Wrestler& mover, Limb& gripping, Wrestle
 void moveFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb) {
     const LimbMove* row = findLimbMove(move);
     if (row == nullptr) return;
-    applyChange(limb, row->free);
+    applyChange(mover, limb, row->free);
     propagatePosture(mover, limb);
 }
 

@@ -2,7 +2,7 @@
 // wrestler makes them. Each side keeps its own checks, rolls, messages, costs and extra fatigue.
 #pragma once
 
-#include "actions/player_action.h"
+#include "model/player_action.h"
 #include "model/wrestler.h"
 
 namespace pinfall {
@@ -12,7 +12,7 @@ namespace pinfall {
 void pushLimb(Wrestler& pusher, Limb& pushing, Wrestler& pushed, Limb& target);
 
 // The held limb is held down for the turn and tires by 3; the holding limb braces and tires by 2.
-void holdDownGripped(Limb& holding, Limb& held);
+void holdDownGripped(Wrestler& holder, Limb& holding, Limb& held);
 
 // A gripping limb makes `move` (Push Forward, Wrench Backwards, Lift Up, Press Down or Twist; any
 // other changes nothing) and carries the gripped limb with it: both take the move's change

@@ -5,6 +5,7 @@
 #include "actions/effects.h"
 #include "actions/player_actions.h"
 #include "actions/preconditions.h"
+#include "model/limb_changes.h"
 
 namespace pinfall {
 
@@ -23,7 +24,7 @@ ActionOutcome resist(Game& game) {
         player.message = "Failed to resist at " + own.name;
         return ActionOutcome::Failed;
     }
-    own.unbraced = 0;
+    setBraced(player, own, true);
     player.message = "Resisting at " + own.name;
     own.fatigue += 3;
     return ActionOutcome::Succeeded;
@@ -44,7 +45,7 @@ ActionOutcome removeAttachedLimb(Game& game) {
         player.message = "You failed to remove " + gripping->name + " from your " + own.name;
         return ActionOutcome::Failed;
     }
-    gripping->attachedTo = nullptr;
+    setGrip(*player.opponent, *gripping, nullptr, Cause::Removed);
     player.message = "You removed " + gripping->name + " from your " + own.name;
     return ActionOutcome::Succeeded;
 }
@@ -64,7 +65,7 @@ ActionOutcome holdDownLimb(Game& game) {
         player.message = "Failed to hold down " + gripped.name;
         return ActionOutcome::Failed;
     }
-    holdDownGripped(own, gripped);
+    holdDownGripped(player, own, gripped);
     player.message = "You are holding down " + gripped.name + " with " + own.name;
     return ActionOutcome::Succeeded;
 }

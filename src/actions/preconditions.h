@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "actions/player_action.h"
 #include "model/game_state.h"
+#include "model/player_action.h"
 
 namespace pinfall {
 

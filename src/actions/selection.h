@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "actions/player_action.h"
 #include "model/action_outcome.h"
 #include "model/game_state.h"
+#include "model/player_action.h"
 
 namespace pinfall {
 

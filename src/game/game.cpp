@@ -2,19 +2,56 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "actions/selection.h"
 #include "game/screens.h"
 #include "game/turn_report.h"
 #include "mat/step.h"
 #include "model/keys.h"
+#include "model/limb_changes.h"
 #include "rules/turn_clock.h"
 
 namespace pinfall {
 namespace {
 
-// Runs the step or the action the key asks for and notes it in the report.
-void handleMatchKey(Game& game, int key, PassReport& report) {
+// The wrestler's message goes into the message log.
+void noteSaid(const Wrestler& wrestler) {
+    PassEvent said;
+    said.kind = EventKind::Said;
+    said.text = wrestler.message;
+    noteEvent(wrestler, std::move(said));
+}
+
+void noteDecided(Game& game) {
+    PassEvent decided;
+    decided.kind = EventKind::MatchDecided;
+    decided.side = game.gameScreen == MatchLost ? Side::Enemy : Side::Player;
+    decided.from = Match;
+    decided.to = game.gameScreen;
+    game.events.push_back(std::move(decided));
+    noteSaid(game.player);
+}
+
+// The Player's action or step of the pass, if any.
+const PassEvent* playerTry(const PassEvents& events) {
+    for (const PassEvent& event : events) {
+        const bool tried =
+            event.kind == EventKind::ActionTried || event.kind == EventKind::StepTried;
+        if (tried && event.side == Side::Player) return &event;
+    }
+    return nullptr;
+}
+
+// The screen a decided match went to, or none.
+std::optional<int> decidedOn(const PassEvents& events) {
+    const PassEvent* decided = findEvent(events, EventKind::MatchDecided);
+    if (decided == nullptr) return std::nullopt;
+    return decided->to;
+}
+
+// Runs the step or the action the key asks for.
+void handleMatchKey(Game& game, int key) {
     std::optional<StepDirection> direction;
     switch (key) {
         case keys::Down:
@@ -32,34 +69,28 @@ void handleMatchKey(Game& game, int key, PassReport& report) {
         default:
             break;
     }
+    ActionOutcome outcome = ActionOutcome::None;
     if (direction) {
-        report.outcome = stepPlayer(game, *direction);
-        report.stepMade = report.outcome == ActionOutcome::Succeeded;
+        outcome = stepPlayer(game, *direction);
     } else if (const std::optional<ActionRun> run = handleSelectionKey(game, key)) {
-        report.action = run->action;
-        report.outcome = run->outcome;
+        outcome = run->outcome;
     }
+    if (outcome != ActionOutcome::None) noteSaid(game.player);
 }
 
-// The rules after the key and the turn clock; at a turn end, what it changed.
+// The rules after the key and the turn clock; at a turn end, what it changed, told from the events
+// from the rules on.
 void finishMatchPass(Game& game, PassReport& report) {
-    std::optional<TurnSnapshot> before;
-    if (turnUsedUp(game)) before = takeSnapshot(game);
+    const std::size_t turnEndFrom = game.events.size();
     applyPassRules(game);
     const EndedTurn ended = endTurn(game);
-    report.turnEnded = ended.ended;
-    report.enemySpoke = ended.enemySpoke;
-    report.matchWon = game.gameScreen == MatchWon || game.gameScreen == TournamentWon;
-    report.matchLost = game.gameScreen == MatchLost;
-    if (before) {
-        const TurnSnapshot after = takeSnapshot(game);
-        report.lastTurn = describeTurnEnd(*before, after);
-        game.lastTurn = report.lastTurn;
-        if (ended.decided) {
-            game.lastMatchEnd =
-                MatchEnd{ended.decided->enemyPins, ended.decided->playerPins, report.lastTurn,
-                         describeChanges(ended.decided->beforeEnemyTurn, after)};
-        }
+    if (!ended.ended) return;
+    report.lastTurn = describeTurnEnd(std::span<const PassEvent>(game.events).subspan(turnEndFrom));
+    game.lastTurn = report.lastTurn;
+    if (ended.decided) {
+        game.lastMatchEnd = MatchEnd{
+            ended.decided->enemyPins, ended.decided->playerPins, report.lastTurn,
+            describeChanges(std::span<const PassEvent>(game.events).subspan(ended.decided->from))};
     }
 }
 
@@ -93,20 +124,24 @@ EndedTurn endTurn(Game& game) {
     // Both at once: the win is applied, then the loss overrides it.
     if (end.enemyPinnedOut) winMatch(game);
     if (end.playerPinnedOut) loseMatch(game);
-    if (decided) ended.decided = EndedTurn::Decided{enemyPins, playerPins, takeSnapshot(game)};
+    if (decided) {
+        noteDecided(game);
+        ended.decided = EndedTurn::Decided{enemyPins, playerPins, game.events.size()};
+    }
     ended.enemySpoke = passTurnToEnemy(game);
+    if (ended.enemySpoke) noteSaid(game.enemy);
     return ended;
 }
 
 void applyPassRules(Game& game) {
     const bool outOfReach = !inReach(game.player, game.enemy);
     for (Limb& limb : game.player.limbs) {
-        if (outOfReach) limb.attachedTo = nullptr;
+        if (outOfReach) setGrip(game.player, limb, nullptr, Cause::OutOfReach);
         if (limb.fatigue > 100) limb.fatigue = 100;
         if (limb.fatigue < 0) limb.fatigue = 0;
     }
     if (outOfReach) {
-        for (Limb& limb : game.enemy.limbs) limb.attachedTo = nullptr;
+        for (Limb& limb : game.enemy.limbs) setGrip(game.enemy, limb, nullptr, Cause::OutOfReach);
     }
 }
 
@@ -117,19 +152,46 @@ void holdFatigue(Game& game) {
 PassReport runPass(Game& game, int key) {
     PassReport report;
     report.screen = game.gameScreen;
+    game.events.clear();
     game.lastKey = key;
     if (report.screen == Match) {
-        handleMatchKey(game, key, report);
-        logKeyMessage(game.messageLog, game, report);
+        handleMatchKey(game, key);
         finishMatchPass(game, report);
-        logTurnEndMessages(game.messageLog, game, report);
-        if (report.turnEnded) startLoggedTurn(game.messageLog);
+        logPassMessages(game.messageLog, game.events);
         holdFatigue(game);
     } else {
         handleScreenKey(game, report.screen, key);
-        if (game.gameScreen == Match) startLoggedMatch(game.messageLog);
+        logPassMessages(game.messageLog, game.events);
     }
+    report.events = std::move(game.events);
+    game.events.clear();
     return report;
+}
+
+std::optional<PlayerAction> PassReport::action() const {
+    const PassEvent* tried = playerTry(events);
+    if (tried == nullptr) return std::nullopt;
+    return tried->action;
+}
+
+ActionOutcome PassReport::outcome() const {
+    const PassEvent* tried = playerTry(events);
+    return tried == nullptr ? ActionOutcome::None : tried->outcome;
+}
+
+bool PassReport::stepMade() const {
+    const PassEvent* tried = playerTry(events);
+    return tried != nullptr && tried->kind == EventKind::StepTried &&
+           tried->outcome == ActionOutcome::Succeeded;
+}
+
+bool PassReport::matchWon() const {
+    const std::optional<int> screen = decidedOn(events);
+    return screen == MatchWon || screen == TournamentWon;
+}
+
+bool PassReport::matchLost() const {
+    return decidedOn(events) == MatchLost;
 }
 
 }  // namespace pinfall

@@ -1,30 +1,34 @@
 // The pass: runPass advances the Game (model/game_state.h) by one key; start-up builds it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "actions/player_action.h"
 #include "game/message_log.h"
-#include "game/turn_report.h"
 #include "mat/mat.h"
 #include "model/action_outcome.h"
 #include "model/game_state.h"
+#include "model/player_action.h"
 
 namespace pinfall {
 
-// What one pass did.
+// What one pass did: its events in order, and the facts its listeners ask most, read from them.
 struct PassReport {
-    GameScreen screen = TitleMenu;                // the screen that served the key
-    std::optional<PlayerAction> action;           // the action the key ran
-    ActionOutcome outcome = ActionOutcome::None;  // how that action, or the step, ended
-    bool stepMade = false;
-    bool turnEnded = false;   // the Player's turn ended and the Enemy took its turn
-    bool enemySpoke = false;  // the Enemy's turn wrote its message
-    bool matchWon = false;
-    bool matchLost = false;
+    GameScreen screen = TitleMenu;      // the screen that served the key
+    PassEvents events;                  // everything the pass did, in order
     std::vector<std::string> lastTurn;  // at a turn end: what it changed (describeTurnEnd)
+
+    // The action the key ran, and how it or the step ended.
+    std::optional<PlayerAction> action() const;
+    ActionOutcome outcome() const;
+    bool stepMade() const;
+    // The Player's turn ended and the Enemy took its turn.
+    bool turnEnded() const { return hasEvent(events, EventKind::TurnEnded); }
+    bool screenChanged() const { return hasEvent(events, EventKind::ScreenChanged); }
+    bool matchWon() const;
+    bool matchLost() const;
 };
 
 // Builds and links both wrestlers and the mat and sets the counters: the state at program start.
@@ -41,12 +45,12 @@ PassReport runPass(Game& game, int key);
 struct EndedTurn {
     bool ended = false;       // the Player's turn ended and the Enemy took its turn
     bool enemySpoke = false;  // the Enemy's turn wrote its message
-    // When the turn end decided the match: the pin counts that decided it and the wrestlers once
-    // the win or loss was applied, before the Enemy's turn that still follows.
+    // When the turn end decided the match: the pin counts that decided it, and where the events
+    // of the Enemy's turn that still follows begin, once the win or loss was applied.
     struct Decided {
         int enemyPins = 0;
         int playerPins = 0;
-        TurnSnapshot beforeEnemyTurn;
+        std::size_t from = 0;
     };
     std::optional<Decided> decided;
 };

@@ -67,29 +67,28 @@ bool writeJournalStart(JournalFile& file, const journal::Header& header, const G
                        journal::digestLine(stateDigest(game, header.format)));
 }
 
-bool recordPass(JournalFile& file, const PassMark& before, const Game& after, int key,
+bool recordPass(JournalFile& file, const PassReport& report, const Game& after, int key,
                 int pauseMillis) {
     if (!file.isOpen()) return false;
-    const bool takesDigest = passTakesDigest(before, after);
+    const bool digestTaken = takesDigest(report);
     std::string lines;
     if (file.format() == 1) {
         lines = journal::keyLine(key);
-        if (takesDigest) lines += journal::digestLine(stateDigest(after, 1));
+        if (digestTaken) lines += journal::digestLine(stateDigest(after, 1));
     } else {
         // Every key carries a check of the state after it, so that the keys after the last
         // digest are checked too when the run is continued.
         const std::uint64_t digest = stateDigest(after, file.format());
         lines = journal::keyLine(key, pauseMillis, journal::keyCheck(digest));
-        if (takesDigest) lines += journal::digestLine(digest);
+        if (digestTaken) lines += journal::digestLine(digest);
     }
     file.append(lines);
-    return takesDigest;
+    return digestTaken;
 }
 
 void playJournaledKey(JournalFile& file, Game& game, int key) {
-    const PassMark before = markPass(game);
-    runPass(game, key);
-    if (recordPass(file, before, game, key)) file.sync();
+    const PassReport report = runPass(game, key);
+    if (recordPass(file, report, game, key)) file.sync();
 }
 
 }  // namespace pinfall

@@ -49,10 +49,11 @@ class JournalFile {
 bool writeJournalStart(JournalFile& file, const journal::Header& header, const Game& game);
 
 // Appends the key's record after its pass (in format 2 with the milliseconds the player took over
-// it, or kNoPause, and the check value of the state after it) and, at a turn end or a change of
-// screen, the digest of the state. True when the file is then owed a flush to disk: the live game
-// draws the frame first and flushes after, so the player never waits for the disk.
-bool recordPass(JournalFile& file, const PassMark& before, const Game& after, int key,
+// it, or kNoPause, and the check value of the state after it) and, when the pass's events tell of
+// a turn end or a change of screen, the digest of the state. True when the file is then owed a
+// flush to disk: the live game draws the frame first and flushes after, so the player never waits
+// for the disk.
+bool recordPass(JournalFile& file, const PassReport& report, const Game& after, int key,
                 int pauseMillis = journal::kNoPause);
 
 // One game key: its pass through the core, then its record, flushed when it is owed.

@@ -12,17 +12,8 @@ void startRun(Game& game, std::uint32_t seed) {
     startUp(game);
 }
 
-PassMark markPass(const Game& game) {
-    return {game.gameScreen, game.currentTurn, game.player.cell};
-}
-
-bool passEndedTurn(const PassMark& before, const Game& after) {
-    return before.screen == Match && after.currentTurn == 0 &&
-           (before.currentTurn > 0 || after.player.cell != before.playerCell);
-}
-
-bool passTakesDigest(const PassMark& before, const Game& after) {
-    return after.gameScreen != before.screen || passEndedTurn(before, after);
+bool takesDigest(const PassReport& report) {
+    return report.turnEnded() || report.screenChanged();
 }
 
 namespace {
@@ -63,10 +54,9 @@ ReplayResult replayJournal(const journal::Journal& journal, Game& game,
     };
     if (!digestsMatch()) return result;
     for (int key : journal.keys) {
-        const PassMark before = markPass(game);
-        runPass(game, key);
+        const PassReport report = runPass(game, key);
         ++result.keysPlayed;
-        if (afterPass) afterPass(before, game);
+        if (afterPass) afterPass(report, game);
         if (!digestsMatch()) return result;
         if (!keyCheckMatches(journal, result.keysPlayed, lastDigestAt, game, result)) {
             result.mismatchAfterKey = result.keysPlayed;

@@ -16,22 +16,9 @@ namespace pinfall {
 // Every run, played or replayed, starts here.
 void startRun(Game& game, std::uint32_t seed);
 
-// What a pass is measured against to tell whether it ended a turn or changed the screen.
-struct PassMark {
-    GameScreen screen = TitleMenu;
-    int currentTurn = 0;
-    int playerCell = 0;
-};
-
-PassMark markPass(const Game& game);
-
-// True when the pass after `before` ended the Player's turn on the match screen. The turn clock
-// puts the turn back to 0 at every turn end; a turn that starts at 0 ends within one key only
-// through a step, which moves the Player.
-bool passEndedTurn(const PassMark& before, const Game& after);
-
-// True when the journal takes a digest after this pass: at a turn end or a change of screen.
-bool passTakesDigest(const PassMark& before, const Game& after);
+// True when the journal takes a digest after this pass, as its events tell: at a turn end or a
+// change of screen.
+bool takesDigest(const PassReport& report);
 
 struct ReplayResult {
     std::size_t keysPlayed = 0;
@@ -43,8 +30,8 @@ struct ReplayResult {
     std::optional<std::size_t> mismatchAfterKey;
 };
 
-// Told of every pass of a replay: the mark taken before it and the state after it.
-using PassObserver = std::function<void(const PassMark& before, const Game& after)>;
+// Told of every pass of a replay: what the pass did and the state after it.
+using PassObserver = std::function<void(const PassReport& report, const Game& after)>;
 
 // Plays the journal's keys from startRun on its seed into `game`, checking each digest and the
 // check value of each key after the last digest (the keys before it are covered by the digests).

@@ -1,21 +1,21 @@
 // The messages a match pass adds to the log.
 #include "game/message_log.h"
 
-#include "game/game.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 
-void logKeyMessage(MessageLog& log, const Game& game, const PassReport& report) {
-    if (report.outcome != ActionOutcome::None) {
-        logMessage(log, MessageSide::Player, game.player.message);
+void logPassMessages(MessageLog& log, const PassEvents& events) {
+    for (const PassEvent& event : events) {
+        if (event.kind != EventKind::Said) continue;
+        logMessage(log, event.side == Side::Player ? MessageSide::Player : MessageSide::Enemy,
+                   event.text);
     }
-}
-
-void logTurnEndMessages(MessageLog& log, const Game& game, const PassReport& report) {
-    if (report.matchWon || report.matchLost) {
-        logMessage(log, MessageSide::Player, game.player.message);
+    // Whatever the pass said belongs to the turn and the match it was said in.
+    for (const PassEvent& event : events) {
+        if (event.kind == EventKind::TurnEnded) startLoggedTurn(log);
+        if (event.kind == EventKind::ScreenChanged && event.to == Match) startLoggedMatch(log);
     }
-    if (report.enemySpoke) logMessage(log, MessageSide::Enemy, game.enemy.message);
 }
 
 }  // namespace pinfall

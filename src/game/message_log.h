@@ -1,20 +1,16 @@
 // What a match pass adds to the message log (model/messages.h): every message the Player's keys
-// and the Enemy's turns said during a match, as the pass reports them.
+// and the Enemy's turns said during a match, as the pass's events tell them.
 #pragma once
 
 #include "model/messages.h"
+#include "model/pass_event.h"
 
 namespace pinfall {
 
-struct Game;
-struct PassReport;
-
-// After the key of a match pass: the Player's message, when the key ran an action or tried a step
-// that said something. A text said twice in a row is logged twice.
-void logKeyMessage(MessageLog& log, const Game& game, const PassReport& report);
-
-// At the end of a match pass: the Player's message when the pass decided the match, then the
-// Enemy's when its turn said something.
-void logTurnEndMessages(MessageLog& log, const Game& game, const PassReport& report);
+// Logs the message of every Said event, in order: the Player's when its key ran an action or tried
+// a step that said something and when the pass decided the match, the Enemy's when its turn said
+// something. A text said twice in a row is logged twice. Then a turn end moves the log to the next
+// turn and the start of a match to that match's first.
+void logPassMessages(MessageLog& log, const PassEvents& events);
 
 }  // namespace pinfall

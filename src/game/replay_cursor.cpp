@@ -17,6 +17,13 @@ std::size_t lastBefore(const std::vector<std::size_t>& marks, std::size_t key) {
     return at == marks.begin() ? 0 : *std::prev(at);
 }
 
+// The pass went to the match screen: a match began.
+bool startsMatch(const PassReport& report) {
+    return std::any_of(report.events.begin(), report.events.end(), [](const PassEvent& event) {
+        return event.kind == EventKind::ScreenChanged && event.to == Match;
+    });
+}
+
 }  // namespace
 
 ReplayCursor::ReplayCursor(std::uint32_t seed) : seed_(seed) {
@@ -30,13 +37,12 @@ void ReplayCursor::addKeys(const std::vector<int>& keys) {
 }
 
 void ReplayCursor::playOne() {
-    const GameScreen before = game_->gameScreen;
     const PassReport report = runPass(*game_, keys_[played_]);
     ++played_;
     if (played_ <= known_) return;
     known_ = played_;
-    if (report.turnEnded) turnEnds_.push_back(played_);
-    if (before != Match && game_->gameScreen == Match) matchStarts_.push_back(played_);
+    if (report.turnEnded()) turnEnds_.push_back(played_);
+    if (startsMatch(report)) matchStarts_.push_back(played_);
     if (played_ % kCheckpointSpacing == 0 && kDiceInState) {
         checkpoints_.push_back(std::make_unique<Game>());
         copyGame(*game_, *checkpoints_.back());

@@ -73,18 +73,19 @@ bool createWholeFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-void countPass(RunFigures& figures, int& streak, const PassMark& before, const Game& after) {
-    if (passEndedTurn(before, after)) ++figures.turnEnds;
-    if (before.screen != Match) return;
-    if (after.gameScreen == MatchWon || after.gameScreen == TournamentWon) {
+void countPass(RunFigures& figures, int& streak, const PassReport& report, const Game& after) {
+    if (report.turnEnded()) ++figures.turnEnds;
+    const PassEvent* decided = findEvent(report.events, EventKind::MatchDecided);
+    if (decided == nullptr) return;
+    if (decided->to == MatchWon || decided->to == TournamentWon) {
         ++figures.matchesWon;
         ++streak;
         if (streak > figures.longestStreak) figures.longestStreak = streak;
         if (after.opponentLevel > figures.strongestBeaten) {
             figures.strongestBeaten = after.opponentLevel;
         }
-        if (after.gameScreen == TournamentWon) ++figures.tournamentsWon;
-    } else if (after.gameScreen == MatchLost) {
+        if (decided->to == TournamentWon) ++figures.tournamentsWon;
+    } else if (decided->to == MatchLost) {
         ++figures.matchesLost;
         streak = 0;
     }
@@ -94,8 +95,8 @@ RunCheck checkRun(const journal::Journal& journal) {
     RunCheck check;
     int streak = 0;
     const auto game = std::make_unique<Game>();
-    check.replay = replayJournal(journal, *game, [&](const PassMark& before, const Game& after) {
-        countPass(check.figures, streak, before, after);
+    check.replay = replayJournal(journal, *game, [&](const PassReport& report, const Game& after) {
+        countPass(check.figures, streak, report, after);
     });
     check.figures.keys = check.replay.keysPlayed;
     return check;

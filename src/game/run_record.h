@@ -28,8 +28,9 @@ struct RunFigures {
     int strongestBeaten = -1;  // the highest level of an Enemy the Player pinned; -1 for none
 };
 
-// Counts what one pass did to the run: `streak` is the run of wins since the last loss.
-void countPass(RunFigures& figures, int& streak, const PassMark& before, const Game& after);
+// Counts what one pass did to the run, as its events tell: `streak` is the run of wins since the
+// last loss.
+void countPass(RunFigures& figures, int& streak, const PassReport& report, const Game& after);
 
 // A journal replayed through the core with its figures counted as it goes.
 struct RunCheck {

@@ -11,7 +11,7 @@ namespace {
 
 template <GameScreen next>
 void goTo(Game& game, int /*key*/) {
-    game.gameScreen = next;
+    showScreen(game, next);
 }
 
 void quit(Game& game, int /*key*/) {
@@ -33,7 +33,7 @@ void buyConditioning(Game& game, int /*key*/) {
 }
 
 void wrestleNextMatch(Game& game, int /*key*/) {
-    game.gameScreen = Match;
+    showScreen(game, Match);
     placePlayer(game.player, game.enemy);
     resetMatchCounters(game);
     rebuildEnemy(game);
@@ -163,10 +163,10 @@ void winMatch(Game& game) {
         limb.elevation = foot ? Elevation::OnMat : Elevation::InAir;
     }
     if (game.tournamentWins > kWinsPerTournament) {
-        game.gameScreen = TournamentWon;
+        showScreen(game, TournamentWon);
         game.tournamentWins = 0;
     } else {
-        game.gameScreen = MatchWon;
+        showScreen(game, MatchWon);
     }
 }
 
@@ -177,7 +177,7 @@ void loseMatch(Game& game) {
     resetMatchCounters(game);
     game.enemyLevel = 0;
     rebuildEnemy(game);
-    game.gameScreen = MatchLost;
+    showScreen(game, MatchLost);
 }
 
 }  // namespace pinfall

@@ -1,6 +1,8 @@
 // Posture words and posture propagation.
 #include "mat/posture.h"
 
+#include "model/limb_changes.h"
+
 namespace pinfall {
 
 std::string postureWords(int elevation, int facing) {
@@ -26,15 +28,9 @@ int flipPosture(int value) {
 
 void propagatePosture(Wrestler& wrestler, const Limb& limb) {
     // Copy first: the source limb may be a member of its own group.
-    const Limb& source = wrestler.limb(limb.id);
-    const int elevation = source.elevation;
-    const int facing = source.facing;
-    const int bend = source.bend;
+    const Posture posture = postureOf(wrestler.limb(limb.id));
     for (int member : wrestler.groups[static_cast<std::size_t>(limb.id)].members) {
-        Limb& follower = wrestler.limb(member);
-        follower.elevation = elevation;
-        follower.facing = facing;
-        follower.bend = bend;
+        setPosture(wrestler, wrestler.limb(member), posture);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "mat/mat.h"
 #include "model/dice.h"
+#include "model/limb_changes.h"
 
 namespace pinfall {
 namespace {
@@ -35,30 +36,50 @@ bool isHeld(const Wrestler& held, const Wrestler& holder) {
     return false;
 }
 
-}  // namespace
+struct StepTry {
+    ActionOutcome outcome;
+    const char* reason;  // why it was refused
+};
 
-ActionOutcome stepPlayer(Game& game, StepDirection direction) {
+StepTry tryStep(Game& game, StepDirection direction) {
     Wrestler& player = game.player;
     if (const Limb* lying = lyingLimb(player)) {
         player.message = "You can't move over " + lying->name + " is on the mat";
-        return ActionOutcome::Refused;
+        return {ActionOutcome::Refused, "lying on the mat"};
     }
     const bool held = isHeld(player, game.enemy);
     if (held && percentRoll() <= kBreakFreeAbove) {
         player.message = "Couldn't remove an attached limb, so you're stuck";
-        return ActionOutcome::Failed;
+        return {ActionOutcome::Failed, ""};
     }
     const StepFacts& step = kSteps[static_cast<std::size_t>(direction)];
     if (!isFloor(game.mat, cellBeside(player, step.dx, step.dy))) {
         // A held Player who won the roll has still not moved, so the text must not claim a move.
-        if (!held) return ActionOutcome::None;
+        if (!held) return {ActionOutcome::None, "the wall"};
         player.message = "You got loose, but the wall stopped you";
-        return ActionOutcome::Refused;
+        return {ActionOutcome::Refused, "the wall"};
     }
     moveBy(player, step.dx, step.dy);
     player.message = step.message;
     game.currentTurn += kStepCost;
-    return ActionOutcome::Succeeded;
+    return {ActionOutcome::Succeeded, ""};
+}
+
+}  // namespace
+
+ActionOutcome stepPlayer(Game& game, StepDirection direction) {
+    const int cellBefore = game.player.cell;
+    const int turnBefore = game.currentTurn;
+    const StepTry step = tryStep(game, direction);
+    PassEvent event;
+    event.kind = EventKind::StepTried;
+    event.outcome = step.outcome;
+    event.text = step.reason;
+    event.timeCharged = game.currentTurn - turnBefore;
+    event.from = cellBefore;
+    event.to = game.player.cell;
+    noteEvent(game.player, std::move(event));
+    return step.outcome;
 }
 
 }  // namespace pinfall

@@ -9,6 +9,7 @@
 
 #include "model/grid.h"
 #include "model/messages.h"
+#include "model/pass_event.h"
 #include "model/wrestler.h"
 
 namespace pinfall {
@@ -43,7 +44,10 @@ struct MatchEnd {
 inline constexpr int kStartingTurnMax = 10;
 
 struct Game {
-    Game() = default;
+    Game() {
+        player.events = &events;
+        enemy.events = &events;
+    }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -70,7 +74,13 @@ struct Game {
     std::optional<std::vector<std::string>> lastTurn;
     // The end of the last decided match of the run; none before the first.
     std::optional<MatchEnd> lastMatchEnd;
+    // What the pass under way has done so far (model/pass_event.h); runPass empties it first and
+    // hands it on in its report. Not part of the state a journal checks.
+    PassEvents events;
 };
+
+// Shows `screen` from now on and tells the pass when that changes the screen.
+void showScreen(Game& game, GameScreen screen);
 
 // The counters a new match starts from: no time spent, the main choice, no pins, no last turn.
 inline void resetMatchCounters(Game& game) {

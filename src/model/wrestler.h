@@ -7,6 +7,7 @@
 
 #include "model/grid.h"
 #include "model/limb.h"
+#include "model/pass_event.h"
 
 namespace pinfall {
 
@@ -58,6 +59,9 @@ struct Wrestler {
     std::vector<GripPair> gripPairs;
     int isComputer = 0;
     int upgradePoints = 0;
+    // Where the changes to this wrestler are told during a pass: the Game's events, or none for a
+    // wrestler outside a Game.
+    PassEvents* events = nullptr;
 
     Limb& limb(int id) { return limbs[static_cast<std::size_t>(id)]; }
     const Limb& limb(int id) const { return limbs[static_cast<std::size_t>(id)]; }

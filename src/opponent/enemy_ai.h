@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "mat/mat.h"
+#include "model/action_outcome.h"
+#include "model/player_action.h"
 #include "model/wrestler.h"
 
 namespace pinfall {
@@ -82,6 +84,14 @@ void answerGrips(EnemyTurn& turn);
 void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped);
 void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped);
 void shakeOffGrip(EnemyTurn& turn);
+
+// Tells the pass that the Enemy tried `action` with `own` on the Player's `other` (either may be
+// none), and how it ended; `reason` says why it was refused.
+void noteEnemyAction(const Wrestler& enemy, PlayerAction action, const Limb* own, const Limb* other,
+                     ActionOutcome outcome, const char* reason = "");
+
+// Tells the pass that the Enemy did nothing this time, and why.
+void noteEnemyWait(const Wrestler& enemy, const char* reason);
 
 // What moves the Enemy from one mode to another.
 enum class ModeEvent { Tired, BackTurnedUp, Grabbed, Twisted, GripsNothing };

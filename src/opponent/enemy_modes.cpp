@@ -5,6 +5,7 @@
 #include "actions/contest.h"
 #include "actions/effects.h"
 #include "mat/posture.h"
+#include "model/limb_changes.h"
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
 
@@ -37,6 +38,20 @@ Limb* grabTarget(EnemyTurn& turn) {
     return nullptr;
 }
 
+// The Enemy's `gripped` limb tries to brace against the Player's `gripping` one: one contest.
+bool braceAgainst(EnemyTurn& turn, Limb& gripped, const Limb& gripping) {
+    if (contestRoll(gripped, gripping) <= ai::kBraceContest) {
+        noteEnemyAction(turn.enemy, PlayerAction::Resist, &gripped, &gripping,
+                        ActionOutcome::Failed);
+        return false;
+    }
+    turn.enemy.selectedAction = ActionCode::Resist;
+    setBraced(turn.enemy, gripped, true);
+    noteEnemyAction(turn.enemy, PlayerAction::Resist, &gripped, &gripping,
+                    ActionOutcome::Succeeded);
+    return true;
+}
+
 }  // namespace
 
 void Attack(EnemyTurn& turn) {
@@ -48,6 +63,7 @@ void Attack(EnemyTurn& turn) {
         wentThrough = enemyPush(turn);
     } else {
         turn.enemy.message = kHesitated;
+        noteEnemyWait(turn.enemy, "hesitated");
     }
     if (wentThrough) answerGrips(turn);
 }
@@ -59,6 +75,8 @@ bool enemyGrab(EnemyTurn& turn) {
     if (Limb* target = grabTarget(turn)) enemy.target = target;
     if (!inReach(enemy, turn.player)) {
         enemy.message = "Enemy tried to grab you but was out of range";
+        noteEnemyAction(enemy, PlayerAction::Grab, enemy.usingLimb, enemy.target,
+                        ActionOutcome::Refused, "out of reach");
         return false;
     }
     Limb& grabbing = *enemy.usingLimb;
@@ -66,11 +84,13 @@ bool enemyGrab(EnemyTurn& turn) {
     turnBlockingPosturesAround(enemy, grabbing);
     if (contestRoll(grabbing, target) > ai::kGrabFails) {
         enemy.message = "Failed to grab " + target.name;
+        noteEnemyAction(enemy, PlayerAction::Grab, &grabbing, &target, ActionOutcome::Failed);
         return false;
     }
-    grabbing.attachedTo = &target;
+    setGrip(enemy, grabbing, &target, Cause::None);
     propagatePosture(enemy, grabbing);
     enemy.message = "Enemy grabbed " + target.name + " using " + grabbing.name;
+    noteEnemyAction(enemy, PlayerAction::Grab, &grabbing, &target, ActionOutcome::Succeeded);
     grabbing.fatigue += 1;
     changeMode(enemy, ModeEvent::Grabbed);
     return true;
@@ -81,6 +101,8 @@ bool enemyPush(EnemyTurn& turn) {
     enemy.selectedAction = ActionCode::Push;
     if (!inReach(enemy, turn.player)) {
         enemy.message = "Enemy tried to push you but was out of range";
+        noteEnemyAction(enemy, PlayerAction::Push, nullptr, nullptr, ActionOutcome::Refused,
+                        "out of reach");
         return false;
     }
     enemy.usingLimb = &enemy.limb(dice::below(ai::kPushLimbDraw));
@@ -89,11 +111,13 @@ bool enemyPush(EnemyTurn& turn) {
     Limb& target = *enemy.target;
     if (contestRoll(pushing, target) > ai::kPushFails) {
         enemy.message = "Failed to push " + target.name;
+        noteEnemyAction(enemy, PlayerAction::Push, &pushing, &target, ActionOutcome::Failed);
         return false;
     }
     turnBlockingPosturesAround(enemy, pushing);
     enemy.message = "Enemy pushed at " + target.name + " using " + pushing.name;
     pushLimb(enemy, pushing, turn.player, target);
+    noteEnemyAction(enemy, PlayerAction::Push, &pushing, &target, ActionOutcome::Succeeded);
     pushing.fatigue += 1;
     return true;
 }
@@ -104,19 +128,21 @@ void answerGrips(EnemyTurn& turn) {
     Limb& gripped = *pair.enemyLimb;
     Limb& gripping = *pair.playerLimb;
     if (contestRoll(gripped, gripping) > ai::kLetGoContest) {
-        gripping.attachedTo = nullptr;
+        setGrip(turn.player, gripping, nullptr, Cause::Removed);
+        noteEnemyAction(turn.enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
+                        ActionOutcome::Succeeded);
         return;
     }
-    if (contestRoll(gripped, gripping) > ai::kBraceContest) {
-        turn.enemy.selectedAction = ActionCode::Resist;
-        gripped.unbraced = 0;
-    }
+    noteEnemyAction(turn.enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
+                    ActionOutcome::Failed);
+    braceAgainst(turn, gripped, gripping);
 }
 
 void Control(EnemyTurn& turn) {
     if (!inReach(turn.enemy, turn.player)) approachPlayer(turn.enemy, turn.player, turn.mat);
     if (turn.modeRoll <= ai::kControlActRoll) {
         turn.enemy.message = kHesitated;
+        noteEnemyWait(turn.enemy, "hesitated");
         return;
     }
     if (turn.grippingByPriority.empty()) {
@@ -138,9 +164,11 @@ void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
     turnBlockingPosturesAround(enemy, gripping);
     if (contestRoll(gripping, gripped) > ai::kTwistFails) {
         enemy.message = "Enemy failed to twist attached " + gripped.name;
+        noteEnemyAction(enemy, PlayerAction::Twist, &gripping, &gripped, ActionOutcome::Failed);
         return;
     }
     moveGrippedLimb(PlayerAction::Twist, enemy, gripping, turn.player, gripped);
+    noteEnemyAction(enemy, PlayerAction::Twist, &gripping, &gripped, ActionOutcome::Succeeded);
     enemy.message =
         "Enemy twisted " + gripped.name + " " + bendWord(gripped.bend) + " using " + gripping.name;
     changeMode(enemy, ModeEvent::Twisted);
@@ -153,10 +181,12 @@ void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
     turnBlockingPosturesAround(enemy, *enemy.usingLimb);
     if (contestRoll(gripping, gripped) > ai::kPressDownFails) {
         enemy.message = "Failed to press down attached " + gripped.name;
+        noteEnemyAction(enemy, PlayerAction::PressDown, &gripping, &gripped, ActionOutcome::Failed);
         return;
     }
     enemy.message = "Enemy pressed down " + gripped.name + " using " + gripping.name;
     moveGrippedLimb(PlayerAction::PressDown, enemy, gripping, turn.player, gripped);
+    noteEnemyAction(enemy, PlayerAction::PressDown, &gripping, &gripped, ActionOutcome::Succeeded);
     gripping.fatigue += 2;
 }
 
@@ -164,6 +194,7 @@ void Rest(EnemyTurn& turn) {
     turn.enemy.message = "Enemy resting!";
     closeIn(turn);
     if (turn.modeRoll <= ai::kRestQuietRoll) turn.enemy.message = kHesitated;
+    noteEnemyWait(turn.enemy, turn.modeRoll <= ai::kRestQuietRoll ? "hesitated" : "resting");
     shakeOffGrip(turn);
 }
 
@@ -174,15 +205,17 @@ void shakeOffGrip(EnemyTurn& turn) {
     Limb& gripped = *pair.enemyLimb;
     Limb& gripping = *pair.playerLimb;
     if (contestRoll(gripped, gripping) > ai::kShakeOffContest) {
-        gripping.attachedTo = nullptr;
+        setGrip(turn.player, gripping, nullptr, Cause::Removed);
         enemy.message = "Target removed " + gripping.name + " from their " + gripped.name;
+        noteEnemyAction(enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
+                        ActionOutcome::Succeeded);
         return;
     }
     enemy.message = "Target tried to remove " + gripping.name + " from their " + gripped.name;
-    if (contestRoll(gripped, gripping) > ai::kBraceContest) {
+    noteEnemyAction(enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
+                    ActionOutcome::Failed);
+    if (braceAgainst(turn, gripped, gripping)) {
         enemy.message = "Enemy resisting at " + gripped.name;
-        enemy.selectedAction = ActionCode::Resist;
-        gripped.unbraced = 0;
     }
 }
 

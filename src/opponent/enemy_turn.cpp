@@ -8,6 +8,7 @@
 #include "actions/contest.h"
 #include "actions/effects.h"
 #include "mat/posture.h"
+#include "model/limb_changes.h"
 #include "opponent/enemy_ai.h"
 
 namespace pinfall {
@@ -24,11 +25,31 @@ Limb* firstHoldOnBracedLimb(const EnemyTurn& turn) {
 void holdDown(EnemyTurn& turn, Limb& holding) {
     Limb& held = *holding.attachedTo;
     turn.enemy.selectedAction = ActionCode::HoldDownLimb;
-    holdDownGripped(holding, held);
+    holdDownGripped(turn.enemy, holding, held);
     turn.enemy.message = "Enemy holding down " + held.name + " with " + holding.name;
+    noteEnemyAction(turn.enemy, PlayerAction::HoldDownLimb, &holding, &held,
+                    ActionOutcome::Succeeded);
 }
 
 }  // namespace
+
+void noteEnemyAction(const Wrestler& enemy, PlayerAction action, const Limb* own, const Limb* other,
+                     ActionOutcome outcome, const char* reason) {
+    PassEvent event;
+    event.action = action;
+    event.limb = own == nullptr ? kNoLimb : own->id;
+    event.other = other == nullptr ? kNoLimb : other->id;
+    event.outcome = outcome;
+    event.text = reason;
+    noteEvent(enemy, std::move(event));
+}
+
+void noteEnemyWait(const Wrestler& enemy, const char* reason) {
+    PassEvent event;
+    event.kind = EventKind::Waited;
+    event.text = reason;
+    noteEvent(enemy, std::move(event));
+}
 
 EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat) {
     EnemyTurn turn{enemy, player, mat, {}, {}, 0, 0};
@@ -46,9 +67,9 @@ EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat) {
 
     for (Limb& limb : enemy.limbs) {
         turn.enemyFatigueSum += limb.fatigue;
-        limb.unbraced = 1;
+        setBraced(enemy, limb, false);
     }
-    for (Limb& limb : player.limbs) limb.heldDown = 0;
+    for (Limb& limb : player.limbs) endHold(enemy, limb);
     return turn;
 }
 
@@ -66,8 +87,9 @@ void twistBackUp(EnemyTurn& turn) {
     if (back.bend != Bend::Down) return;
     if (percentRoll() <= ai::kBackUpRoll) return;
     enemy.selectedAction = ActionCode::Twist;
-    back.bend = Bend::Up;
+    setPosture(enemy, back, {back.elevation, back.facing, Bend::Up});
     enemy.message = "Enemy twisted his back up";
+    noteEnemyAction(enemy, PlayerAction::Twist, &back, nullptr, ActionOutcome::Succeeded);
     propagatePosture(enemy, back);
     changeMode(enemy, ModeEvent::BackTurnedUp);
 }
@@ -78,6 +100,9 @@ void holdDownGrip(EnemyTurn& turn) {
         // Only the first such limb tries; a failed contest ends the section quietly.
         if (contestRoll(*holding, *holding->attachedTo) > ai::kHoldDownContest) {
             holdDown(turn, *holding);
+        } else {
+            noteEnemyAction(turn.enemy, PlayerAction::HoldDownLimb, holding, holding->attachedTo,
+                            ActionOutcome::Failed);
         }
         return;
     }
@@ -94,13 +119,18 @@ void liftGroundedLimbs(EnemyTurn& turn) {
         Limb& limb = enemy.limb(id);
         if (limb.elevation != Elevation::OnMat) continue;
         enemy.selectedAction = ActionCode::LiftUp;
-        if (limb.attachedTo != nullptr || limb.heldDown != 0) continue;
+        if (limb.attachedTo != nullptr || limb.heldDown != 0) {
+            noteEnemyAction(enemy, PlayerAction::LiftUp, &limb, nullptr, ActionOutcome::Refused,
+                            limb.heldDown != 0 ? "held down" : "gripping");
+            continue;
+        }
         if (contestRoll(limb, *turn.player.usingLimb) > ai::kLiftContest) {
-            limb.elevation = Elevation::InAir;
-            limb.bend = Bend::Up;
+            setPosture(enemy, limb, {Elevation::InAir, limb.facing, Bend::Up});
             enemy.message = "Lifted " + limb.name;
+            noteEnemyAction(enemy, PlayerAction::LiftUp, &limb, nullptr, ActionOutcome::Succeeded);
         } else {
             enemy.message = "Failed to lift " + limb.name;
+            noteEnemyAction(enemy, PlayerAction::LiftUp, &limb, nullptr, ActionOutcome::Failed);
         }
     }
 }

@@ -1,6 +1,7 @@
 // Every change of the Enemy's mode, in one table.
 #include <array>
 
+#include "model/limb_changes.h"
 #include "opponent/enemy_ai.h"
 
 namespace pinfall {
@@ -29,7 +30,12 @@ void changeMode(Wrestler& enemy, ModeEvent event) {
     for (const ModeChange& change : kModeChanges) {
         if (change.event != event) continue;
         if (change.from != kAnyMode && change.from != enemy.aiMode) continue;
+        PassEvent changed;
+        changed.kind = EventKind::ModeChanged;
+        changed.from = enemy.aiMode;
+        changed.to = change.to;
         enemy.aiMode = change.to;
+        if (changed.from != changed.to) noteEvent(enemy, changed);
         return;
     }
 }

@@ -1,4 +1,7 @@
 // The Enemy's movement on the mat: one cell at a time, never into a wall.
+#include <utility>
+
+#include "model/limb_changes.h"
 #include "opponent/enemy_turn.h"
 
 namespace pinfall {
@@ -6,9 +9,16 @@ namespace {
 
 // Moves by one cell along x (dx) or y (dy) when the cell there is floor.
 bool moveIfFree(Wrestler& enemy, const Mat& mat, int dx, int dy) {
-    if (!isFloor(mat, cellBeside(enemy, dx, dy))) return false;
-    moveBy(enemy, dx, dy);
-    return true;
+    PassEvent step;
+    step.kind = EventKind::StepTried;
+    step.from = enemy.cell;
+    const bool free = isFloor(mat, cellBeside(enemy, dx, dy));
+    if (free) moveBy(enemy, dx, dy);
+    step.to = enemy.cell;
+    step.outcome = free ? ActionOutcome::Succeeded : ActionOutcome::Refused;
+    if (!free) step.text = "the wall";
+    noteEvent(enemy, std::move(step));
+    return free;
 }
 
 }  // namespace

@@ -1,9 +1,27 @@
 // The turn clock and the pin.
 #include "rules/turn_clock.h"
 
+#include <utility>
+
+#include "model/limb_changes.h"
 #include "opponent/enemy_turn.h"
 
 namespace pinfall {
+namespace {
+
+void countPin(Game& game, Wrestler& wrestler, int& count) {
+    if (!isPinned(wrestler)) return;
+    PassEvent pin;
+    pin.kind = EventKind::PinCounted;
+    pin.limb = Back;
+    pin.from = count;
+    count += 1;
+    pin.to = count;
+    pin.side = sideOf(wrestler);
+    game.events.push_back(std::move(pin));
+}
+
+}  // namespace
 
 bool isPinned(const Wrestler& wrestler) {
     const Limb& back = wrestler.limb(Back);
@@ -11,8 +29,8 @@ bool isPinned(const Wrestler& wrestler) {
 }
 
 void countPins(Game& game) {
-    if (isPinned(game.enemy)) game.enemyPinCount += 1;
-    if (isPinned(game.player)) game.playerPinCount += 1;
+    countPin(game, game.enemy, game.enemyPinCount);
+    countPin(game, game.player, game.playerPinCount);
 }
 
 bool turnUsedUp(const Game& game) {
@@ -27,9 +45,12 @@ TurnEnd checkTurnEnd(Game& game) {
 
 bool passTurnToEnemy(Game& game) {
     const bool enemySpoke = runEnemyTurn(game.enemy, game.player, game.mat);
-    for (Limb& limb : game.player.limbs) limb.unbraced = 1;
-    for (Limb& limb : game.enemy.limbs) limb.heldDown = 0;
+    for (Limb& limb : game.player.limbs) setBraced(game.player, limb, false);
+    for (Limb& limb : game.enemy.limbs) endHold(game.player, limb);
     game.currentTurn = 0;
+    PassEvent ended;
+    ended.kind = EventKind::TurnEnded;
+    game.events.push_back(std::move(ended));
     return enemySpoke;
 }
 

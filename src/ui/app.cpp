@@ -77,9 +77,8 @@ int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played)
         bool flushOwed = false;
         if (filterKey(terminal, next.key) == KeyRoute::Game) {
             const int pause = pauses.millisSinceLastKey();
-            const PassMark before = markPass(game);
-            runPass(game, next.key);
-            flushOwed = recordPass(run.journal, before, game, next.key, pause);
+            const PassReport report = runPass(game, next.key);
+            flushOwed = recordPass(run.journal, report, game, next.key, pause);
             played = true;
         }
         if (game.gameScreen != TitleMenu) notice.clear();

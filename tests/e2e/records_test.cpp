@@ -34,9 +34,7 @@ std::size_t turnEndsOf(const std::string& path) {
     startRun(game, journal.header.seed);
     std::size_t turnEnds = 0;
     for (int key : journal.keys) {
-        const PassMark before = markPass(game);
-        runPass(game, key);
-        if (passEndedTurn(before, game)) ++turnEnds;
+        if (runPass(game, key).turnEnded()) ++turnEnds;
     }
     return turnEnds;
 }

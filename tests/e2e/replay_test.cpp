@@ -121,7 +121,7 @@ class ViewerKeys : public ::testing::Test {
         Game game;
         startRun(game, journal.header.seed);
         for (std::size_t i = 0; i < journal.keys.size(); ++i) {
-            const bool turnEnded = runPass(game, journal.keys[i]).turnEnded;
+            const bool turnEnded = runPass(game, journal.keys[i]).turnEnded();
             if (i >= played && turnEnded) return i + 1;
         }
         return journal.keys.size();

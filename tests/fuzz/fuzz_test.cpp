@@ -1,5 +1,6 @@
 // The invariant fuzzer: random key codes mixed with the scripted player's keys drive whole runs of
-// the game through runPass on many fixed seeds, and the state is checked after every pass.
+// the game through runPass on many fixed seeds, and the state and the events the pass returns are
+// checked after every pass.
 //
 // PINFALL_FUZZ_KEYS sets the number of keys (default 1,000,000, split over the shards);
 // PINFALL_FUZZ_SEED replays the one seed a failure names.
@@ -18,6 +19,7 @@
 #include "model/dice.h"
 #include "model/keys.h"
 #include "support/bout_driver.h"
+#include "support/event_check.h"
 #include "support/fuzz_keys.h"
 
 namespace pinfall::test {
@@ -138,9 +140,9 @@ struct Pass {
     int pointsBefore = 0;
 
     void count(const Game& game, Reached& reached) const {
-        if (report.matchWon) ++reached.wins;
-        if (report.matchWon && game.gameScreen == TournamentWon) ++reached.tournaments;
-        if (report.matchLost) ++reached.losses;
+        if (report.matchWon()) ++reached.wins;
+        if (report.matchWon() && game.gameScreen == TournamentWon) ++reached.tournaments;
+        if (report.matchLost()) ++reached.losses;
         if (report.screen == Upgrade && game.player.upgradePoints < pointsBefore)
             ++reached.upgrades;
         if (report.screen == Sleep && game.gameScreen == Match) ++reached.nights;
@@ -160,9 +162,11 @@ bool fuzzSeed(std::uint32_t seed, long keys, Reached& reached, bool oneGame = fa
         int key = source.next(*game);
         if (oneGame && game->gameScreen == TitleMenu && key == '2') key = '1';
         pass.pointsBefore = game->player.upgradePoints;
+        const GameSeen before = seeGame(*game);
         pass.report = runPass(*game, key);
         pass.count(*game, reached);
-        const std::string fault = gameFault(*game, pass.report.turnEnded);
+        std::string fault = gameFault(*game, pass.report.turnEnded());
+        if (fault.empty()) fault = eventsFault(before, *game, pass.report.events);
         if (!fault.empty()) {
             ADD_FAILURE() << "seed " << seed << ", key " << played + 1 << " (code " << key
                           << ") on screen " << pass.report.screen << ": " << fault

@@ -116,7 +116,7 @@ TEST(FormatTwoDigest, AJournalStillChecksWhenTheTextsAreReworded) {
         EXPECT_FALSE(replayJournal(run, plainReplay).mismatchAfterKey);
         Game replayed;
         const ReplayResult reworded = replayJournal(
-            run, replayed, [&](const PassMark&, const Game&) { rewordTexts(replayed); });
+            run, replayed, [&](const PassReport&, const Game&) { rewordTexts(replayed); });
         if (format == 1) {
             EXPECT_TRUE(reworded.mismatchAfterKey);
         } else {

@@ -10,6 +10,7 @@
 #include "game/digest.h"
 #include "game/journal_file.h"
 #include "game/journal_replay.h"
+#include "game/run_record.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
 
@@ -156,16 +157,37 @@ TEST_F(JournalReplay, NamesTheFirstKeyAfterWhichTheStateDiffers) {
 TEST_F(JournalReplay, DigestsComeAtTurnEndsAndChangesOfScreen) {
     Game game;
     startRun(game, 3);
-    const PassMark onTitle = markPass(game);
-    runPass(game, '1');
-    EXPECT_TRUE(passTakesDigest(onTitle, game));  // the title menu gave way to the match
-    const PassMark inMatch = markPass(game);
-    runPass(game, 'x');
-    EXPECT_FALSE(passTakesDigest(inMatch, game));
+    EXPECT_TRUE(takesDigest(runPass(game, '1')));  // the title menu gave way to the match
+    EXPECT_FALSE(takesDigest(runPass(game, 'x')));
     game.currentTurn = game.turnMax;
-    const PassMark turnUsedUp = markPass(game);
-    runPass(game, 'x');
-    EXPECT_TRUE(passEndedTurn(turnUsedUp, game));
+    const PassReport turnUsedUp = runPass(game, 'x');
+    EXPECT_TRUE(turnUsedUp.turnEnded());
+    EXPECT_TRUE(takesDigest(turnUsedUp));
+}
+
+// A key that spends a whole turn from 0 ends it without a step (a Resist costs its 3 even when
+// refused): the journal takes its digest and flushes, and the run figures count the turn end.
+TEST_F(JournalReplay, AKeyThatSpendsAWholeTurnTakesItsDigest) {
+    Game game;
+    JournalFile file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600), path);
+    startRun(game, 3);
+    ASSERT_TRUE(writeJournalStart(file, journal::newHeader(3, 0), game));
+    for (int key : {'1', '3'}) playJournaledKey(file, game, key);
+    game.turnMax = 3;
+    ASSERT_EQ(game.currentTurn, 0);
+    const PassReport resist = runPass(game, '9');
+    EXPECT_TRUE(recordPass(file, resist, game, '9'));  // and owes the file its flush
+    EXPECT_TRUE(resist.turnEnded());
+    EXPECT_EQ(game.currentTurn, 0);
+
+    const journal::Journal written = parsed(readWholeFile(path));
+    ASSERT_EQ(written.digests.size(), 3u);  // program start, the match screen, the turn end
+    EXPECT_EQ(written.digests.back().keysBefore, 3u);
+    EXPECT_EQ(written.digests.back().value, stateDigest(game));
+    RunFigures figures;
+    int streak = 0;
+    countPass(figures, streak, resist, game);
+    EXPECT_EQ(figures.turnEnds, 1u);
 }
 
 }  // namespace

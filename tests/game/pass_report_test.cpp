@@ -1,9 +1,10 @@
-// What runPass reports: the screen that served the key, the action run and its outcome, a step
-// made, a turn ended and a match decided.
+// What runPass reports: the screen that served the key, the events of the pass in order, and what
+// they tell of the action run and its outcome, a step made, a turn ended and a match decided.
 #include <gtest/gtest.h>
 
 #include "actions/action_fixture.h"
 #include "model/keys.h"
+#include "model/limb_changes.h"
 
 namespace pinfall::test {
 namespace {
@@ -122,11 +123,11 @@ TEST(PassReport, EachActionTellsItsOutcome) {
         const PassReport report = runPass(game, c.key);
         EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
         EXPECT_EQ(report.screen, Match);
-        ASSERT_TRUE(report.action.has_value());
-        EXPECT_EQ(*report.action, c.action);
-        EXPECT_EQ(report.outcome, c.outcome);
-        EXPECT_FALSE(report.stepMade);
-        EXPECT_FALSE(report.turnEnded);
+        ASSERT_TRUE(report.action().has_value());
+        EXPECT_EQ(*report.action(), c.action);
+        EXPECT_EQ(report.outcome(), c.outcome);
+        EXPECT_FALSE(report.stepMade());
+        EXPECT_FALSE(report.turnEnded());
     }
     dice::clearScript();
 }
@@ -152,10 +153,10 @@ TEST(PassReport, StepsSelectionsAndOtherScreens) {
         c.setup(game);
         game.turnMax = 20;
         const PassReport report = runPass(game, c.key);
-        EXPECT_FALSE(report.action.has_value());
-        EXPECT_EQ(report.outcome, c.outcome);
-        EXPECT_EQ(report.stepMade, c.made);
-        EXPECT_FALSE(report.turnEnded);
+        EXPECT_FALSE(report.action().has_value());
+        EXPECT_EQ(report.outcome(), c.outcome);
+        EXPECT_EQ(report.stepMade(), c.made);
+        EXPECT_FALSE(report.turnEnded());
     }
 
     Game game;
@@ -164,7 +165,7 @@ TEST(PassReport, StepsSelectionsAndOtherScreens) {
     const PassReport title = runPass(game, '1');
     EXPECT_EQ(title.screen, TitleMenu);
     EXPECT_EQ(game.gameScreen, Match);
-    EXPECT_FALSE(title.action.has_value());
+    EXPECT_FALSE(title.action().has_value());
 }
 
 TEST(PassReport, AStepThatEndsTheTurn) {
@@ -172,10 +173,102 @@ TEST(PassReport, AStepThatEndsTheTurn) {
     startPosition(game);
     dice::seedFixed(11);
     const PassReport report = runPass(game, keys::Down);
-    EXPECT_TRUE(report.stepMade);
-    EXPECT_TRUE(report.turnEnded);
-    EXPECT_FALSE(report.matchWon || report.matchLost);
+    EXPECT_TRUE(report.stepMade());
+    EXPECT_TRUE(report.turnEnded());
+    EXPECT_FALSE(report.matchWon() || report.matchLost());
     EXPECT_EQ(game.currentTurn, 0);
+    dice::clearScript();
+}
+
+// An event told in a line, with the fields its kind uses: "Enemy ActionTried HoldDownLimb 6>0
+// Succeeded", "Player BraceEnded 8", "Player ActionTried Resist 8>0 Refused 'nothing grips this
+// limb' 3".
+std::string told(const PassEvent& event) {
+    static const char* const kKinds[] = {
+        "ActionTried",   "StepTried",      "Waited",     "GripMade",
+        "GripLost",      "HoldBegun",      "HoldEnded",  "BraceBegun",
+        "BraceEnded",    "PostureChanged", "PinCounted", "MatchDecided",
+        "ScreenChanged", "ModeChanged",    "TurnEnded",  "Said"};
+    static const char* const kActions[] = {"Grab",   "Push",   "Release",     "PushForward",
+                                           "Wrench", "LiftUp", "PressDown",   "Twist",
+                                           "Resist", "Remove", "HoldDownLimb"};
+    static const char* const kOutcomes[] = {"None", "Refused", "Failed", "Succeeded"};
+    std::string line = std::string(event.side == Side::Player ? "Player " : "Enemy ") +
+                       kKinds[static_cast<int>(event.kind)];
+    if (event.action) line += std::string(" ") + kActions[static_cast<int>(*event.action)];
+    if (event.limb != kNoLimb) line += " " + std::to_string(event.limb);
+    if (event.other != kNoLimb) line += ">" + std::to_string(event.other);
+    if (event.kind == EventKind::ActionTried || event.kind == EventKind::StepTried) {
+        line += std::string(" ") + kOutcomes[static_cast<int>(event.outcome)];
+    }
+    if (!event.text.empty()) line += " '" + event.text + "'";
+    if (event.timeCharged != 0) line += " " + std::to_string(event.timeCharged);
+    return line;
+}
+
+std::vector<std::string> toldAll(const PassEvents& events) {
+    std::vector<std::string> lines;
+    for (const PassEvent& event : events) lines.push_back(told(event));
+    return lines;
+}
+
+// A refused action tells why and what it cost; the Player's message goes to the log.
+TEST(PassEvents, ARefusedActionTellsWhyAndWhatItCost) {
+    struct RefusedCase {
+        const char* label;
+        Position setup;
+        int key;
+        std::vector<std::string> expected;
+    };
+    const RefusedCase cases[] = {
+        {"a grab out of reach",
+         enemyAway,
+         '1',
+         {"Player ActionTried Grab 8>0 Refused 'out of reach'",
+          "Player Said 'Not in range of target!'"}},
+        {"a resist with nothing gripping still costs its time",
+         asStarted,
+         '9',
+         {"Player ActionTried Resist 8>0 Refused 'nothing grips this limb' 3",
+          "Player Said 'Can't resist on at limb because it's not being grabbed by anything!'"}},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game game;
+        startPosition(game);
+        c.setup(game);
+        game.selectionState = ChooseAction;
+        EXPECT_EQ(toldAll(runPass(game, c.key).events), c.expected);
+    }
+}
+
+// The Enemy's turn tells each thing it does, and the turn end each flag it puts back: here the
+// Enemy's Neck holds the Player's Core down (hold-down roll 56, contest 36), then it hesitates.
+TEST(PassEvents, TheEnemysTurnTellsEachThingItDoes) {
+    Game game;
+    startPosition(game);
+    grippedBy(game, Neck, Core);
+    own(game, RightHand).unbraced = 0;
+    game.selectionState = ChooseAction;
+    game.currentTurn = 9;
+    dice::scriptRolls({0, 56, 36, 0, 0});
+    dice::scriptPicks({0});
+    const PassReport report = runPass(game, '9');
+    EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+    EXPECT_EQ(toldAll(report.events),
+              (std::vector<std::string>{
+                  "Player ActionTried Resist 8>0 Refused 'nothing grips this limb' 3",
+                  "Player Said 'Can't resist on at limb because it's not being grabbed by "
+                  "anything!'",
+                  "Enemy HoldBegun 6>0",
+                  "Enemy BraceBegun 6>0",
+                  "Enemy ActionTried HoldDownLimb 6>0 Succeeded",
+                  "Enemy Waited 'hesitated'",
+                  "Player BraceEnded 8",
+                  "Player TurnEnded",
+                  "Enemy Said 'Enemy hesitated too much'",
+              }));
+    EXPECT_TRUE(report.turnEnded());
     dice::clearScript();
 }
 

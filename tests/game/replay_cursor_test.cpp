@@ -40,7 +40,7 @@ PlainRun playPlainly(std::size_t keyCount, const std::vector<std::size_t>& looks
         const GameScreen before = game.gameScreen;
         run.keys.push_back(nextKey(game, BoutStyle::Pin));
         const PassReport report = runPass(game, run.keys.back());
-        if (report.turnEnded) run.turnEnds.push_back(run.keys.size());
+        if (report.turnEnded()) run.turnEnds.push_back(run.keys.size());
         if (before != Match && game.gameScreen == Match) run.matchStarts.push_back(run.keys.size());
         look();
     }

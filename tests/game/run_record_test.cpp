@@ -68,16 +68,21 @@ TEST(RunFigures, CountedFromTheJournal) {
 }
 
 // Eleven wins are more than the scripted player gets in a row: the pass that takes the tournament
-// is counted from the states before and after it.
+// is counted from its events and the state after it.
 TEST(RunFigures, TheWinThatTakesATournament) {
-    Game before;
-    before.gameScreen = Match;
+    PassReport report;
+    report.screen = Match;
+    PassEvent decided;
+    decided.kind = EventKind::MatchDecided;
+    decided.from = Match;
+    decided.to = TournamentWon;
+    report.events.push_back(decided);
     Game after;
     after.gameScreen = TournamentWon;
     after.opponentLevel = 10;
     RunFigures figures;
     int streak = 10;
-    countPass(figures, streak, markPass(before), after);
+    countPass(figures, streak, report, after);
     EXPECT_EQ(figures.matchesWon, 1);
     EXPECT_EQ(figures.tournamentsWon, 1);
     EXPECT_EQ(figures.longestStreak, 11);

@@ -80,7 +80,7 @@ TEST(TurnReport, WhatTheEnemysTurnAndTheTurnEndChanged) {
         dice::scriptPicks(c.picks);
         const PassReport report = runPass(game, '9');
         EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
-        EXPECT_TRUE(report.turnEnded);
+        EXPECT_TRUE(report.turnEnded());
         EXPECT_EQ(report.lastTurn, c.expected);
         ASSERT_TRUE(game.lastTurn.has_value());
         EXPECT_EQ(*game.lastTurn, c.expected);
@@ -121,8 +121,8 @@ TEST(TurnReport, ADecidedMatchTellsThePinsAndTheOutcomeOnly) {
     game.currentTurn = 9;
     dice::seedFixed(5);
     const PassReport report = runPass(game, '9');
-    EXPECT_TRUE(report.matchWon);
-    EXPECT_FALSE(report.matchLost);
+    EXPECT_TRUE(report.matchWon());
+    EXPECT_FALSE(report.matchLost());
     EXPECT_EQ(report.lastTurn,
               (Lines{"Enemy pinned 3/3", "You were pinned 1/3", "You won the match"}));
 
@@ -148,7 +148,7 @@ TEST(TurnReport, TheEnemysTurnAfterTheDecidingPinIsKeptWithTheMatchEnd) {
     dice::scriptRolls({0, 99, 0, 0, 0});
     const PassReport report = runPass(game, '9');
     dice::clearScript();
-    ASSERT_TRUE(report.matchWon);
+    ASSERT_TRUE(report.matchWon());
     const Lines decision{"Enemy pinned 3/3", "You won the match"};
     EXPECT_EQ(report.lastTurn, decision);
     ASSERT_TRUE(game.lastMatchEnd.has_value());
@@ -187,20 +187,29 @@ TEST(TurnReport, ALostMatchKeepsThePinsThatDecidedIt) {
     EXPECT_EQ(game.lastMatchEnd->decision, (Lines{"You were pinned 3/3", "You lost the match"}));
 }
 
-TEST(TurnReport, ComparesSnapshotsWithoutTouchingTheGame) {
-    Game game;
-    startPosition(game);
-    const TurnSnapshot before = takeSnapshot(game);
-    EXPECT_TRUE(describeTurnEnd(before, takeSnapshot(game)).empty());
-    grippedBy(game, RightHand, Back);
-    game.enemy.limb(RightHand).attachedTo = &own(game, LeftLeg);
-    TurnSnapshot after = takeSnapshot(game);
-    EXPECT_EQ(describeTurnEnd(before, after), Lines{"Enemy Right Hand grabbed your Left Leg"});
-    grippedBy(game, RightHand, Back);
-    EXPECT_EQ(describeTurnEnd(after, takeSnapshot(game)),
+PassEvent gripEvent(EventKind kind, int limb, int other, Cause cause = Cause::None) {
+    PassEvent event;
+    event.kind = kind;
+    event.side = Side::Enemy;
+    event.limb = limb;
+    event.other = other;
+    event.cause = cause;
+    return event;
+}
+
+TEST(TurnReport, NetsEachLimbsEventsFromFirstToLast) {
+    const PassEvent grabbedLeg = gripEvent(EventKind::GripMade, RightHand, LeftLeg);
+    const PassEvent letGoLeg = gripEvent(EventKind::GripLost, RightHand, LeftLeg, Cause::Replaced);
+    const PassEvent grabbedBack = gripEvent(EventKind::GripMade, RightHand, Back);
+    const PassEvent letGoBack = gripEvent(EventKind::GripLost, RightHand, Back, Cause::Released);
+    EXPECT_TRUE(describeTurnEnd({}).empty());
+    EXPECT_EQ(describeTurnEnd(std::vector{grabbedLeg}),
+              Lines{"Enemy Right Hand grabbed your Left Leg"});
+    EXPECT_EQ(describeTurnEnd(std::vector{letGoLeg, grabbedBack}),
               Lines{"Enemy Right Hand let go of your Left Leg and grabbed your Back"});
-    EXPECT_EQ(describeTurnEnd(takeSnapshot(game), before),
+    EXPECT_EQ(describeTurnEnd(std::vector{letGoBack}),
               Lines{"Enemy Right Hand let go of your Back"});
+    EXPECT_TRUE(describeTurnEnd(std::vector{grabbedBack, letGoBack}).empty());
 }
 
 }  // namespace

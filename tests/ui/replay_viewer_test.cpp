@@ -28,7 +28,8 @@ Marks scriptedRun() {
     while (marks.keys.size() < kKeys) {
         const GameScreen before = game.gameScreen;
         marks.keys.push_back(test::nextKey(game, test::BoutStyle::Pin));
-        if (runPass(game, marks.keys.back()).turnEnded) marks.turnEnds.push_back(marks.keys.size());
+        if (runPass(game, marks.keys.back()).turnEnded())
+            marks.turnEnds.push_back(marks.keys.size());
         if (before != Match && game.gameScreen == Match) {
             marks.matchStarts.push_back(marks.keys.size());
         }
