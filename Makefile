@@ -3,7 +3,8 @@
 # valgrind, `make soak KEYS=N` feeds N random keys to the game, `make bench` measures the terminal
 # output per key, start-up, memory and speed against their targets (docs/performance.md). Each
 # installs missing packages first: `make run` only those that build the game, `make test` the test
-# tools too.
+# tools too. `make serve` builds and starts pinfall-server (SERVE_ARGS adds options, e.g.
+# SERVE_ARGS=--allow-root when run as root).
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
@@ -14,13 +15,16 @@ JOBS ?= $(shell nproc)
 SANITIZE_FUZZ_KEYS ?= 200000
 KEYS ?= 10000000
 MAKEFLAGS += --no-print-directory
+# What pinfall-server, its page and its tests need.
+SERVER_PACKAGES = libboost-dev libsodium-dev libsqlite3-dev npm python3-websockets python3-pyte
+SERVE_ARGS ?=
 
 # Any sanitizer report, a leak included, stops the test that made it.
 SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
 	PINFALL_FUZZ_KEYS=$(SANITIZE_FUZZ_KEYS)
 
-.PHONY: run build test setup test-setup package memcheck soak bench clean
+.PHONY: run build test setup test-setup package memcheck soak bench clean serve
 
 setup:
 	@scripts/setup.sh
@@ -40,6 +44,8 @@ run: build
 		if [ $$status -gt 128 ]; then exit 0; fi; exit $$status
 
 test: test-setup
+	@scripts/setup.sh $(SERVER_PACKAGES)
+	@scripts/web-deps.sh
 	@echo "== includes point down the layers, the code is formatted"
 	@python3 scripts/check-layers.py
 	@scripts/check-format.sh
@@ -52,6 +58,13 @@ test: test-setup
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+serve: setup
+	@scripts/setup.sh $(SERVER_PACKAGES)
+	@scripts/web-deps.sh
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target pinfall-server
+	@$(BUILD_DIR)/server/pinfall-server $(SERVE_ARGS)
 
 package:
 	@scripts/build-package.sh $(PACKAGE_DIR)

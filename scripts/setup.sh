@@ -24,6 +24,8 @@ packages+=("$@")
 
 missing=()
 for pkg in "${packages[@]}"; do
+    # npm also comes with other builds of nodejs, which conflict with Debian's npm package.
+    if [ "$pkg" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$pkg")
     fi

@@ -1,0 +1,104 @@
+// The command line of pinfall-server and its defaults.
+#include <cstdlib>
+#include <string>
+
+#include "server.h"
+
+namespace pinfall::server {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pinfall-server [--listen HOST:PORT] [--data DIR] [--max-games N]\n"
+    "                      [--max-watchers N] [--game PATH] [--web DIR] [--allow-root]\n"
+    "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080)\n"
+    "  --data DIR          accounts and the players' state directories\n"
+    "                      (default $XDG_STATE_HOME/pinfall-server)\n"
+    "  --max-games N       live games at once (default 200)\n"
+    "  --max-watchers N    watchers at once (default 1000)\n"
+    "  --game PATH         the pinfall binary to run\n"
+    "  --web DIR           the page's files\n"
+    "  --allow-root        run even as root\n";
+
+std::optional<std::size_t> count(const std::string& text) {
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoul(text);
+}
+
+bool readListen(const std::string& text, ServerOptions& options) {
+    std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    auto port = count(text.substr(colon + 1));
+    if (!port || *port == 0 || *port > 65535) return false;
+    options.host = text.substr(0, colon);
+    options.port = static_cast<unsigned short>(*port);
+    return true;
+}
+
+std::string defaultDataDir() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return std::string(state) + "/pinfall-server";
+    const char* home = std::getenv("HOME");
+    return std::string(home && home[0] == '/' ? home : ".") + "/.local/state/pinfall-server";
+}
+
+}  // namespace
+
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
+                                                std::string& error, bool& helpAsked) {
+    ServerOptions options;
+    options.dataDir = defaultDataDir();
+#ifdef PINFALL_SERVER_GAME
+    options.gamePath = PINFALL_SERVER_GAME;
+#endif
+#ifdef PINFALL_SERVER_WEB
+    options.webDir = PINFALL_SERVER_WEB;
+#endif
+    helpAsked = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            helpAsked = true;
+            error = kUsage;
+            return std::nullopt;
+        }
+        if (arg == "--allow-root") {
+            options.allowRoot = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (arg == "--listen") {
+            ok = readListen(value, options);
+        } else if (arg == "--data") {
+            ok = !value.empty();
+            options.dataDir = value;
+        } else if (arg == "--game") {
+            ok = !value.empty();
+            options.gamePath = value;
+        } else if (arg == "--web") {
+            ok = !value.empty();
+            options.webDir = value;
+        } else if (arg == "--max-games" || arg == "--max-watchers") {
+            auto n = count(value);
+            ok = n && *n > 0;
+            (arg == "--max-games" ? options.maxGames : options.maxWatchers) = n ? *n : 0;
+        } else {
+            error = "unknown argument " + arg;
+            return std::nullopt;
+        }
+        if (!ok) {
+            error = arg + " does not take '" + value + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace pinfall::server

@@ -1,0 +1,82 @@
+// The rules of pinfall-server that need no network: which player names are valid, how large a
+// request or a frame may be, how often one may try to sign in, and how the small JSON messages of
+// the page and the cookie header are read. Everything here is pure and cheap to test.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pinfall::server {
+
+// Bounds on what a client may send.
+inline constexpr std::size_t kMaxNameLength = 20;
+inline constexpr std::size_t kMinPasswordLength = 8;
+inline constexpr std::size_t kMaxPasswordLength = 128;
+inline constexpr std::size_t kMaxRequestBody = 4 * 1024;    // an API request's JSON
+inline constexpr std::size_t kMaxRequestHeader = 8 * 1024;  // all header lines together
+inline constexpr std::size_t kMaxFrame = 4 * 1024;          // one WebSocket message
+inline constexpr int kMinTerminalSide = 2;
+inline constexpr int kMaxColumns = 1000;
+inline constexpr int kMaxRows = 1000;
+
+// A player name: 1 to 20 ASCII letters, digits, '-' and '_'. Only a valid name is ever used in a
+// path or on a command line.
+bool validName(std::string_view name);
+
+// A password the server accepts: 8 to 128 bytes without NUL.
+bool validPassword(std::string_view password);
+
+// The string value of `key` in a flat JSON object such as {"name":"ann","password":"x"}; nothing
+// when the text is not such an object, the key is missing or its value is not a string. Escapes
+// \" \\ \/ \b \f \n \r \t and \uXXXX (as UTF-8) are read.
+std::optional<std::string> jsonString(std::string_view json, std::string_view key);
+
+// A control message of the page: {"resize":[cols,rows]} with sides within the bounds above.
+struct TerminalSize {
+    int columns = 0;
+    int rows = 0;
+};
+std::optional<TerminalSize> resizeMessage(std::string_view json);
+
+// The text as a JSON string literal, quotes included.
+std::string jsonQuoted(std::string_view text);
+
+// The value of cookie `name` in a Cookie header ("a=1; b=2"), or empty.
+std::string cookieValue(std::string_view header, std::string_view name);
+
+// A session token as the cookie carries it: 64 lower-case hex digits (256 bits).
+bool validToken(std::string_view token);
+
+// Whether an Origin header names the host the request was sent to (http or https), so that a page
+// of another site cannot open a connection with the player's cookie.
+bool sameOrigin(std::string_view origin, std::string_view host);
+
+// Attempts allowed per key (a name or an address): a bucket of `burst` attempts that refills at
+// one attempt every `refill`. Keys whose bucket is full again are forgotten, so the table stays
+// as small as the number of recent tries.
+class RateLimiter {
+  public:
+    using Clock = std::chrono::steady_clock;
+    RateLimiter(int burst, Clock::duration refill) : burst_(burst), refill_(refill) {}
+    // Takes one attempt for `key` at `now`; false when its bucket is empty.
+    bool allow(const std::string& key, Clock::time_point now);
+    std::size_t trackedKeys() const { return buckets_.size(); }
+
+  private:
+    struct Bucket {
+        double tokens = 0;
+        Clock::time_point updated;
+    };
+    double refilled(const Bucket& bucket, Clock::time_point now) const;
+    void forgetFull(Clock::time_point now);
+    int burst_;
+    Clock::duration refill_;
+    std::map<std::string, Bucket> buckets_;
+};
+
+}  // namespace pinfall::server

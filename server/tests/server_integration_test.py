@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""pinfall-server against real clients: a server on a free port of 127.0.0.1 with a private data
+directory, HTTP from the standard library, WebSockets from python3-websockets, and the screens the
+browser would show rebuilt with python3-pyte.
+
+Usage: server_integration_test.py PINFALL_SERVER PINFALL
+"""
+import asyncio
+import http.client
+import json
+import os
+import pathlib
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyte
+import websockets
+
+SERVER, GAME = sys.argv[1], sys.argv[2]
+COLS, ROWS = 120, 30
+UP, DOWN, RIGHT, LEFT = b"\x1bOA", b"\x1bOB", b"\x1bOC", b"\x1bOD"
+# The keys a terminal in keypad mode sends for the arrows, and the codes the journal keeps.
+KEY_CODES = {b"1": 49, UP: 259, DOWN: 258, RIGHT: 261, LEFT: 260}
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Server:
+    """One pinfall-server process with its own data directory."""
+
+    def __init__(self, data):
+        self.data = data
+        self.port = free_port()
+        self.log = open(os.path.join(data, "server.log"), "ab")
+        args = [SERVER, "--listen", f"127.0.0.1:{self.port}", "--data", data, "--game", GAME]
+        if os.geteuid() == 0:
+            args.append("--allow-root")
+        self.process = subprocess.Popen(args, stderr=self.log)
+        for _ in range(100):
+            try:
+                if self.get("/healthz")[1] == b"ok\n":
+                    return
+            except OSError:
+                time.sleep(0.05)
+        raise RuntimeError("the server did not answer")
+
+    @property
+    def host(self):
+        return f"127.0.0.1:{self.port}"
+
+    def request(self, method, path, body=None, headers=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        connection.request(method, path, body=body, headers=headers or {})
+        response = connection.getresponse()
+        data = response.read()
+        connection.close()
+        return response, data
+
+    def get(self, path):
+        response, data = self.request("GET", path)
+        return response.status, data
+
+    def sign(self, kind, name, password):
+        response, data = self.request("POST", f"/api/{kind}",
+                                      json.dumps({"name": name, "password": password}))
+        cookie = response.getheader("Set-Cookie") or ""
+        return response.status, cookie.split(";")[0], cookie
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        return self.process.wait(timeout=20)
+
+
+class RepeatingScreen(pyte.Screen):
+    """pyte's screen with REP (CSI n b: the last character again n times), which the game's
+    terminal description has and the browser's terminal widget reads."""
+
+    last = " "
+
+    def draw(self, data):
+        if data:
+            self.last = data[-1]
+        super().draw(data)
+
+    def repeat(self, count=1, **_):
+        super().draw(self.last * count)
+
+
+class RepeatingStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat")
+
+
+class Screen:
+    """A terminal of the browser's size fed with what the server sends."""
+
+    def __init__(self):
+        self.screen = RepeatingScreen(COLS, ROWS)
+        self.stream = RepeatingStream(self.screen)
+
+    def text(self):
+        return "\n".join(line.rstrip() for line in self.screen.display)
+
+    def game_area(self):
+        """The screen without the corner where the viewer shows its own status (the bottom
+        three rows' first 20 columns, blank in the game)."""
+        lines = list(self.screen.display)
+        for row in range(ROWS - 3, ROWS):
+            lines[row] = " " * 20 + lines[row][20:]
+        return "\n".join(line.rstrip() for line in lines)
+
+
+async def connect(server, path, cookie=None, origin=None):
+    headers = {"Cookie": cookie} if cookie else {}
+    return await websockets.connect(f"ws://{server.host}{path}", extra_headers=headers,
+                                    origin=origin or f"http://{server.host}", max_size=2**20)
+
+
+async def settle(ws, screen, until=None, quiet=0.4, limit=10.0):
+    """Reads output into the screen until `until` shows (when given) and nothing came for a while."""
+    end = time.monotonic() + limit
+    controls = []
+    while time.monotonic() < end:
+        try:
+            message = await asyncio.wait_for(ws.recv(), quiet)
+        except asyncio.TimeoutError:
+            if until is None or until in screen.text():
+                return controls
+            continue
+        if isinstance(message, bytes):
+            screen.stream.feed(message)
+        else:
+            controls.append(json.loads(message))
+    raise AssertionError(f"the screen did not settle on {until!r}:\n{screen.text()}")
+
+
+def journal_keys(data, name):
+    path = pathlib.Path(data, "players", name, "current.journal")
+    return [int(line.split()[1]) for line in path.read_text().splitlines() if line.startswith("k ")]
+
+
+async def refused(server, path, cookie=None, origin=None):
+    try:
+        ws = await connect(server, path, cookie, origin)
+    except websockets.exceptions.InvalidStatusCode as error:
+        return error.status_code
+    await ws.close()
+    return None
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    async def run(self, name, check, *args):
+        try:
+            await check(*args)
+            self.passed += 1
+            print(f"ok   {name}")
+        except Exception as error:  # noqa: BLE001 - every failure is reported and counted
+            self.failed += 1
+            print(f"FAIL {name}: {type(error).__name__}: {error}")
+
+
+async def accounts_and_refusals(server, state):
+    status, cookie, header = server.sign("signup", "ann", "a long password")
+    assert status == 200 and cookie.startswith("pinfall_session="), (status, header)
+    assert "HttpOnly" in header and "SameSite=Strict" in header, header
+    assert len(cookie.split("=")[1]) == 64
+    assert server.sign("signup", "ANN", "another password")[0] == 409
+    assert server.sign("signin", "ann", "a wrong password")[0] == 401
+    assert server.sign("signin", "nobody", "a long password")[0] == 401
+    for name in ["../etc", "a" * 21, "", "a b"]:
+        assert server.sign("signup", name, "a long password")[0] == 400, name
+    assert server.sign("signup", "bob", "short")[0] == 400
+    status, cookie, _ = server.sign("signin", "Ann", "a long password")
+    assert status == 200, status
+    state["cookie"] = cookie
+    assert await refused(server, "/ws/play") == 401, "no session"
+    assert await refused(server, "/ws/play", "pinfall_session=" + "0" * 64) == 401
+    assert await refused(server, "/ws/play", cookie, "http://evil.example") == 403
+    assert await refused(server, "/ws/watch/ann", None, "http://evil.example") == 403
+    assert await refused(server, "/ws/watch/..%2fetc") == 404
+    response, _ = server.request("POST", "/api/signin", "x" * 100_000)
+    assert response.status == 413, response.status
+
+
+async def play_twenty_keys(server, state):
+    ws = await connect(server, "/ws/play", state["cookie"])
+    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    screen = Screen()
+    await settle(ws, screen, until="1:")
+    keys = [b"1"] + [UP, RIGHT, DOWN, LEFT] * 4 + [UP, RIGHT, UP]
+    for key in keys:
+        await ws.send(key)
+        await asyncio.sleep(0.03)
+    await settle(ws, screen)
+    expected = [KEY_CODES[key] for key in keys]
+    assert len(expected) == 20
+    assert journal_keys(server.data, "ann") == expected, journal_keys(server.data, "ann")
+    games = json.loads(server.get("/api/games")[1])
+    assert [game["name"] for game in games] == ["ann"], games
+    state["ws"], state["screen"] = ws, screen
+
+
+async def watcher_sees_the_game_and_changes_nothing(server, state):
+    watcher = await connect(server, "/ws/watch/ann")
+    await watcher.send(json.dumps({"resize": [COLS, ROWS]}))
+    seen = Screen()
+    await settle(watcher, seen, until="@")
+    assert seen.game_area() == state["screen"].game_area(), "\n" + seen.text() + "\n--\n" + state["screen"].text()
+    assert "live" in seen.text().splitlines()[ROWS - 3]
+    notices = await settle(state["ws"], state["screen"])
+    assert {"watchers": 1} in notices, notices
+    before = journal_keys(server.data, "ann")
+    for key in [b"1", RIGHT, b"2", b" "]:
+        await watcher.send(key)
+    await settle(watcher, seen)
+    assert journal_keys(server.data, "ann") == before
+    # An over-long frame closes the watcher's socket and nothing else.
+    await watcher.send(b"1" * 5000)
+    try:
+        await asyncio.wait_for(settle(watcher, seen, limit=5), 6)
+    except websockets.exceptions.ConnectionClosed as closed:
+        assert closed.code == 1009, closed.code
+    else:
+        raise AssertionError("the over-long frame was accepted")
+    assert server.get("/healthz") == (200, b"ok\n")
+
+
+async def malformed_input_leaves_the_server_serving(server, state):
+    ws, screen = state["ws"], state["screen"]
+    frames = ["", "{", "[]", '{"resize":[0,0]}', '{"resize":"x"}', "\x00" * 10, '{"a":' * 50]
+    for i in range(9000):
+        await ws.send(frames[i % len(frames)])
+    requests = [b"GARBAGE\r\n\r\n", b"GET / HTTP/9.9\r\n\r\n", b"GET /" + b"a" * 9000 + b" HTTP/1.1\r\n\r\n",
+                b"POST /api/signin HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
+                b"GET / HTTP/1.1\r\nX: " + b"b" * 10000 + b"\r\n\r\n", b"\xff\xfe\r\n\r\n"]
+    for i in range(1000):
+        with socket.create_connection(("127.0.0.1", server.port), timeout=5) as raw:
+            raw.sendall(requests[i % len(requests)])
+            raw.recv(4096)
+    assert server.get("/healthz") == (200, b"ok\n")
+    before = journal_keys(server.data, "ann")
+    await ws.send(RIGHT)
+    await settle(ws, screen)
+    assert journal_keys(server.data, "ann") == before + [261], "the game goes on"
+
+
+async def reconnect_offers_to_continue(server, state):
+    await state["ws"].close()
+    left = state["screen"].text()
+    ws = await connect(server, "/ws/play", state["cookie"])
+    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    screen = Screen()
+    await settle(ws, screen, until="AN UNFINISHED RUN WAS FOUND")
+    await ws.send(b"1")
+    await settle(ws, screen, until="@")
+    assert screen.text() == left, "\n" + screen.text() + "\n--\n" + left
+    state["ws"], state["screen"] = ws, screen
+
+
+async def second_tab_takes_the_game_over(server, state):
+    second = await connect(server, "/ws/play", state["cookie"])
+    await second.send(json.dumps({"resize": [COLS, ROWS]}))
+    screen = Screen()
+    await settle(second, screen, until="@")
+    try:
+        notices = await settle(state["ws"], state["screen"], limit=3)
+        raise AssertionError(f"the first tab stayed open: {notices}")
+    except websockets.exceptions.ConnectionClosed:
+        pass
+    assert screen.text() == state["screen"].text()
+    before = journal_keys(server.data, "ann")
+    await second.send(LEFT)
+    await settle(second, screen)
+    assert journal_keys(server.data, "ann") == before + [260]
+    state["ws"], state["screen"] = second, screen
+
+
+async def sigterm_keeps_the_run(server, state):
+    keys = journal_keys(server.data, "ann")
+    assert server.stop() == 0
+    pids = subprocess.run(["pgrep", "-f", f"--state-dir {server.data}"], capture_output=True, text=True)
+    assert pids.stdout == "", "games left running: " + pids.stdout
+    journal = pathlib.Path(server.data, "players", "ann", "current.journal")
+    check = subprocess.run([GAME, "--replay", str(journal), "--check"], capture_output=True, text=True)
+    assert check.returncode == 0, check.stdout + check.stderr
+    assert journal_keys(server.data, "ann") == keys
+    again = Server(server.data)
+    try:
+        status, cookie, _ = again.sign("signin", "ann", "a long password")
+        assert status == 200
+        ws = await connect(again, "/ws/play", cookie)
+        await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+        await settle(ws, Screen(), until="AN UNFINISHED RUN WAS FOUND")
+        await ws.close()
+    finally:
+        assert again.stop() == 0
+
+
+async def main():
+    data = tempfile.mkdtemp(prefix="pinfall-server-test-")
+    server = Server(data)
+    checks, state = Checks(), {}
+    try:
+        await checks.run("accounts and refusals", accounts_and_refusals, server, state)
+        await checks.run("twenty keys in the journal", play_twenty_keys, server, state)
+        if "ws" in state:
+            for name, check in [
+                ("a watcher sees the game and changes nothing", watcher_sees_the_game_and_changes_nothing),
+                ("malformed frames and requests", malformed_input_leaves_the_server_serving),
+                ("a new connection offers to continue", reconnect_offers_to_continue),
+                ("a second tab takes the game over", second_tab_takes_the_game_over),
+            ]:
+                await checks.run(name, check, server, state)
+        await checks.run("SIGTERM keeps the run", sigterm_keeps_the_run, server, state)
+    finally:
+        if server.process.poll() is None:
+            server.process.kill()
+            server.process.wait()
+        if checks.failed:
+            print(pathlib.Path(data, "server.log").read_text()[-3000:])
+        shutil.rmtree(data, ignore_errors=True)
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(asyncio.run(main()))
