@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -21,6 +22,36 @@ namespace {
 
 // The terminal the recording is made for: what the common players emulate.
 constexpr const char* kCastTerminal = "xterm-256color";
+
+// Sets LINES and COLUMNS for as long as it lives, then puts back what was there.
+class EnvironmentSize {
+  public:
+    EnvironmentSize(int columns, int rows) : lines_(saved("LINES")), columns_(saved("COLUMNS")) {
+        setenv("LINES", std::to_string(rows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(columns).c_str(), 1);
+    }
+    ~EnvironmentSize() {
+        restore("LINES", lines_);
+        restore("COLUMNS", columns_);
+    }
+    EnvironmentSize(const EnvironmentSize&) = delete;
+    EnvironmentSize& operator=(const EnvironmentSize&) = delete;
+
+  private:
+    static std::optional<std::string> saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    std::optional<std::string> lines_;
+    std::optional<std::string> columns_;
+};
 
 // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
 std::string jsonString(const std::string& text) {
@@ -90,6 +121,9 @@ OffscreenTerminal::OffscreenTerminal(int columns, int rows) : parts_(new Parts) 
     parts_->output = std::tmpfile();
     parts_->input = std::fopen("/dev/null", "r");
     if (parts_->output != nullptr && parts_->input != nullptr) {
+        // A file has no window size: curses takes it from LINES and COLUMNS, so that even its
+        // first bytes (the scrolling region) are those of a terminal of this size.
+        const EnvironmentSize size(columns, rows);
         parts_->screen = newterm(kCastTerminal, parts_->output, parts_->input);
     }
     if (parts_->screen == nullptr || resize_term(rows, columns) == ERR) {

@@ -41,6 +41,7 @@ constexpr KeyHelp kViewerKeys[] = {
     {"Home End", "the first or the last key"},
     {"+ -", "play faster or slower: 1, 2, 5, 10, 20 or 50 keys a second"},
     {"r", "the player's own pace (pauses over 2 s shortened) or the fixed pace"},
+    {"Tab", "the coach page: odds, costs, the last turn, messages"},
     {"?", "this page; any key closes it"},
     {"q Escape", "leave"},
 };
