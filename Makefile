@@ -17,6 +17,8 @@ KEYS ?= 10000000
 MAKEFLAGS += --no-print-directory
 # What pinfall-server, its page and its tests need.
 SERVER_PACKAGES = libboost-dev libsodium-dev libsqlite3-dev npm python3-websockets python3-pyte
+# The page's test in a real browser.
+BROWSER_PACKAGES = chromium chromium-driver python3-selenium
 SERVE_ARGS ?=
 
 # Any sanitizer report, a leak included, stops the test that made it.
@@ -44,7 +46,7 @@ run: build
 		if [ $$status -gt 128 ]; then exit 0; fi; exit $$status
 
 test: test-setup
-	@scripts/setup.sh $(SERVER_PACKAGES)
+	@scripts/setup.sh $(SERVER_PACKAGES) $(BROWSER_PACKAGES)
 	@scripts/web-deps.sh
 	@echo "== includes point down the layers, the code is formatted"
 	@python3 scripts/check-layers.py
