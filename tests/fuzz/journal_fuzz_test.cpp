@@ -54,6 +54,35 @@ TEST(JournalFuzz, RandomRunsReplayFromTheFileFieldForField) {
     EXPECT_GT(digests, 1000u);
 }
 
+// Runs stopped at a random key, their last key changed to another: a resume stops at that key or
+// reaches the state the run had. The key lines' check values leave no third way.
+TEST(JournalFuzz, AChangedLastKeyNeverResumesIntoAnotherState) {
+    TempDir dir{memoryOrTmp()};
+    std::mt19937 random(11);
+    int refused = 0;
+    for (std::uint32_t seed = 0; seed < 100; ++seed) {
+        const std::string path = dir / "run.journal";
+        Game played;
+        const long keys = recordFuzzRun(path, seed, 1 + static_cast<long>(random() % 400), played);
+        if (played.quitRequested) continue;  // an ended run is not resumed
+        const std::string text = readWholeFile(path);
+        const std::size_t code = text.rfind("\nk ") + 3;
+        const int key = KeySource(seed + 1000).next(played);
+        const journal::Parsed changed = journal::parseJournal(
+            text.substr(0, code) + std::to_string(key) + text.substr(text.find(' ', code)));
+        ASSERT_TRUE(changed.journal) << "seed " << seed << ": " << changed.problem;
+        Game replayed;
+        const ReplayResult result = replayJournal(*changed.journal, replayed);
+        if (result.mismatchAfterKey) {
+            EXPECT_EQ(*result.mismatchAfterKey, static_cast<std::size_t>(keys)) << "seed " << seed;
+            ++refused;
+        } else {
+            EXPECT_EQ(stateDigest(replayed), stateDigest(played)) << "seed " << seed;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
 // One random change to a journal's text: a byte changed, a piece cut off or a line doubled.
 std::string damaged(const std::string& text, std::mt19937& random) {
     std::string out = text;
