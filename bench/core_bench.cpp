@@ -18,7 +18,7 @@ void BM_EnemyTurn(benchmark::State& state) {
     IterationTimes times(state);
     for (auto _ : state) {
         times.start();
-        runEnemyTurn(game.enemy, game.player, game.mat);
+        runEnemyTurn(game.enemy, game.player, game.mat, game.dice);
         times.stop();
         for (Limb& limb : game.player.limbs) limb.unbraced = 1;
         for (Limb& limb : game.enemy.limbs) limb.heldDown = 0;
@@ -33,7 +33,7 @@ BENCHMARK(BM_EnemyTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_HeadlessCore(benchmark::State& state) {
     Game game;
     startMatch(game);
-    if (state.range(0) == 1) dice::seedFromClock();
+    if (state.range(0) == 1) dice::seedFromClock(game.dice);
     for (auto _ : state) runPass(game, scriptedKey(game));
     state.SetItemsProcessed(state.iterations());
 }

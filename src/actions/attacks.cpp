@@ -47,7 +47,7 @@ ActionOutcome grab(Game& game) {
     if (refused(game, PlayerAction::Grab)) return ActionOutcome::Refused;
     const ActionFacts& facts = actionFacts(PlayerAction::Grab);
     player.selectedAction = facts.code;
-    if (!rollWins(facts, contestRoll(own, target))) {
+    if (!rollWins(facts, contestRoll(game.dice, own, target))) {
         player.message = "Failed to grab " + target.name;
         return ActionOutcome::Failed;
     }
@@ -68,7 +68,7 @@ ActionOutcome push(Game& game) {
     if (refused(game, PlayerAction::Push)) return ActionOutcome::Refused;
     const ActionFacts& facts = actionFacts(PlayerAction::Push);
     player.selectedAction = facts.code;
-    if (!rollWins(facts, contestRoll(own, target))) {
+    if (!rollWins(facts, contestRoll(game.dice, own, target))) {
         player.message = "Failed to push " + target.name;
         return ActionOutcome::Failed;
     }

@@ -19,10 +19,10 @@ std::int64_t contestOffset(const Limb& actor, const Limb& opposing) {
            heldPenalty;
 }
 
-std::int64_t contestRoll(Limb& actor, const Limb& opposing) {
+std::int64_t contestRoll(Dice& dice, Limb& actor, const Limb& opposing) {
     const std::int64_t offset = contestOffset(actor, opposing);
     if (opposing.unbraced == 0) actor.fatigue += 1;
-    return offset + dice::below(100);
+    return offset + dice::below(dice, 100);
 }
 
 bool checkActionRules(Wrestler& wrestler, Limb& acting) {

@@ -15,7 +15,7 @@ inline constexpr int kHeldPenalty = 20;
 
 // actor.power - opposing.power - actor.fatigue + opposing.fatigue + (rand % 100) - penalties.
 // A braced opposing limb first costs the actor one point of fatigue, which stays.
-std::int64_t contestRoll(Limb& actor, const Limb& opposing);
+std::int64_t contestRoll(Dice& dice, Limb& actor, const Limb& opposing);
 
 // What contestRoll would return without its draw: the result minus p, counting the point of
 // fatigue a braced opposing limb is about to cost the actor. Changes nothing.

@@ -20,7 +20,7 @@ ActionOutcome resist(Game& game) {
         return ActionOutcome::Refused;
     }
     const Limb* gripping = findGripOn(own, *player.opponent);
-    if (!rollWins(facts, contestRoll(own, *gripping))) {
+    if (!rollWins(facts, contestRoll(game.dice, own, *gripping))) {
         player.message = "Failed to resist at " + own.name;
         return ActionOutcome::Failed;
     }
@@ -41,7 +41,7 @@ ActionOutcome removeAttachedLimb(Game& game) {
         return ActionOutcome::Refused;
     }
     Limb* gripping = findGripOn(own, *player.opponent);
-    if (!rollWins(facts, contestRoll(own, *gripping))) {
+    if (!rollWins(facts, contestRoll(game.dice, own, *gripping))) {
         player.message = "You failed to remove " + gripping->name + " from your " + own.name;
         return ActionOutcome::Failed;
     }
@@ -61,7 +61,7 @@ ActionOutcome holdDownLimb(Game& game) {
         return ActionOutcome::Refused;
     }
     Limb& gripped = *own.attachedTo;
-    if (!rollWins(facts, contestRoll(own, gripped))) {
+    if (!rollWins(facts, contestRoll(game.dice, own, gripped))) {
         player.message = "Failed to hold down " + gripped.name;
         return ActionOutcome::Failed;
     }

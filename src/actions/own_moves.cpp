@@ -58,7 +58,7 @@ ActionOutcome moveGripped(Game& game, const OwnMove& move, const ActionFacts& fa
     Limb& own = *player.usingLimb;
     Limb& gripped = *own.attachedTo;
     // The roll is against the selected target, which need not be the gripped limb.
-    if (!rollWins(facts, contestRoll(own, *player.target))) {
+    if (!rollWins(facts, contestRoll(game.dice, own, *player.target))) {
         player.message = move.failureText + gripped.name;
         return ActionOutcome::Failed;
     }

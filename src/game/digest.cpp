@@ -137,8 +137,8 @@ void walkGame(Sink& sink, const Game& game) {
             sink.add("logText", entry.text);
         }
     }
-    sink.add("rollsDrawn", static_cast<long long>(dice::rollsDrawn()));
-    sink.add("picksDrawn", static_cast<long long>(dice::picksDrawn()));
+    sink.add("rollsDrawn", static_cast<long long>(dice::rollsDrawn(game.dice)));
+    sink.add("picksDrawn", static_cast<long long>(dice::picksDrawn(game.dice)));
 }
 
 }  // namespace

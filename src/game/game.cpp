@@ -109,7 +109,7 @@ void startUp(Game& game) {
 }
 
 void rebuildEnemy(Game& game) {
-    buildEnemy(game.enemy, game.player, game.enemyLevel);
+    buildEnemy(game.enemy, game.player, game.enemyLevel, game.dice);
     game.opponentLevel = game.enemyLevel;
 }
 

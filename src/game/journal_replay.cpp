@@ -7,8 +7,8 @@
 namespace pinfall {
 
 void startRun(Game& game, std::uint32_t seed) {
-    dice::clearScript();
-    dice::seedFixed(seed);
+    dice::clearScript(game.dice);
+    dice::seedFixed(game.dice, seed);
     startUp(game);
 }
 

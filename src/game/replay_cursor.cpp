@@ -9,8 +9,6 @@
 namespace pinfall {
 namespace {
 
-constexpr bool kDiceInState = false;
-
 // The last mark before `key`, or 0.
 std::size_t lastBefore(const std::vector<std::size_t>& marks, std::size_t key) {
     const auto at = std::lower_bound(marks.begin(), marks.end(), key);
@@ -43,7 +41,7 @@ void ReplayCursor::playOne() {
     known_ = played_;
     if (report.turnEnded()) turnEnds_.push_back(played_);
     if (startsMatch(report)) matchStarts_.push_back(played_);
-    if (played_ % kCheckpointSpacing == 0 && kDiceInState) {
+    if (played_ % kCheckpointSpacing == 0) {
         checkpoints_.push_back(std::make_unique<Game>());
         copyGame(*game_, *checkpoints_.back());
     }

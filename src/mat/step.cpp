@@ -48,7 +48,7 @@ StepTry tryStep(Game& game, StepDirection direction) {
         return {ActionOutcome::Refused, "lying on the mat"};
     }
     const bool held = isHeld(player, game.enemy);
-    if (held && percentRoll() <= kBreakFreeAbove) {
+    if (held && percentRoll(game.dice) <= kBreakFreeAbove) {
         player.message = "Couldn't remove an attached limb, so you're stuck";
         return {ActionOutcome::Failed, ""};
     }

@@ -4,11 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <exception>
 #include <memory>
-#include <optional>
-#include <random>
 
 namespace pinfall {
 
@@ -42,20 +39,6 @@ int nextRand(RandSequence& sequence) {
 namespace pinfall::dice {
 namespace {
 
-struct DiceState {
-    RandSequence rand;
-    std::optional<std::mt19937> seedStream;  // set under a fixed seed
-    std::deque<int> scriptedRolls;
-    std::deque<std::size_t> scriptedPicks;
-    std::size_t rolls = 0;
-    std::size_t picks = 0;
-};
-
-DiceState& state() {
-    static DiceState dice;
-    return dice;
-}
-
 // The system's non-deterministic source, opened once: opening costs far more than a value. The
 // kernel's source is preferred; the library's default (on x86 the rdseed instruction) can take
 // microseconds per value.
@@ -70,9 +53,8 @@ std::random_device& systemSource() {
     return *device;
 }
 
-std::uint32_t nextPickSeed() {
-    DiceState& dice = state();
-    if (dice.seedStream) return static_cast<std::uint32_t>((*dice.seedStream)());
+std::uint32_t nextPickSeed(Dice& dice) {
+    if (dice.pickSeeds) return static_cast<std::uint32_t>((*dice.pickSeeds)());
     return systemSource()();
 }
 
@@ -92,25 +74,24 @@ std::uint32_t inRange(std::mt19937& generator, std::uint32_t range) {
 
 }  // namespace
 
-void seedFromClock() {
-    state().rand = RandSequence(static_cast<std::uint32_t>(std::time(nullptr)));
-    state().seedStream.reset();
-}
-
 std::uint32_t freshSeed() {
     return systemSource()();
 }
 
-void seedFixed(std::uint32_t seed) {
-    state().rand = RandSequence(seed);
-    state().seedStream.emplace(seed);
+void seedFixed(Dice& dice, std::uint32_t seed) {
+    dice.rand = RandSequence(seed);
+    dice.pickSeeds.emplace(seed);
 }
 
-int below(int n) {
-    DiceState& dice = state();
-    ++dice.rolls;
+void seedFromClock(Dice& dice) {
+    dice.rand = RandSequence(static_cast<std::uint32_t>(std::time(nullptr)));
+    dice.pickSeeds.reset();
+}
+
+int below(Dice& dice, int n) {
+    ++dice.rollsDrawn;
     if (!dice.scriptedRolls.empty()) {
-        int value = dice.scriptedRolls.front();
+        const int value = dice.scriptedRolls.front();
         dice.scriptedRolls.pop_front();
         if (value < 0 || value >= n) {
             std::fprintf(stderr, "scripted roll %d is outside 0..%d\n", value, n - 1);
@@ -121,11 +102,10 @@ int below(int n) {
     return nextRand(dice.rand) % n;
 }
 
-std::size_t pickIndex(std::size_t count) {
-    DiceState& dice = state();
-    ++dice.picks;
+std::size_t pickIndex(Dice& dice, std::size_t count) {
+    ++dice.picksDrawn;
     if (!dice.scriptedPicks.empty()) {
-        std::size_t value = dice.scriptedPicks.front();
+        const std::size_t value = dice.scriptedPicks.front();
         dice.scriptedPicks.pop_front();
         if (value >= count) {
             std::fprintf(stderr, "scripted pick %zu is outside 0..%zu\n", value, count - 1);
@@ -138,37 +118,26 @@ std::size_t pickIndex(std::size_t count) {
         std::abort();
     }
     // Selection sampling of one element: element i is taken with chance 1 / (elements left).
-    std::mt19937 generator(nextPickSeed());
+    std::mt19937 generator(nextPickSeed(dice));
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if (inRange(generator, static_cast<std::uint32_t>(count - i)) == 0) return i;
     }
     return count - 1;
 }
 
-void scriptRolls(const std::vector<int>& rolls) {
-    state().scriptedRolls.insert(state().scriptedRolls.end(), rolls.begin(), rolls.end());
+void scriptRolls(Dice& dice, const std::vector<int>& rolls) {
+    dice.scriptedRolls.insert(dice.scriptedRolls.end(), rolls.begin(), rolls.end());
 }
 
-void scriptPicks(const std::vector<std::size_t>& picks) {
-    state().scriptedPicks.insert(state().scriptedPicks.end(), picks.begin(), picks.end());
+void scriptPicks(Dice& dice, const std::vector<std::size_t>& picks) {
+    dice.scriptedPicks.insert(dice.scriptedPicks.end(), picks.begin(), picks.end());
 }
 
-void clearScript() {
-    DiceState& dice = state();
+void clearScript(Dice& dice) {
     dice.scriptedRolls.clear();
     dice.scriptedPicks.clear();
-    dice.rolls = 0;
-    dice.picks = 0;
-}
-
-std::size_t rollsDrawn() {
-    return state().rolls;
-}
-std::size_t picksDrawn() {
-    return state().picks;
-}
-std::size_t scriptedRollsLeft() {
-    return state().scriptedRolls.size();
+    dice.rollsDrawn = 0;
+    dice.picksDrawn = 0;
 }
 
 }  // namespace pinfall::dice

@@ -1,17 +1,20 @@
-// The game's dice: every random draw of the game goes through here.
+// The game's dice: every random draw of a game goes through the Dice it owns.
 //
-// The game draws `rand() % n` from one sequence seeded once, and picks one element of a list with a
+// A game draws `rand() % n` from one sequence seeded once, and picks one element of a list with a
 // fresh MT19937 per pick. A run seeds both from its one seed (given, or fresh from the system's
 // random source): the picks' seeds come from a stream that seed starts, so a seed replays a game.
 // The sequences are computed here, the same on every build and C library: the rand sequence is the
 // one glibc's rand gives after srand(seed), and a pick maps the MT19937's words to the range as
 // libstdc++'s uniform_int_distribution does, so journals written by earlier builds replay.
-// Tests script exact values instead.
+// Tests script exact values into a game's dice instead.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace pinfall {
@@ -28,46 +31,64 @@ struct RandSequence {
 // The next value of the sequence, in 0..2^31-1.
 int nextRand(RandSequence& sequence);
 
+// A game's dice. A default one rolls as rand does before any srand and seeds each pick from the
+// system's random source.
+struct Dice {
+    RandSequence rand;
+    std::optional<std::mt19937> pickSeeds;  // set under a fixed seed
+    std::deque<int> scriptedRolls;
+    std::deque<std::size_t> scriptedPicks;
+    std::size_t rollsDrawn = 0;
+    std::size_t picksDrawn = 0;
+};
+
 }  // namespace pinfall
 
 namespace pinfall::dice {
-
-// Seeds rand from the clock; picks are seeded from std::random_device.
-void seedFromClock();
 
 // A fresh seed for a run from the system's random source: two games started in the same second
 // get different seeds.
 std::uint32_t freshSeed();
 
-// Seeds rand with `seed` and a seed stream with `seed`, which then supplies each pick's seed.
-void seedFixed(std::uint32_t seed);
+// Seeds rand as srand(seed) does, and a seed stream with `seed`, which then supplies each pick's
+// seed. Scripted values and counters stay.
+void seedFixed(Dice& dice, std::uint32_t seed);
+
+// Seeds rand from the clock; picks are seeded from the system's random source.
+void seedFromClock(Dice& dice);
 
 // A value in 0..n-1: rand() % n, or the next scripted roll. n must be positive.
-int below(int n);
+int below(Dice& dice, int n);
 
 // An index in 0..count-1, every one equally likely (selection sampling on a fresh MT19937), or the
 // next scripted pick. count must be positive and below 2^32.
-std::size_t pickIndex(std::size_t count);
+std::size_t pickIndex(Dice& dice, std::size_t count);
 
 // Tests: the next calls of below() return these values, in order, before rand is used again.
-void scriptRolls(const std::vector<int>& rolls);
+void scriptRolls(Dice& dice, const std::vector<int>& rolls);
 // Tests: the next calls of pickIndex() return these indexes, in order.
-void scriptPicks(const std::vector<std::size_t>& picks);
+void scriptPicks(Dice& dice, const std::vector<std::size_t>& picks);
 // Forgets any scripted values and resets the counters.
-void clearScript();
-// Number of below() and pickIndex() calls since the last clearScript().
-std::size_t rollsDrawn();
-std::size_t picksDrawn();
+void clearScript(Dice& dice);
+// Number of below() and pickIndex() calls since the dice were seeded or clearScript() was called.
+inline std::size_t rollsDrawn(const Dice& dice) {
+    return dice.rollsDrawn;
+}
+inline std::size_t picksDrawn(const Dice& dice) {
+    return dice.picksDrawn;
+}
 // Scripted values not yet used.
-std::size_t scriptedRollsLeft();
+inline std::size_t scriptedRollsLeft(const Dice& dice) {
+    return dice.scriptedRolls.size();
+}
 
 }  // namespace pinfall::dice
 
 namespace pinfall {
 
 // rand % 100.
-inline int percentRoll() {
-    return dice::below(100);
+inline int percentRoll(Dice& dice) {
+    return dice::below(dice, 100);
 }
 
 }  // namespace pinfall

@@ -71,6 +71,7 @@ void copyGame(const Game& from, Game& to) {
     to.opponentLevel = from.opponentLevel;
     to.messageLog = from.messageLog;
     to.lastTurn = from.lastTurn;
+    to.dice = from.dice;
 }
 
 }  // namespace pinfall

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/dice.h"
 #include "model/grid.h"
 #include "model/messages.h"
 #include "model/pass_event.h"
@@ -68,6 +69,8 @@ struct Game {
     int lastKey = 0;
     // The level the Enemy of the current match was built at.
     int opponentLevel = 0;
+    // Every random draw of the game; startRun seeds them for the run.
+    Dice dice;
     // The latest messages of both wrestlers, noted by runPass during a match.
     MessageLog messageLog;
     // What the last turn end of the match changed (describeTurnEnd); none before the first.

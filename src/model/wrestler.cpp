@@ -8,12 +8,15 @@ namespace {
 
 // The Enemy's powers are a running split of a pool: the first limbs share 10 x level, every pool
 // after that is 5 x level, and an empty pool is raised to 1 before a draw.
-int drawEnemyPower(int& pool, int enemyLevel) {
-    if (pool == 0) pool = 1;
-    int power = dice::below(pool) + 1;
-    pool -= power;
-    if (pool == 0) pool = 5 * enemyLevel;
-    return power;
+void drawEnemyPowers(Wrestler& enemy, int enemyLevel, Dice& dice) {
+    int pool = 10 * enemyLevel;
+    for (int id = 0; id < kLimbCount; ++id) {
+        if (pool == 0) pool = 1;
+        const int power = dice::below(dice, pool) + 1;
+        pool -= power;
+        if (pool == 0) pool = 5 * enemyLevel;
+        enemy.limb(id).power = power;
+    }
 }
 
 void linkTo(Wrestler& wrestler, Wrestler& opponent) {
@@ -24,12 +27,11 @@ void linkTo(Wrestler& wrestler, Wrestler& opponent) {
 
 }  // namespace
 
-void setUpLimbs(Wrestler& wrestler, int enemyLevel) {
-    int pool = wrestler.isComputer ? 10 * enemyLevel : 0;
+void setUpLimbs(Wrestler& wrestler) {
     for (int id = 0; id < kLimbCount; ++id) {
         Limb& limb = wrestler.limb(id);
         limb.fatigue = 0;
-        limb.power = wrestler.isComputer ? drawEnemyPower(pool, enemyLevel) : 1;
+        limb.power = 1;
         limb.attachedTo = nullptr;
         limb.elevation = Elevation::InAir;
         limb.facing = Facing::Back;
@@ -46,13 +48,14 @@ void setUpLimbs(Wrestler& wrestler, int enemyLevel) {
     }
 }
 
-void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel) {
+void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel, Dice& dice) {
     enemy.name = "Enemy";
     placeAt(enemy, kEnemyStart.x, kEnemyStart.y);
     linkTo(enemy, player);
     enemy.selectedAction = 1;
     enemy.isComputer = 1;
-    setUpLimbs(enemy, enemyLevel);
+    setUpLimbs(enemy);
+    drawEnemyPowers(enemy, enemyLevel, dice);
     buildBodyGroups(enemy);
     buildActionRules(enemy);
     enemy.aiMode = AiMode::Attack;
@@ -65,7 +68,7 @@ void resetPlayer(Wrestler& player, Wrestler& enemy) {
     player.isComputer = 0;
     player.upgradePoints = 0;
     linkTo(player, enemy);
-    setUpLimbs(player, 0);
+    setUpLimbs(player);
     buildBodyGroups(player);
     buildActionRules(player);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/dice.h"
 #include "model/grid.h"
 #include "model/limb.h"
 #include "model/pass_event.h"
@@ -67,12 +68,12 @@ struct Wrestler {
     const Limb& limb(int id) const { return limbs[static_cast<std::size_t>(id)]; }
 };
 
-// (Re)initialises all twelve limbs in place; a computer wrestler splits a power pool of
-// 10 x enemyLevel among its limbs with rand draws.
-void setUpLimbs(Wrestler& wrestler, int enemyLevel);
+// (Re)initialises all twelve limbs in place, each at power 1.
+void setUpLimbs(Wrestler& wrestler);
 
-// Makes the Enemy ready for a new match against the Player, at the given level.
-void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel);
+// Makes the Enemy ready for a new match against the Player, at the given level: its limbs split a
+// power pool of 10 x enemyLevel, drawn from `dice`.
+void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel, Dice& dice);
 
 // Puts the Player back into its start-up state (every power back to 1).
 void resetPlayer(Wrestler& player, Wrestler& enemy);

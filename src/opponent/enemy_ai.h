@@ -7,6 +7,7 @@
 
 #include "mat/mat.h"
 #include "model/action_outcome.h"
+#include "model/dice.h"
 #include "model/player_action.h"
 #include "model/wrestler.h"
 
@@ -52,6 +53,7 @@ struct EnemyTurn {
     Wrestler& enemy;
     Wrestler& player;
     const Mat& mat;
+    Dice& dice;
     std::vector<Limb*> grippingByPriority;  // highest priority first, ties in limb order
     std::vector<Limb*> limbsByPower;        // weakest first, ties in limb order
     FatigueCount enemyFatigueSum = 0;
@@ -60,7 +62,7 @@ struct EnemyTurn {
 
 // Steps 1 to 3 of a turn: the two sorted lists, the Player's grips on the Enemy, the fatigue sum,
 // and the one-turn flags that the Enemy's turn puts back when it starts.
-EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat);
+EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice);
 
 // The sections every turn runs, whatever the mode, in this order.
 void tireIntoRest(EnemyTurn& turn);

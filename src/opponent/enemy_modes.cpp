@@ -40,7 +40,7 @@ Limb* grabTarget(EnemyTurn& turn) {
 
 // The Enemy's `gripped` limb tries to brace against the Player's `gripping` one: one contest.
 bool braceAgainst(EnemyTurn& turn, Limb& gripped, const Limb& gripping) {
-    if (contestRoll(gripped, gripping) <= ai::kBraceContest) {
+    if (contestRoll(turn.dice, gripped, gripping) <= ai::kBraceContest) {
         noteEnemyAction(turn.enemy, PlayerAction::Resist, &gripped, &gripping,
                         ActionOutcome::Failed);
         return false;
@@ -82,7 +82,7 @@ bool enemyGrab(EnemyTurn& turn) {
     Limb& grabbing = *enemy.usingLimb;
     Limb& target = *enemy.target;
     turnBlockingPosturesAround(enemy, grabbing);
-    if (contestRoll(grabbing, target) > ai::kGrabFails) {
+    if (contestRoll(turn.dice, grabbing, target) > ai::kGrabFails) {
         enemy.message = "Failed to grab " + target.name;
         noteEnemyAction(enemy, PlayerAction::Grab, &grabbing, &target, ActionOutcome::Failed);
         return false;
@@ -105,11 +105,11 @@ bool enemyPush(EnemyTurn& turn) {
                         "out of reach");
         return false;
     }
-    enemy.usingLimb = &enemy.limb(dice::below(ai::kPushLimbDraw));
-    enemy.target = &turn.player.limb(dice::below(ai::kPushLimbDraw));
+    enemy.usingLimb = &enemy.limb(dice::below(turn.dice, ai::kPushLimbDraw));
+    enemy.target = &turn.player.limb(dice::below(turn.dice, ai::kPushLimbDraw));
     Limb& pushing = *enemy.usingLimb;
     Limb& target = *enemy.target;
-    if (contestRoll(pushing, target) > ai::kPushFails) {
+    if (contestRoll(turn.dice, pushing, target) > ai::kPushFails) {
         enemy.message = "Failed to push " + target.name;
         noteEnemyAction(enemy, PlayerAction::Push, &pushing, &target, ActionOutcome::Failed);
         return false;
@@ -124,10 +124,10 @@ bool enemyPush(EnemyTurn& turn) {
 
 void answerGrips(EnemyTurn& turn) {
     if (turn.enemy.gripPairs.empty()) return;
-    const GripPair& pair = drawOne(turn.enemy.gripPairs);
+    const GripPair& pair = drawOne(turn.dice, turn.enemy.gripPairs);
     Limb& gripped = *pair.enemyLimb;
     Limb& gripping = *pair.playerLimb;
-    if (contestRoll(gripped, gripping) > ai::kLetGoContest) {
+    if (contestRoll(turn.dice, gripped, gripping) > ai::kLetGoContest) {
         setGrip(turn.player, gripping, nullptr, Cause::Removed);
         noteEnemyAction(turn.enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
                         ActionOutcome::Succeeded);
@@ -162,7 +162,7 @@ void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
     Wrestler& enemy = turn.enemy;
     enemy.selectedAction = ActionCode::Twist;
     turnBlockingPosturesAround(enemy, gripping);
-    if (contestRoll(gripping, gripped) > ai::kTwistFails) {
+    if (contestRoll(turn.dice, gripping, gripped) > ai::kTwistFails) {
         enemy.message = "Enemy failed to twist attached " + gripped.name;
         noteEnemyAction(enemy, PlayerAction::Twist, &gripping, &gripped, ActionOutcome::Failed);
         return;
@@ -179,7 +179,7 @@ void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
     enemy.selectedAction = ActionCode::PressDown;
     // The check looks at the limb in use, which is normally the one that made the grab.
     turnBlockingPosturesAround(enemy, *enemy.usingLimb);
-    if (contestRoll(gripping, gripped) > ai::kPressDownFails) {
+    if (contestRoll(turn.dice, gripping, gripped) > ai::kPressDownFails) {
         enemy.message = "Failed to press down attached " + gripped.name;
         noteEnemyAction(enemy, PlayerAction::PressDown, &gripping, &gripped, ActionOutcome::Failed);
         return;
@@ -201,10 +201,10 @@ void Rest(EnemyTurn& turn) {
 void shakeOffGrip(EnemyTurn& turn) {
     Wrestler& enemy = turn.enemy;
     if (enemy.gripPairs.empty()) return;
-    const GripPair& pair = drawOne(enemy.gripPairs);
+    const GripPair& pair = drawOne(turn.dice, enemy.gripPairs);
     Limb& gripped = *pair.enemyLimb;
     Limb& gripping = *pair.playerLimb;
-    if (contestRoll(gripped, gripping) > ai::kShakeOffContest) {
+    if (contestRoll(turn.dice, gripped, gripping) > ai::kShakeOffContest) {
         setGrip(turn.player, gripping, nullptr, Cause::Removed);
         enemy.message = "Target removed " + gripping.name + " from their " + gripped.name;
         noteEnemyAction(enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,

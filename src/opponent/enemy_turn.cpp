@@ -51,8 +51,8 @@ void noteEnemyWait(const Wrestler& enemy, const char* reason) {
     noteEvent(enemy, std::move(event));
 }
 
-EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat) {
-    EnemyTurn turn{enemy, player, mat, {}, {}, 0, 0};
+EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice) {
+    EnemyTurn turn{enemy, player, mat, dice, {}, {}, 0, 0};
     grippingLimbs(turn.grippingByPriority, enemy);
     std::stable_sort(turn.grippingByPriority.begin(), turn.grippingByPriority.end(),
                      [](const Limb* a, const Limb* b) { return a->priority > b->priority; });
@@ -75,7 +75,7 @@ EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat) {
 
 void tireIntoRest(EnemyTurn& turn) {
     // Drawn in every turn, whatever the sum.
-    const int roll = percentRoll();
+    const int roll = percentRoll(turn.dice);
     if (roll > ai::kTiredRoll && turn.enemyFatigueSum > ai::kTiredFatigueSum) {
         changeMode(turn.enemy, ModeEvent::Tired);
     }
@@ -85,7 +85,7 @@ void twistBackUp(EnemyTurn& turn) {
     Wrestler& enemy = turn.enemy;
     Limb& back = enemy.limb(Back);
     if (back.bend != Bend::Down) return;
-    if (percentRoll() <= ai::kBackUpRoll) return;
+    if (percentRoll(turn.dice) <= ai::kBackUpRoll) return;
     enemy.selectedAction = ActionCode::Twist;
     setPosture(enemy, back, {back.elevation, back.facing, Bend::Up});
     enemy.message = "Enemy twisted his back up";
@@ -95,10 +95,10 @@ void twistBackUp(EnemyTurn& turn) {
 }
 
 void holdDownGrip(EnemyTurn& turn) {
-    if (percentRoll() <= ai::kHoldDownRoll) return;
+    if (percentRoll(turn.dice) <= ai::kHoldDownRoll) return;
     if (Limb* holding = firstHoldOnBracedLimb(turn)) {
         // Only the first such limb tries; a failed contest ends the section quietly.
-        if (contestRoll(*holding, *holding->attachedTo) > ai::kHoldDownContest) {
+        if (contestRoll(turn.dice, *holding, *holding->attachedTo) > ai::kHoldDownContest) {
             holdDown(turn, *holding);
         } else {
             noteEnemyAction(turn.enemy, PlayerAction::HoldDownLimb, holding, holding->attachedTo,
@@ -106,14 +106,14 @@ void holdDownGrip(EnemyTurn& turn) {
         }
         return;
     }
-    if (percentRoll() > ai::kRandomHoldDownRoll && !turn.grippingByPriority.empty()) {
-        holdDown(turn, *drawOne(turn.grippingByPriority));
+    if (percentRoll(turn.dice) > ai::kRandomHoldDownRoll && !turn.grippingByPriority.empty()) {
+        holdDown(turn, *drawOne(turn.dice, turn.grippingByPriority));
     }
 }
 
 void liftGroundedLimbs(EnemyTurn& turn) {
     Wrestler& enemy = turn.enemy;
-    if (percentRoll() <= ai::kLiftRoll) return;
+    if (percentRoll(turn.dice) <= ai::kLiftRoll) return;
     // Every qualifying limb is tried with its own roll; the last one tried names the message.
     for (int id : aiLimbOrder) {
         Limb& limb = enemy.limb(id);
@@ -124,7 +124,7 @@ void liftGroundedLimbs(EnemyTurn& turn) {
                             limb.heldDown != 0 ? "held down" : "gripping");
             continue;
         }
-        if (contestRoll(limb, *turn.player.usingLimb) > ai::kLiftContest) {
+        if (contestRoll(turn.dice, limb, *turn.player.usingLimb) > ai::kLiftContest) {
             setPosture(enemy, limb, {Elevation::InAir, limb.facing, Bend::Up});
             enemy.message = "Lifted " + limb.name;
             noteEnemyAction(enemy, PlayerAction::LiftUp, &limb, nullptr, ActionOutcome::Succeeded);
@@ -136,7 +136,7 @@ void liftGroundedLimbs(EnemyTurn& turn) {
 }
 
 void runMode(EnemyTurn& turn) {
-    turn.modeRoll = percentRoll();
+    turn.modeRoll = percentRoll(turn.dice);
     switch (turn.enemy.aiMode) {
         case AiMode::Attack:
             Attack(turn);
@@ -152,12 +152,12 @@ void runMode(EnemyTurn& turn) {
     }
 }
 
-bool runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat) {
+bool runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice) {
     // A turn that reports nothing leaves the last turn's text in place. The text is set aside
     // while the turn runs, so that an empty one afterwards shows the turn said nothing.
     std::string previous = std::move(enemy.message);
     enemy.message.clear();
-    EnemyTurn turn = takeStock(enemy, player, mat);
+    EnemyTurn turn = takeStock(enemy, player, mat, dice);
     tireIntoRest(turn);
     twistBackUp(turn);
     holdDownGrip(turn);

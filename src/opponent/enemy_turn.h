@@ -10,9 +10,9 @@
 
 namespace pinfall {
 
-// One whole Enemy turn. Changes the two wrestlers and nothing else. Returns whether the turn said
-// something (wrote the Enemy's message, perhaps the same text as before).
-bool runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat);
+// One whole Enemy turn, drawing from `dice`. Changes the two wrestlers and nothing else. Returns
+// whether the turn said something (wrote the Enemy's message, perhaps the same text as before).
+bool runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice);
 
 // One step toward the Player, along x then along y; never into a wall.
 void approachPlayer(Wrestler& enemy, const Wrestler& player, const Mat& mat);
@@ -22,8 +22,8 @@ void stepOffPlayer(Wrestler& enemy, const Mat& mat);
 
 // One element of a non-empty list, every element equally likely.
 template <typename T>
-const T& drawOne(const std::vector<T>& list) {
-    return list[dice::pickIndex(list.size())];
+const T& drawOne(Dice& dice, const std::vector<T>& list) {
+    return list[dice::pickIndex(dice, list.size())];
 }
 
 }  // namespace pinfall

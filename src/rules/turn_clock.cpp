@@ -44,7 +44,7 @@ TurnEnd checkTurnEnd(Game& game) {
 }
 
 bool passTurnToEnemy(Game& game) {
-    const bool enemySpoke = runEnemyTurn(game.enemy, game.player, game.mat);
+    const bool enemySpoke = runEnemyTurn(game.enemy, game.player, game.mat, game.dice);
     for (Limb& limb : game.player.limbs) setBraced(game.player, limb, false);
     for (Limb& limb : game.enemy.limbs) endHold(game.player, limb);
     game.currentTurn = 0;

@@ -201,11 +201,6 @@ int play(const CommandLine& commandLine) {
         std::cerr << problem << '\n';
         return kExitNoTerminal;
     }
-    if (commandLine.seed) {
-        dice::seedFixed(*commandLine.seed);
-    } else {
-        dice::seedFromClock();
-    }
     std::string notice;
     const std::string stateDir = stateDirFor(commandLine, notice);
     RunSearch search;

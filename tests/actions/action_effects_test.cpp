@@ -13,7 +13,7 @@ TEST_F(ActionEffects, PushForwardTurnsTheArmWithTheHandAndThenGrabPasses) {
     EXPECT_EQ(own(RightHand).facing, Facing::Forwards);
     EXPECT_EQ(own(RightHand).bend, Bend::Up);
     EXPECT_EQ(own(RightArm).facing, Facing::Forwards);
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 
     run(PlayerAction::Grab, {0});
     EXPECT_EQ(message(), "You grabbed Core on Enemy using Right Hand");

@@ -14,9 +14,9 @@ namespace pinfall::test {
 
 // A fresh match position: start-up, the match screen, no dice scripted, equal powers everywhere.
 inline void startPosition(Game& game) {
-    dice::clearScript();
+    dice::clearScript(game.dice);
     startUp(game);
-    dice::clearScript();
+    dice::clearScript(game.dice);
     game.gameScreen = Match;
     for (Limb& limb : game.enemy.limbs) limb.power = 1;
 }
@@ -64,13 +64,13 @@ inline void leftHandGripsRightHand(Game& game) {
 struct ActionFixture : ::testing::Test {
     Game game;
     void SetUp() override { startPosition(game); }
-    void TearDown() override { dice::clearScript(); }
+    void TearDown() override { dice::clearScript(game.dice); }
     Limb& own(int id) { return test::own(game, id); }
     Limb& foe(int id) { return test::foe(game, id); }
     const std::string& message() const { return game.player.message; }
     // Runs the action with exactly these rolls scripted.
     void run(PlayerAction action, const std::vector<int>& rolls = {}) {
-        dice::scriptRolls(rolls);
+        dice::scriptRolls(game.dice, rolls);
         runPlayerAction(game, action);
     }
 };

@@ -55,11 +55,11 @@ TEST(ActionThresholds, ResultAtAndAboveTheThresholdFallOnTheirSides) {
             Game game;
             startPosition(game);
             c.setup(game);
-            dice::scriptRolls({p});
+            dice::scriptRolls(game.dice, {p});
             runPlayerAction(game, c.action);
             const bool wins = c.winsAbove ? p > c.threshold : p <= c.threshold;
             EXPECT_EQ(game.player.message, wins ? c.winText : c.loseText);
-            EXPECT_EQ(dice::rollsDrawn(), 1u);
+            EXPECT_EQ(dice::rollsDrawn(game.dice), 1u);
         }
     }
 }
@@ -70,7 +70,7 @@ TEST(ActionThresholds, ReleaseNeedsNoRoll) {
     grippingCore(game);
     runPlayerAction(game, PlayerAction::Release);
     EXPECT_EQ(game.player.message, "You released Core on Enemy using Right Hand");
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 struct CostCase {
@@ -316,11 +316,11 @@ TEST(ActionCosts, EveryOutcomeChargesItsTimeAndSaysWhatHappened) {
         startPosition(game);
         c.setup(game);
         game.currentTurn = 1;
-        dice::scriptRolls(c.rolls);
+        dice::scriptRolls(game.dice, c.rolls);
         runPlayerAction(game, c.action);
         EXPECT_EQ(game.currentTurn, 1 + c.cost);
         EXPECT_EQ(game.player.message, c.message);
-        EXPECT_EQ(dice::rollsDrawn(), c.rolls.size());
+        EXPECT_EQ(dice::rollsDrawn(game.dice), c.rolls.size());
     }
 }
 
@@ -352,7 +352,7 @@ TEST(ActionCosts, FatigueFromABracedTargetStaysOnFailureAndRefusal) {
         startPosition(game);
         c.setup(game);
         foe(game, Core).unbraced = 0;
-        dice::scriptRolls({c.roll});
+        dice::scriptRolls(game.dice, {c.roll});
         runPlayerAction(game, PlayerAction::Grab);
         EXPECT_EQ(game.player.message, c.message);
         EXPECT_EQ(own(game, RightHand).fatigue, 1);

@@ -11,18 +11,19 @@ namespace {
 struct ContestRoll : ::testing::Test {
     Limb actor;
     Limb opposing;
-    void SetUp() override { dice::clearScript(); }
-    void TearDown() override { dice::clearScript(); }
+    Dice dice;
+    void SetUp() override { dice::clearScript(dice); }
+    void TearDown() override { dice::clearScript(dice); }
     int roll(int p) {
-        dice::scriptRolls({p});
-        return contestRoll(actor, opposing);
+        dice::scriptRolls(dice, {p});
+        return contestRoll(dice, actor, opposing);
     }
 };
 
 TEST_F(ContestRoll, EqualLimbsWithoutFlagsGiveExactlyTheDraw) {
     for (int p : {0, 37, 99}) EXPECT_EQ(roll(p), p);
     EXPECT_EQ(actor.fatigue, 0);
-    EXPECT_EQ(dice::rollsDrawn(), 3u);
+    EXPECT_EQ(dice::rollsDrawn(dice), 3u);
 }
 
 TEST_F(ContestRoll, BracedOpponentCostsAFatiguePointBeforeTheResult) {

@@ -19,7 +19,7 @@ int bruteForceWins(Position setup, PlayerAction action, const ActionOdds& odds) 
         Game game;
         startPosition(game);
         setup(game);
-        dice::scriptRolls({p});
+        dice::scriptRolls(game.dice, {p});
         const ActionOutcome outcome = runPlayerAction(game, action);
         if (outcome == ActionOutcome::Succeeded) {
             ++wins;
@@ -32,7 +32,6 @@ int bruteForceWins(Position setup, PlayerAction action, const ActionOdds& odds) 
             EXPECT_EQ(game.currentTurn, odds.refusedCost) << "roll " << p;
         }
     }
-    dice::clearScript();
     return wins;
 }
 
@@ -249,13 +248,12 @@ TEST(ActionOddsTable, SaysWhichBlockedActionsRollFirst) {
             Game tried;
             startPosition(tried);
             c.setup(tried);
-            dice::scriptRolls({roll});
+            dice::scriptRolls(tried.dice, {roll});
             const ActionOutcome outcomeNow = runPlayerAction(tried, c.action);
-            EXPECT_EQ(dice::scriptedRollsLeft(), c.rollsFirst ? 0u : 1u) << roll;
+            EXPECT_EQ(dice::scriptedRollsLeft(tried.dice), c.rollsFirst ? 0u : 1u) << roll;
             EXPECT_EQ(outcomeNow, c.rollsFirst ? outcome : ActionOutcome::Refused) << roll;
             EXPECT_EQ(tried.currentTurn, 0) << roll;
         }
-        dice::clearScript();
     }
 }
 
@@ -329,8 +327,8 @@ TEST(ActionOddsTable, ReadingEveryOddChangesNothingAndDrawsNothing) {
             actionOdds(game, static_cast<PlayerAction>(i));
         }
         EXPECT_EQ(stateText(game), before);
-        EXPECT_EQ(dice::rollsDrawn(), 0u);
-        EXPECT_EQ(dice::picksDrawn(), 0u);
+        EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
+        EXPECT_EQ(dice::picksDrawn(game.dice), 0u);
     }
 }
 

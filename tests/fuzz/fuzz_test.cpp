@@ -16,7 +16,6 @@
 #include <string>
 
 #include "mat/mat.h"
-#include "model/dice.h"
 #include "model/keys.h"
 #include "support/bout_driver.h"
 #include "support/event_check.h"
@@ -175,17 +174,17 @@ bool fuzzSeed(std::uint32_t seed, long keys, Reached& reached, bool oneGame = fa
             return false;
         }
         if (game->quitRequested) {
-            game = std::make_unique<Game>();
+            // The fresh game rolls on with the same dice, so that the seed replays every key.
+            auto fresh = std::make_unique<Game>();
+            fresh->dice = std::move(game->dice);
+            game = std::move(fresh);
             startUp(*game);
         }
     }
     return true;
 }
 
-struct FuzzTest : ::testing::TestWithParam<int> {
-    void SetUp() override { dice::clearScript(); }
-    void TearDown() override { dice::clearScript(); }
-};
+struct FuzzTest : ::testing::TestWithParam<int> {};
 
 TEST_P(FuzzTest, EveryPassKeepsTheInvariants) {
     const int shard = GetParam();

@@ -9,7 +9,6 @@
 #include "game/journal.h"
 #include "game/journal_file.h"
 #include "game/journal_replay.h"
-#include "model/dice.h"
 #include "support/fuzz_keys.h"
 #include "support/temp_dir.h"
 
@@ -130,7 +129,6 @@ TEST(JournalFuzz, TheReaderTakesAnyBytesAndReplayNeverBreaksTheGame) {
         ASSERT_LE(result.keysPlayed, parsed.journal->keys.size());
     }
     EXPECT_GT(readable, 100);
-    dice::clearScript();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(GoldenBout, ReplaysTheCommittedTranscript) {
     startSeededGame(game, kTranscriptSeed);
     std::ostringstream transcript;
     playKeys(game, kTranscriptKeys, BoutStyle::Pin, &transcript);
-    dice::clearScript();
+    dice::clearScript(game.dice);
 
     if (std::getenv("PINFALL_REGENERATE_TRANSCRIPT") != nullptr) {
         std::ofstream(kTranscriptFile) << transcript.str();
@@ -56,7 +56,7 @@ TEST(GoldenBout, ReplaysTheCommittedTranscript) {
 
 struct WholeMatchTest : ::testing::Test {
     Game game;
-    void TearDown() override { dice::clearScript(); }
+    void TearDown() override { dice::clearScript(game.dice); }
 
     // Presses one key and checks which screen served it.
     void press(int key, int servedBy) { EXPECT_EQ(runPass(game, key).screen, servedBy); }
@@ -67,9 +67,9 @@ struct WholeMatchTest : ::testing::Test {
         ASSERT_EQ(game.gameScreen, Sleep);
         std::vector<int> split(kLimbCount, 0);
         split[0] = 10 * level - 1;
-        dice::scriptRolls(split);
+        dice::scriptRolls(game.dice, split);
         press('1', Sleep);
-        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+        EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
         EXPECT_EQ(game.gameScreen, Match);
         EXPECT_EQ(game.enemy.limb(Core).power, 10 * level);
         EXPECT_EQ(game.enemy.aiMode, AiMode::Attack);

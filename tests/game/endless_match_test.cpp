@@ -19,7 +19,7 @@ constexpr int kMatchKeys[] = {'1', '2',          '3',      '4',        '5',     
                               'q', keys::Escape, keys::Up, keys::Down, keys::Left, keys::Right};
 
 TEST_F(EndlessMatch, FatigueAtTheBoundStaysThereThroughEveryRule) {
-    dice::seedFixed(5);
+    dice::seedFixed(game.dice, 5);
     std::mt19937 keysDrawn(5);
     for (int pass = 0; pass < 20'000; ++pass) {
         if (game.gameScreen != Match) {

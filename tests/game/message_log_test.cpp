@@ -28,7 +28,7 @@ class MessageLogTest : public ::testing::Test {
   protected:
     Game game;
     void SetUp() override { test::startPosition(game); }
-    void TearDown() override { dice::clearScript(); }
+    void TearDown() override { dice::clearScript(game.dice); }
     void press(std::initializer_list<int> keys) {
         for (int key : keys) runPass(game, key);
     }
@@ -45,9 +45,9 @@ TEST_F(MessageLogTest, ActionsStepsAndTheEnemysTurnNewestFirst) {
     press({'3', keys::Escape, '3'});  // selections write nothing
     EXPECT_TRUE(newest().empty());
 
-    dice::scriptRolls({0});  // the Grab's roll wins; the rules then refuse it
+    dice::scriptRolls(game.dice, {0});  // the Grab's roll wins; the rules then refuse it
     press({'1'});
-    dice::scriptRolls({0});
+    dice::scriptRolls(game.dice, {0});
     press({'1'});       // the same refusal again is a new message: an action ran
     press({'4', '='});  // '=' runs nothing in the action list
     const std::string refused = "Can't do action Right Arm is Back";
@@ -57,7 +57,7 @@ TEST_F(MessageLogTest, ActionsStepsAndTheEnemysTurnNewestFirst) {
                   {Side::Player, pushed}, {Side::Player, refused}, {Side::Player, refused}}));
 
     // The step ends the turn (6 + 10 spent), and the Enemy answers in the same pass.
-    dice::seedFixed(7);
+    dice::seedFixed(game.dice, 7);
     const std::string enemyBefore = game.enemy.message;
     press({keys::Down});
     ASSERT_NE(game.enemy.message, enemyBefore);
@@ -87,7 +87,7 @@ TEST_F(MessageLogTest, TheWinIsLoggedAfterTheActionThatEndedTheTurn) {
     back.bend = Bend::Down;
     game.enemyPinCount = 2;
     game.currentTurn = 4;
-    dice::seedFixed(3);
+    dice::seedFixed(game.dice, 3);
     press({'3', '4'});  // Push Forward costs 6: the turn ends with the Enemy pinned a third time
     ASSERT_EQ(game.gameScreen, MatchWon);
     std::vector<Logged> players;
@@ -115,7 +115,7 @@ TEST_F(MessageLogTest, ATextSaidTwiceInARowIsListedTwice) {
         "Can't resist on at limb because it's not being grabbed by anything!";
     for (int turn = 0; turn < 2; ++turn) {
         game.currentTurn = 9;
-        dice::scriptRolls({0, 0, 0, 0});
+        dice::scriptRolls(game.dice, {0, 0, 0, 0});
         press({'9'});
     }
     EXPECT_EQ(newest(4), (std::vector<Logged>{{Side::Enemy, "Enemy hesitated too much"},
@@ -130,7 +130,7 @@ TEST_F(MessageLogTest, AnEnemyTurnThatSaysNothingLogsNothing) {
     game.enemy.message = "Enemy grabbed Core using Right Hand";
     game.selectionState = ChooseAction;
     game.currentTurn = 9;
-    dice::scriptRolls({0, 0, 0, 31});
+    dice::scriptRolls(game.dice, {0, 0, 0, 31});
     press({'9'});
     EXPECT_EQ(game.enemy.message, "Enemy grabbed Core using Right Hand");
     EXPECT_EQ(newest(),
@@ -173,7 +173,7 @@ TEST_F(MessageLogTest, EachMessageCarriesTheMatchAndTurnItWasSaidIn) {
     const auto resistToTheTurnEnd = [this] {
         game.selectionState = ChooseAction;
         game.currentTurn = 9;
-        dice::scriptRolls({0, 0, 0, 0});  // the Enemy hesitates
+        dice::scriptRolls(game.dice, {0, 0, 0, 0});  // the Enemy hesitates
         press({'9'});
     };
     game.gameScreen = TitleMenu;

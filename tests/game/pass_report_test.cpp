@@ -119,9 +119,9 @@ TEST(PassReport, EachActionTellsItsOutcome) {
         startPosition(game);
         c.setup(game);
         game.selectionState = ChooseAction;
-        dice::scriptRolls(c.rolls);
+        dice::scriptRolls(game.dice, c.rolls);
         const PassReport report = runPass(game, c.key);
-        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+        EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
         EXPECT_EQ(report.screen, Match);
         ASSERT_TRUE(report.action().has_value());
         EXPECT_EQ(*report.action(), c.action);
@@ -129,7 +129,6 @@ TEST(PassReport, EachActionTellsItsOutcome) {
         EXPECT_FALSE(report.stepMade());
         EXPECT_FALSE(report.turnEnded());
     }
-    dice::clearScript();
 }
 
 TEST(PassReport, StepsSelectionsAndOtherScreens) {
@@ -171,13 +170,13 @@ TEST(PassReport, StepsSelectionsAndOtherScreens) {
 TEST(PassReport, AStepThatEndsTheTurn) {
     Game game;
     startPosition(game);
-    dice::seedFixed(11);
+    dice::seedFixed(game.dice, 11);
     const PassReport report = runPass(game, keys::Down);
     EXPECT_TRUE(report.stepMade());
     EXPECT_TRUE(report.turnEnded());
     EXPECT_FALSE(report.matchWon() || report.matchLost());
     EXPECT_EQ(game.currentTurn, 0);
-    dice::clearScript();
+    dice::clearScript(game.dice);
 }
 
 // An event told in a line, with the fields its kind uses: "Enemy ActionTried HoldDownLimb 6>0
@@ -251,10 +250,10 @@ TEST(PassEvents, TheEnemysTurnTellsEachThingItDoes) {
     own(game, RightHand).unbraced = 0;
     game.selectionState = ChooseAction;
     game.currentTurn = 9;
-    dice::scriptRolls({0, 56, 36, 0, 0});
-    dice::scriptPicks({0});
+    dice::scriptRolls(game.dice, {0, 56, 36, 0, 0});
+    dice::scriptPicks(game.dice, {0});
     const PassReport report = runPass(game, '9');
-    EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+    EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
     EXPECT_EQ(toldAll(report.events),
               (std::vector<std::string>{
                   "Player ActionTried Resist 8>0 Refused 'nothing grips this limb' 3",
@@ -269,7 +268,7 @@ TEST(PassEvents, TheEnemysTurnTellsEachThingItDoes) {
                   "Enemy Said 'Enemy hesitated too much'",
               }));
     EXPECT_TRUE(report.turnEnded());
-    dice::clearScript();
+    dice::clearScript(game.dice);
 }
 
 }  // namespace

@@ -76,16 +76,15 @@ TEST(TurnReport, WhatTheEnemysTurnAndTheTurnEndChanged) {
         c.setup(game);
         game.selectionState = ChooseAction;
         game.currentTurn = 9;
-        dice::scriptRolls(c.rolls);
-        dice::scriptPicks(c.picks);
+        dice::scriptRolls(game.dice, c.rolls);
+        dice::scriptPicks(game.dice, c.picks);
         const PassReport report = runPass(game, '9');
-        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+        EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
         EXPECT_TRUE(report.turnEnded());
         EXPECT_EQ(report.lastTurn, c.expected);
         ASSERT_TRUE(game.lastTurn.has_value());
         EXPECT_EQ(*game.lastTurn, c.expected);
     }
-    dice::clearScript();
 }
 
 TEST(TurnReport, AHoldEndsAtTheNextTurnEndAndABraceWithIt) {
@@ -94,19 +93,19 @@ TEST(TurnReport, AHoldEndsAtTheNextTurnEndAndABraceWithIt) {
     grippedBy(game, Neck, Core);
     game.selectionState = ChooseAction;
     game.currentTurn = 9;
-    dice::scriptRolls({0, 56, 36, 0, 0});
-    dice::scriptPicks({0});
+    dice::scriptRolls(game.dice, {0, 56, 36, 0, 0});
+    dice::scriptPicks(game.dice, {0});
     runPass(game, '9');
     ASSERT_EQ(*game.lastTurn, Lines{"Enemy Neck holds your Core down"});
 
     // The Player braces the Right Hand; the next turn end puts both flags back.
     game.currentTurn = 9;
     own(game, RightHand).unbraced = 0;
-    dice::scriptRolls({0, 0, 0, 0});
+    dice::scriptRolls(game.dice, {0, 0, 0, 0});
     runPass(game, '9');
     EXPECT_EQ(*game.lastTurn,
               (Lines{"Your Core is no longer held down", "Your Right Hand is no longer braced"}));
-    dice::clearScript();
+    dice::clearScript(game.dice);
 }
 
 TEST(TurnReport, ADecidedMatchTellsThePinsAndTheOutcomeOnly) {
@@ -119,7 +118,7 @@ TEST(TurnReport, ADecidedMatchTellsThePinsAndTheOutcomeOnly) {
     game.enemyPinCount = 2;
     game.selectionState = ChooseAction;
     game.currentTurn = 9;
-    dice::seedFixed(5);
+    dice::seedFixed(game.dice, 5);
     const PassReport report = runPass(game, '9');
     EXPECT_TRUE(report.matchWon());
     EXPECT_FALSE(report.matchLost());
@@ -145,9 +144,9 @@ TEST(TurnReport, TheEnemysTurnAfterTheDecidingPinIsKeptWithTheMatchEnd) {
     game.playerPinCount = 1;
     game.selectionState = ChooseAction;
     game.currentTurn = 9;
-    dice::scriptRolls({0, 99, 0, 0, 0});
+    dice::scriptRolls(game.dice, {0, 99, 0, 0, 0});
     const PassReport report = runPass(game, '9');
-    dice::clearScript();
+    dice::clearScript(game.dice);
     ASSERT_TRUE(report.matchWon());
     const Lines decision{"Enemy pinned 3/3", "You won the match"};
     EXPECT_EQ(report.lastTurn, decision);
@@ -177,7 +176,7 @@ TEST(TurnReport, ALostMatchKeepsThePinsThatDecidedIt) {
     game.enemyPinCount = 1;
     game.selectionState = ChooseAction;
     game.currentTurn = 9;
-    dice::seedFixed(5);
+    dice::seedFixed(game.dice, 5);
     runPass(game, '9');
     ASSERT_EQ(game.gameScreen, MatchLost);
     EXPECT_EQ(game.playerPinCount, 0);

@@ -3,7 +3,6 @@
 
 #include "mat/mat.h"
 #include "mat/posture.h"
-#include "model/dice.h"
 
 namespace pinfall {
 namespace {
@@ -63,10 +62,7 @@ TEST(Posture, Words) {
 struct PropagationFixture : ::testing::Test {
     Wrestler player;
     Wrestler enemy;
-    void SetUp() override {
-        dice::clearScript();
-        resetPlayer(player, enemy);
-    }
+    void SetUp() override { resetPlayer(player, enemy); }
 };
 
 TEST_F(PropagationFixture, CoreCarriesLegsBackHipsAndFeet) {

@@ -10,7 +10,7 @@ namespace {
 
 struct Stepping : ActionFixture {
     void step(StepDirection direction, const std::vector<int>& rolls = {}) {
-        dice::scriptRolls(rolls);
+        dice::scriptRolls(game.dice, rolls);
         stepPlayer(game, direction);
     }
     void expectAt(int x, int y) {
@@ -43,7 +43,7 @@ TEST_F(Stepping, EachDirectionMovesOneCellAndCostsTen) {
         EXPECT_EQ(message(), c.message);
         EXPECT_EQ(game.currentTurn, kStepCost);
     }
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 TEST_F(Stepping, RefusedWhileALimbLiesOnTheMatNamingTheFirstById) {
@@ -59,7 +59,7 @@ TEST_F(Stepping, RefusedWhileALimbLiesOnTheMatNamingTheFirstById) {
     EXPECT_EQ(message(), "You can't move over Left Hand is on the mat");
     expectAt(10, 12);
     EXPECT_EQ(game.currentTurn, 0);
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 TEST_F(Stepping, FeetOnTheMatNeverStopAStep) {
@@ -111,7 +111,7 @@ TEST_F(Stepping, OwnGripsOnTheEnemyDrawNoRoll) {
     grip(game, RightHand, Core);
     step(StepDirection::Back);
     expectAt(10, 13);
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 }  // namespace

@@ -13,10 +13,11 @@ namespace {
 struct Built {
     Wrestler player;
     Wrestler enemy;
+    Dice dice;
     Built() {
-        dice::clearScript();
+        dice::clearScript(dice);
         resetPlayer(player, enemy);
-        buildEnemy(enemy, player, 0);
+        buildEnemy(enemy, player, 0, dice);
     }
 };
 
@@ -96,7 +97,7 @@ TEST(Rebuild, TablesStayTheSameAfterManyRebuilds) {
         for (const ActionRule& rule : rules) firstRules.push_back(rule.limbIds);
     }
     for (int round = 0; round < 5; ++round) {
-        buildEnemy(built.enemy, built.player, round);
+        buildEnemy(built.enemy, built.player, round, built.dice);
         resetPlayer(built.player, built.enemy);
     }
     for (const Wrestler* w : {&built.enemy, &built.player}) {

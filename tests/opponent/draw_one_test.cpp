@@ -10,17 +10,18 @@ namespace pinfall {
 namespace {
 
 struct DrawOneTest : ::testing::Test {
-    void SetUp() override { dice::clearScript(); }
-    void TearDown() override { dice::clearScript(); }
+    Dice dice;
+    void SetUp() override { dice::clearScript(dice); }
+    void TearDown() override { dice::clearScript(dice); }
 };
 
 TEST_F(DrawOneTest, TakesTheElementAtTheScriptedPick) {
     const std::vector<char> list{'a', 'b', 'c'};
-    dice::scriptPicks({2, 0});
-    EXPECT_EQ(drawOne(list), 'c');
-    EXPECT_EQ(drawOne(list), 'a');
-    EXPECT_EQ(dice::picksDrawn(), 2u);
-    EXPECT_EQ(dice::rollsDrawn(), 0u);  // picks never touch rand
+    dice::scriptPicks(dice, {2, 0});
+    EXPECT_EQ(drawOne(dice, list), 'c');
+    EXPECT_EQ(drawOne(dice, list), 'a');
+    EXPECT_EQ(dice::picksDrawn(dice), 2u);
+    EXPECT_EQ(dice::rollsDrawn(dice), 0u);  // picks never touch rand
 }
 
 struct UniformCase {
@@ -31,14 +32,14 @@ struct UniformCase {
 class DrawOneUniformTest : public DrawOneTest, public ::testing::WithParamInterface<UniformCase> {};
 
 TEST_P(DrawOneUniformTest, EveryElementEquallyLikely) {
-    dice::seedFixed(20240611);  // a fixed seed: the same picks on every run
+    dice::seedFixed(dice, 20240611);  // a fixed seed: the same picks on every run
     const UniformCase c = GetParam();
     std::vector<std::size_t> list(c.size);
     for (std::size_t i = 0; i < c.size; ++i) list[i] = i;
     const int picksPerElement = 4000;
     const int picks = picksPerElement * static_cast<int>(c.size);
     std::vector<int> counts(c.size, 0);
-    for (int pick = 0; pick < picks; ++pick) counts[drawOne(list)] += 1;
+    for (int pick = 0; pick < picks; ++pick) counts[drawOne(dice, list)] += 1;
 
     if (c.size == 1) {
         EXPECT_EQ(counts[0], picks);

@@ -13,13 +13,13 @@ namespace pinfall::test {
 struct EnemyFixture : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
-        buildEnemy(enemy(), player(), 0);
+        buildEnemy(enemy(), player(), 0, game.dice);
         startMatch();
-        dice::clearScript();
+        dice::clearScript(game.dice);
     }
 
     // The working data of a turn, as the turn itself takes it when it starts.
-    EnemyTurn stock() { return takeStock(enemy(), player(), game.mat); }
+    EnemyTurn stock() { return takeStock(enemy(), player(), game.mat, game.dice); }
 
     Limb& mine(int id) { return enemy().limb(id); }
     Limb& theirs(int id) { return player().limb(id); }
@@ -27,9 +27,9 @@ struct EnemyFixture : GameFixture {
     static void grip(Limb& by, Limb& on) { by.attachedTo = &on; }
 
     // Every scripted roll was used and no roll beyond them was drawn.
-    static void expectRollsUsed(std::size_t count) {
-        EXPECT_EQ(dice::rollsDrawn(), count);
-        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+    void expectRollsUsed(std::size_t count) {
+        EXPECT_EQ(dice::rollsDrawn(game.dice), count);
+        EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
     }
 };
 

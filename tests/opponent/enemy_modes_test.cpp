@@ -17,7 +17,7 @@ struct ModeFixture : EnemyFixture {
     void runWith(int modeRoll, std::vector<int> rolls = {}) {
         EnemyTurn turn = stock();
         rolls.insert(rolls.begin(), modeRoll);
-        dice::scriptRolls(rolls);
+        dice::scriptRolls(game.dice, rolls);
         runMode(turn);
     }
 };
@@ -38,7 +38,7 @@ TEST_F(AttackTest, AFailedGrabStaysInAttackAndSkipsTheReplyToGrips) {
     grip(theirs(LeftHand), mine(Neck));
     runWith(71, {76});
     expectRollsUsed(2);
-    EXPECT_EQ(dice::picksDrawn(), 0u);
+    EXPECT_EQ(dice::picksDrawn(game.dice), 0u);
     EXPECT_EQ(enemy().message, "Failed to grab Core");
     EXPECT_EQ(mine(RightHand).attachedTo, nullptr);
     EXPECT_EQ(enemy().aiMode, AiMode::Attack);
@@ -81,7 +81,7 @@ TEST_F(AttackTest, AFailedPushChangesOnlyTheMessageAndTheLimbs) {
 
 TEST_F(AttackTest, HesitatesAtThirtyAndStillAnswersGrips) {
     grip(theirs(LeftHand), mine(Neck));
-    dice::scriptPicks({0});
+    dice::scriptPicks(game.dice, {0});
     runWith(30, {71});
     expectRollsUsed(2);
     EXPECT_EQ(enemy().message, "Enemy hesitated too much");
@@ -118,7 +118,7 @@ TEST_P(AnswerGripsTest, LetsGoAboveSeventyOrBracesAboveFiftyFive) {
     enemy().message = "earlier";
     std::vector<int> rolls{c.firstContest};
     if (c.secondContest >= 0) rolls.push_back(c.secondContest);
-    dice::scriptPicks({1});  // the Left Hand's grip on the Neck
+    dice::scriptPicks(game.dice, {1});  // the Left Hand's grip on the Neck
     runWith(0, rolls);
     expectRollsUsed(rolls.size() + 1);
     EXPECT_EQ(theirs(LeftHand).attachedTo == nullptr, c.letsGo);
@@ -149,7 +149,7 @@ TEST_F(AttackTest, OutOfReachGrabTakesNewLimbsButPushDoesNot) {
     EXPECT_EQ(enemy().usingLimb, &mine(Neck));
     EXPECT_EQ(enemy().target, &theirs(LeftFoot));
     EXPECT_EQ(enemy().selectedAction, ActionCode::Push);
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 struct GrabLimbCase {
@@ -167,7 +167,7 @@ class GrabLimbTest : public ModeFixture, public ::testing::WithParamInterface<Gr
 TEST_P(GrabLimbTest, GrabsWithTheWeakestLimbButNeverTheCoreBackOrHips) {
     GetParam().powers(enemy());
     EnemyTurn turn = stock();
-    dice::scriptRolls({99});
+    dice::scriptRolls(game.dice, {99});
     enemyGrab(turn);
     EXPECT_EQ(enemy().usingLimb, &mine(GetParam().expected));
 }
@@ -223,7 +223,7 @@ TEST_P(GrabTargetTest, WalksAiLimbOrderForTheElevationSought) {
     for (int id : GetParam().grounded) theirs(id).elevation = Elevation::OnMat;
     enemy().target = &theirs(RightHand);
     EnemyTurn turn = stock();
-    dice::scriptRolls({99});
+    dice::scriptRolls(game.dice, {99});
     enemyGrab(turn);
     const int expected = GetParam().expected;
     EXPECT_EQ(enemy().target, &theirs(expected < 0 ? RightHand : expected));
@@ -267,16 +267,16 @@ TEST_F(AttackTest, TheGrabConsultsItsRulesBeforeTheRollAndThePushAfterIt) {
     };
     for (const RuleOrderCase& c : cases) {
         SCOPED_TRACE(c.label);
-        buildEnemy(enemy(), player(), 0);
-        dice::clearScript();
+        buildEnemy(enemy(), player(), 0, game.dice);
+        dice::clearScript(game.dice);
         mine(RightFoot).elevation = Elevation::InAir;
         mine(Core).elevation = Elevation::InAir;
         EnemyTurn turn = stock();
         if (c.grab) {
-            dice::scriptRolls({c.roll});
+            dice::scriptRolls(game.dice, {c.roll});
             EXPECT_EQ(enemyGrab(turn), c.wentThrough);
         } else {
-            dice::scriptRolls({0, 0, c.roll});
+            dice::scriptRolls(game.dice, {0, 0, c.roll});
             EXPECT_EQ(enemyPush(turn), c.wentThrough);
         }
         EXPECT_EQ(mine(RightArm).facing, c.rightArmFacing);
@@ -286,7 +286,7 @@ TEST_F(AttackTest, TheGrabConsultsItsRulesBeforeTheRollAndThePushAfterIt) {
 }
 
 TEST_F(AttackTest, APushNeverInvolvesALeftFoot) {
-    dice::seedFixed(12345);
+    dice::seedFixed(game.dice, 12345);
     std::set<int> users;
     std::set<int> targets;
     for (int round = 0; round < 2000; ++round) {
@@ -368,7 +368,7 @@ TEST_F(ControlTest, GrippingNothingLeavesSilentlyOrHesitates) {
     EXPECT_EQ(enemy().message, "earlier");
 
     enemy().aiMode = AiMode::Control;
-    dice::clearScript();
+    dice::clearScript(game.dice);
     runWith(30);
     EXPECT_EQ(enemy().aiMode, AiMode::Control);
     EXPECT_EQ(enemy().message, "Enemy hesitated too much");
@@ -418,7 +418,7 @@ TEST_P(ShakeOffTest, RemovesAboveSixtyFiveOrResistsAboveFiftyFive) {
     grip(theirs(RightHand), mine(Neck));
     std::vector<int> rolls{c.firstContest};
     if (c.secondContest >= 0) rolls.push_back(c.secondContest);
-    dice::scriptPicks({0});
+    dice::scriptPicks(game.dice, {0});
     runWith(99, rolls);
     expectRollsUsed(rolls.size() + 1);
     EXPECT_EQ(enemy().message, c.message);

@@ -40,7 +40,7 @@ TEST_F(StockTest, SortsStablyAndListsThePlayersGrips) {
     EXPECT_EQ(enemy().gripPairs[0].enemyLimb, &mine(Neck));
     EXPECT_EQ(enemy().gripPairs[1].playerLimb, &theirs(LeftHand));
     EXPECT_EQ(enemy().gripPairs[1].enemyLimb, &mine(Back));
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 TEST_F(StockTest, RebuildsThePairsAndPutsBackTheFlagsOfTheEnemysTurn) {
@@ -74,7 +74,7 @@ TEST_P(TiredTest, RestsWithASumAboveTwoHundredAndARollAboveSeventy) {
     mine(Core).fatigue = c.fatigueSum - 1;
     mine(Back).fatigue = 1;
     EnemyTurn turn = stock();
-    dice::scriptRolls({c.roll});
+    dice::scriptRolls(game.dice, {c.roll});
     tireIntoRest(turn);
     EXPECT_EQ(enemy().aiMode, c.modeAfter);
     expectRollsUsed(1);  // drawn whatever the sum
@@ -94,7 +94,7 @@ TEST_F(BackUpTest, TurnsTheBackUpAboveFiftyAndReturnsToAttack) {
     mine(Core).bend = Bend::Down;
     enemy().aiMode = AiMode::Rest;
     EnemyTurn turn = stock();
-    dice::scriptRolls({51});
+    dice::scriptRolls(game.dice, {51});
     twistBackUp(turn);
     expectRollsUsed(1);
     EXPECT_EQ(mine(Back).bend, Bend::Up);
@@ -110,23 +110,23 @@ TEST_F(BackUpTest, StaysDownAtFiftyAndDrawsNothingWhenAlreadyUp) {
     mine(Back).bend = Bend::Down;
     enemy().message = "earlier";
     EnemyTurn turn = stock();
-    dice::scriptRolls({50});
+    dice::scriptRolls(game.dice, {50});
     twistBackUp(turn);
     expectRollsUsed(1);
     EXPECT_EQ(mine(Back).bend, Bend::Down);
     EXPECT_EQ(enemy().message, "earlier");
 
     mine(Back).bend = Bend::Up;
-    dice::clearScript();
+    dice::clearScript(game.dice);
     twistBackUp(turn);
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 TEST_F(BackUpTest, TiredAndTurnedUpInOneTurnEndsInAttack) {
     mine(Core).fatigue = 300;
     mine(Back).bend = Bend::Down;
     EnemyTurn turn = stock();
-    dice::scriptRolls({71, 51});
+    dice::scriptRolls(game.dice, {71, 51});
     tireIntoRest(turn);
     EXPECT_EQ(enemy().aiMode, AiMode::Rest);
     twistBackUp(turn);
@@ -150,10 +150,10 @@ struct HoldDownTest : EnemyFixture {
 TEST_F(HoldDownTest, PrefersTheFirstGripOnABracedLimb) {
     EnemyTurn turn = stock();
     // Left Foot against a braced Left Arm: fatigue 1 first, then 1 - 1 - 1 + 0 + p - 15 = p - 16.
-    dice::scriptRolls({56, 67});
+    dice::scriptRolls(game.dice, {56, 67});
     holdDownGrip(turn);
     expectRollsUsed(2);
-    EXPECT_EQ(dice::picksDrawn(), 0u);
+    EXPECT_EQ(dice::picksDrawn(game.dice), 0u);
     EXPECT_EQ(theirs(LeftArm).heldDown, 1);
     EXPECT_EQ(theirs(LeftArm).fatigue, 3);
     EXPECT_EQ(mine(LeftFoot).unbraced, 0);
@@ -165,10 +165,10 @@ TEST_F(HoldDownTest, PrefersTheFirstGripOnABracedLimb) {
 
 TEST_F(HoldDownTest, AFailedContestEndsTheSectionWithoutAnotherTry) {
     EnemyTurn turn = stock();
-    dice::scriptRolls({56, 66});  // p - 16 = 50
+    dice::scriptRolls(game.dice, {56, 66});  // p - 16 = 50
     holdDownGrip(turn);
     expectRollsUsed(2);
-    EXPECT_EQ(dice::picksDrawn(), 0u);
+    EXPECT_EQ(dice::picksDrawn(game.dice), 0u);
     for (const Limb& limb : player().limbs) EXPECT_EQ(limb.heldDown, 0) << limb.name;
     EXPECT_EQ(mine(LeftFoot).unbraced, 1);
     EXPECT_EQ(enemy().message, "earlier");
@@ -176,7 +176,7 @@ TEST_F(HoldDownTest, AFailedContestEndsTheSectionWithoutAnotherTry) {
 
 TEST_F(HoldDownTest, NothingAtFiftyFive) {
     EnemyTurn turn = stock();
-    dice::scriptRolls({55});
+    dice::scriptRolls(game.dice, {55});
     holdDownGrip(turn);
     expectRollsUsed(1);
     EXPECT_EQ(enemy().message, "earlier");
@@ -193,18 +193,18 @@ TEST_P(RandomHoldTest, NeedsAboveThirtyFiveAndNoContest) {
     theirs(Core).unbraced = 1;
     theirs(LeftArm).unbraced = 1;
     EnemyTurn turn = stock();
-    dice::scriptRolls({56, GetParam().roll});
-    dice::scriptPicks({2});  // the third by priority: the Right Hand on the Core
+    dice::scriptRolls(game.dice, {56, GetParam().roll});
+    dice::scriptPicks(game.dice, {2});  // the third by priority: the Right Hand on the Core
     holdDownGrip(turn);
     expectRollsUsed(2);
     if (GetParam().holds) {
-        EXPECT_EQ(dice::picksDrawn(), 1u);
+        EXPECT_EQ(dice::picksDrawn(game.dice), 1u);
         EXPECT_EQ(theirs(Core).heldDown, 1);
         EXPECT_EQ(mine(RightHand).unbraced, 0);
         EXPECT_EQ(mine(RightHand).fatigue, 2);
         EXPECT_EQ(enemy().message, "Enemy holding down Core with Right Hand");
     } else {
-        EXPECT_EQ(dice::picksDrawn(), 0u);
+        EXPECT_EQ(dice::picksDrawn(game.dice), 0u);
         EXPECT_EQ(theirs(Core).heldDown, 0);
         EXPECT_EQ(enemy().message, "earlier");
     }
@@ -216,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, RandomHoldTest,
 TEST_F(HoldDownTest, TheRandomRollIsDrawnEvenWithNothingGripped) {
     for (Limb& limb : enemy().limbs) limb.attachedTo = nullptr;
     EnemyTurn turn = stock();
-    dice::scriptRolls({99, 99});
+    dice::scriptRolls(game.dice, {99, 99});
     holdDownGrip(turn);
     expectRollsUsed(2);
-    EXPECT_EQ(dice::picksDrawn(), 0u);
+    EXPECT_EQ(dice::picksDrawn(game.dice), 0u);
     EXPECT_EQ(enemy().message, "earlier");
 }
 
@@ -238,7 +238,7 @@ TEST_F(LiftTest, TriesEveryGroundedLimbInOrderAndTheLastOneSpeaks) {
     EnemyTurn turn = stock();
     // The Player's Right Hand is unbraced, so each contest is p itself: Back, Right Foot, Left
     // Foot.
-    dice::scriptRolls({41, 56, 20, 56});
+    dice::scriptRolls(game.dice, {41, 56, 20, 56});
     liftGroundedLimbs(turn);
     expectRollsUsed(4);
     EXPECT_EQ(mine(Back).elevation, Elevation::InAir);
@@ -254,7 +254,7 @@ TEST_F(LiftTest, TriesEveryGroundedLimbInOrderAndTheLastOneSpeaks) {
 
 TEST_F(LiftTest, TwoSuccessesAndAFailedLastOne) {
     EnemyTurn turn = stock();
-    dice::scriptRolls({41, 56, 99, 55});
+    dice::scriptRolls(game.dice, {41, 56, 99, 55});
     liftGroundedLimbs(turn);
     expectRollsUsed(4);
     EXPECT_EQ(mine(Back).elevation, Elevation::InAir);
@@ -267,15 +267,15 @@ TEST_F(LiftTest, SkipsGrippingAndHeldDownLimbs) {
     grip(mine(RightFoot), theirs(LeftLeg));
     mine(LeftFoot).heldDown = 1;
     EnemyTurn turn = stock();
-    dice::scriptRolls({41, 10});
+    dice::scriptRolls(game.dice, {41, 10});
     liftGroundedLimbs(turn);
     expectRollsUsed(2);
     EXPECT_EQ(enemy().message, "Failed to lift Back");
 
     mine(Back).elevation = Elevation::InAir;
     enemy().selectedAction = ActionCode::Push;
-    dice::clearScript();
-    dice::scriptRolls({41});
+    dice::clearScript(game.dice);
+    dice::scriptRolls(game.dice, {41});
     liftGroundedLimbs(turn);
     expectRollsUsed(1);
     EXPECT_EQ(enemy().selectedAction, ActionCode::LiftUp);  // set for a grounded limb, even skipped
@@ -284,7 +284,7 @@ TEST_F(LiftTest, SkipsGrippingAndHeldDownLimbs) {
 
 TEST_F(LiftTest, NothingAtForty) {
     EnemyTurn turn = stock();
-    dice::scriptRolls({40});
+    dice::scriptRolls(game.dice, {40});
     liftGroundedLimbs(turn);
     expectRollsUsed(1);
     EXPECT_EQ(mine(Back).elevation, Elevation::OnMat);
@@ -297,7 +297,7 @@ TEST_F(LiftTest, ContestsAgainstThePlayersLimbInUse) {
     mine(Back).elevation = Elevation::InAir;
     mine(LeftFoot).elevation = Elevation::InAir;
     EnemyTurn turn = stock();
-    dice::scriptRolls({41, 65});  // Right Foot: 1 - 10 + 65 = 56
+    dice::scriptRolls(game.dice, {41, 65});  // Right Foot: 1 - 10 + 65 = 56
     liftGroundedLimbs(turn);
     EXPECT_EQ(enemy().message, "Lifted Right Foot");
 }
@@ -308,23 +308,23 @@ using WholeTurnTest = EnemyFixture;
 TEST_F(WholeTurnTest, DrawsEveryRollInOrder) {
     grip(theirs(LeftHand), mine(Neck));
     mine(Back).bend = Bend::Down;
-    dice::scriptRolls({
-        71,  // tired? the sum is 0: no
-        51,  // the back turns up
-        56,  // hold-down tried, nothing gripped on a braced limb
-        99,  // random hold-down: nothing gripped
-        41,  // lift: the feet, in aiLimbOrder
-        56,  // Right Foot lifted
-        0,   // Left Foot stays
-        71,  // modeRoll: grab
-        75,  // the grab's contest: exactly its threshold, success
-        70,  // answerGrips: the Left Hand keeps its grip
-        56,  // and the Neck braces
-    });
-    dice::scriptPicks({0});
-    runEnemyTurn(enemy(), player(), game.mat);
+    dice::scriptRolls(game.dice, {
+                                     71,  // tired? the sum is 0: no
+                                     51,  // the back turns up
+                                     56,  // hold-down tried, nothing gripped on a braced limb
+                                     99,  // random hold-down: nothing gripped
+                                     41,  // lift: the feet, in aiLimbOrder
+                                     56,  // Right Foot lifted
+                                     0,   // Left Foot stays
+                                     71,  // modeRoll: grab
+                                     75,  // the grab's contest: exactly its threshold, success
+                                     70,  // answerGrips: the Left Hand keeps its grip
+                                     56,  // and the Neck braces
+                                 });
+    dice::scriptPicks(game.dice, {0});
+    runEnemyTurn(enemy(), player(), game.mat, game.dice);
     expectRollsUsed(11);
-    EXPECT_EQ(dice::picksDrawn(), 1u);
+    EXPECT_EQ(dice::picksDrawn(game.dice), 1u);
     EXPECT_EQ(mine(Back).bend, Bend::Up);
     EXPECT_EQ(mine(RightFoot).elevation, Elevation::InAir);
     EXPECT_EQ(mine(LeftFoot).elevation, Elevation::OnMat);
@@ -339,8 +339,8 @@ TEST_F(WholeTurnTest, DrawsEveryRollInOrder) {
 TEST_F(WholeTurnTest, AQuietTurnKeepsThePreviousMessage) {
     enemy().aiMode = AiMode::Control;
     enemy().message = "Enemy pressed down Core using Right Hand";
-    dice::scriptRolls({0, 0, 0, 31});  // tired, hold, lift, modeRoll; nothing gripped
-    runEnemyTurn(enemy(), player(), game.mat);
+    dice::scriptRolls(game.dice, {0, 0, 0, 31});  // tired, hold, lift, modeRoll; nothing gripped
+    runEnemyTurn(enemy(), player(), game.mat, game.dice);
     expectRollsUsed(4);
     EXPECT_EQ(enemy().aiMode, AiMode::Attack);
     EXPECT_EQ(enemy().message, "Enemy pressed down Core using Right Hand");

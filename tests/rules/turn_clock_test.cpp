@@ -14,7 +14,7 @@ class TurnClock : public test::GameFixture {
   protected:
     void SetUp() override {
         test::GameFixture::SetUp();
-        dice::seedFixed(7);
+        dice::seedFixed(game.dice, 7);
         game.gameScreen = Match;
     }
     static void pin(Wrestler& w) {
@@ -37,11 +37,11 @@ class TurnClock : public test::GameFixture {
 TEST_F(TurnClock, TurnGoesOnBelowTheAllowance) {
     game.currentTurn = 9;
     player().limb(Core).unbraced = 0;
-    dice::clearScript();
+    dice::clearScript(game.dice);
     pinfall::endTurn(game);
     EXPECT_EQ(game.currentTurn, 9);
     EXPECT_EQ(player().limb(Core).unbraced, 0);
-    EXPECT_EQ(dice::rollsDrawn(), 0u);
+    EXPECT_EQ(dice::rollsDrawn(game.dice), 0u);
 }
 
 TEST_F(TurnClock, ExcessIsDroppedAndFlagsPutBack) {

@@ -98,8 +98,8 @@ int screenKey(const Game& game) {
 }  // namespace
 
 void startSeededGame(Game& game, std::uint32_t seed) {
-    dice::clearScript();
-    dice::seedFixed(seed);
+    dice::clearScript(game.dice);
+    dice::seedFixed(game.dice, seed);
     startUp(game);
 }
 

@@ -13,11 +13,11 @@ namespace pinfall::test {
 struct GameFixture : ::testing::Test {
     Game game;
     void SetUp() override {
-        dice::clearScript();
+        dice::clearScript(game.dice);
         startUp(game);
-        dice::clearScript();
+        dice::clearScript(game.dice);
     }
-    void TearDown() override { dice::clearScript(); }
+    void TearDown() override { dice::clearScript(game.dice); }
     Wrestler& player() { return game.player; }
     Wrestler& enemy() { return game.enemy; }
     // Starts a match from the title menu.

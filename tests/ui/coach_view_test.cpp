@@ -423,10 +423,10 @@ TEST_F(CoachPageTest, WhatTheEnemysTurnsChangedAfterRealPasses) {
     const auto endTurnWith = [this](std::vector<int> rolls, std::vector<std::size_t> picks) {
         game.selectionState = ChooseAction;
         game.currentTurn = 9;
-        dice::scriptRolls(rolls);
-        dice::scriptPicks(picks);
+        dice::scriptRolls(game.dice, rolls);
+        dice::scriptPicks(game.dice, picks);
         runPass(game, '9');  // a Resist with nothing to resist costs 3: the turn ends
-        EXPECT_EQ(dice::scriptedRollsLeft(), 0u);
+        EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
     };
     // A hesitation still answers the Player's grips: 99 beats 70 and the Core shakes the hand off.
     player().limb(RightHand).attachedTo = &enemy().limb(Core);
@@ -451,7 +451,7 @@ TEST_F(CoachPageTest, WhatTheEnemysTurnsChangedAfterRealPasses) {
                               "Enemy Core now On Mat Back Up\nEnemy Back now On Mat Back Up\n"),
               std::string::npos)
         << pageText();
-    dice::clearScript();
+    dice::clearScript(game.dice);
 }
 
 // Below the odds the last turn and the messages share the rows: each keeps at least half of what

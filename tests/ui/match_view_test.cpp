@@ -61,8 +61,8 @@ TEST_F(MatchViewTest, PlayerFatigueShownWithinBoundsAfterTheEnemysTurn) {
     enemy().limb(RightHand).attachedTo = &player().limb(Core);
     game.currentTurn = game.turnMax;
     // Not tired, a random hold-down by the Right Hand, no lift, then a hesitation.
-    dice::scriptRolls({0, 56, 36, 0, 0});
-    dice::scriptPicks({0});
+    dice::scriptRolls(game.dice, {0, 56, 36, 0, 0});
+    dice::scriptPicks(game.dice, {0});
     runPass(game, 'x');
     ASSERT_EQ(enemy().message, "Enemy hesitated too much");
     ASSERT_EQ(player().limb(Core).fatigue, 102);
