@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "ui/shown_text.h"
+
 namespace pinfall::ui {
 namespace {
 
@@ -18,24 +20,6 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
     const auto [end, error] = std::from_chars(first, last, value);
     if (text.empty() || error != std::errc{} || end != last) return std::nullopt;
     return value;
-}
-
-// The length of the UTF-8 character that starts at `at`, or 1 for a byte that starts none.
-std::size_t characterLength(const std::string& text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 1;
-    if (lead > 0xf4 || at + length > text.size()) return 1;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 1;
-    }
-    return length;
-}
-
-// Whether a terminal could take the character for a control: C0, DEL, C1 (also as a lone byte).
-bool isControl(const std::string& text, std::size_t at, std::size_t length) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (length == 2 && lead == 0xc2) return static_cast<unsigned char>(text[at + 1]) <= 0x9f;
-    return length == 1 && (lead < 0x20 || lead == 0x7f || (lead >= 0x80 && lead <= 0x9f));
 }
 
 CommandLine failure(std::string error) {
@@ -158,28 +142,6 @@ CommandLine withCommand(CommandLine line, const Asked& asked) {
 
 }  // namespace
 
-std::string shownArgument(const std::string& text) {
-    static constexpr char kHexDigits[] = "0123456789abcdef";
-    std::string shown;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = characterLength(text, at);
-        if (text[at] == '\\') {
-            shown += "\\\\";
-        } else if (!isControl(text, at, length)) {
-            shown.append(text, at, length);
-        } else {
-            for (std::size_t i = 0; i < length; ++i) {
-                const auto byte = static_cast<unsigned char>(text[at + i]);
-                shown += "\\x";
-                shown += kHexDigits[byte >> 4];
-                shown += kHexDigits[byte & 0xf];
-            }
-        }
-        at += length;
-    }
-    return shown;
-}
-
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     bool optionsEnded = false;
@@ -200,7 +162,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded) return failure("unexpected argument '" + shownArgument(arg) + "'");
+        if (optionsEnded) return failure("unexpected argument '" + shownText(arg) + "'");
         if (arg == "--") {
             optionsEnded = true;
             continue;
@@ -254,11 +216,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (!value) {
             return failure((arg.starts_with("-") ? "unknown option '" : "unexpected argument '") +
-                           shownArgument(arg) + "'");
+                           shownText(arg) + "'");
         }
         line.seed = parseSeed(*value);
         if (!line.seed) {
-            return failure("bad seed '" + shownArgument(*value) +
+            return failure("bad seed '" + shownText(*value) +
                            "': give a whole number from 0 to 4294967295");
         }
     }

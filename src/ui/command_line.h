@@ -45,10 +45,6 @@ struct CommandLine {
 // Reads the arguments that follow the program name; `--` ends the options. Pure: prints nothing.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// An argument as an error message shows it: control characters (C0, DEL, C1, also in UTF-8) as
-// \xHH and a backslash doubled, so that no argument can steer the terminal.
-std::string shownArgument(const std::string& text);
-
 // The short usage printed by --help.
 std::string usageText();
 

@@ -17,6 +17,7 @@
 #include "ui/key_filter.h"
 #include "ui/key_input.h"
 #include "ui/key_wait.h"
+#include "ui/shown_text.h"
 #include "ui/signals.h"
 #include "ui/terminal.h"
 
@@ -236,7 +237,7 @@ std::optional<journal::Journal> loadCheckedJournal(const std::string& path,
         }
     }
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot " << verb << " " << path << ": " << problem << '\n';
+        std::cerr << "pinfall: cannot " << verb << " " << shownText(path + ": " + problem) << '\n';
         return std::nullopt;
     }
     return std::move(parsed.journal);
@@ -263,7 +264,7 @@ std::optional<journal::Journal> startFollowing(const std::string& path,
         if (check.mismatchAfterKey) problem = mismatchProblem(*journal, *check.mismatchAfterKey);
     }
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot follow " << path << ": " << problem << '\n';
+        std::cerr << "pinfall: cannot follow " << shownText(path + ": " + problem) << '\n';
         return std::nullopt;
     }
     return journal;

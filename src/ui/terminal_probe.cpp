@@ -1,5 +1,6 @@
 // The check of the terminal before curses starts. Kept apart: term.h defines many short macros.
 // clang-format off
+#include "ui/shown_text.h"
 #include "ui/terminal.h"  // before term.h, whose macros would rewrite its names
 #include <term.h>
 // clang-format on
@@ -94,7 +95,7 @@ std::string terminalProblem() {
     int error = 0;
     // With an error pointer, setupterm reports instead of printing.
     if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-        return std::string("pinfall: unknown terminal type '") + type +
+        return "pinfall: unknown terminal type '" + shownText(type) +
                "': run with TERM=xterm-256color, or install the terminal's terminfo (packages "
                "such as ncurses-term or kitty-terminfo)";
     }
@@ -102,7 +103,7 @@ std::string terminalProblem() {
     const bool canMoveCursor = moveCursor != nullptr && moveCursor != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
     if (!canMoveCursor) {
-        return std::string("pinfall: terminal type '") + type + "' cannot move the cursor";
+        return "pinfall: terminal type '" + shownText(type) + "' cannot move the cursor";
     }
     return sizeProblem();
 }
