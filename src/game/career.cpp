@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "game/state_dir.h"
 
 namespace pinfall {
 namespace {
@@ -37,11 +37,10 @@ std::vector<std::string> journalsIn(const std::string& dir) {
 
 // The summary kept beside a finished run's journal, when it is whole and made from that journal.
 std::optional<RunSummary> keptSummary(const std::string& journalPath, const struct stat& info) {
-    std::ifstream in(summaryPathFor(journalPath), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<RunSummary> summary = parseSummary(text.str());
+    // A summary is one short line: anything longer (or a FIFO, or a device) is not one.
+    const std::optional<std::string> text = readSmallFile(summaryPathFor(journalPath), 4096);
+    if (!text) return std::nullopt;
+    std::optional<RunSummary> summary = parseSummary(*text);
     if (!summary || summary->journalBytes != static_cast<std::uint64_t>(info.st_size)) {
         return std::nullopt;
     }
@@ -80,7 +79,9 @@ void readRun(const std::string& path, bool finished, Career& career) {
         career.skipped.push_back(path + ": " + problem);
         return;
     }
-    if (finished && !kept && !summary->ending.empty()) keepSummary(path, *summary);
+    // A run kept in runs/ without its ending was cut short: a write to its journal failed.
+    if (finished && summary->ending.empty()) summary->ending = kEndedCutShort;
+    if (finished && !kept) keepSummary(path, *summary);
     career.runs.push_back({path, *summary});
 }
 

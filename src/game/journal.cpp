@@ -1,6 +1,7 @@
 // Reading and writing the lines of the run journal.
 #include "game/journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -125,47 +126,110 @@ bool marksTornLine(std::string_view line) {
     return words.size() == 3 && words[0] == "r" && words[2] == "torn";
 }
 
-// The whole lines of the text; a last line without its line feed is left out and noted.
-std::vector<std::string_view> wholeLines(std::string_view text, bool& torn) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos;
-         start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
+// Builds the journal from its whole lines as they come. A line is held back until the next one
+// has come: a line cut short by an interrupted write is marked as such by the resume that follows.
+class LineTaker {
+  public:
+    // False, with the problem set, when the line shows the text is not a journal.
+    bool take(std::string_view line) {
+        ++lines_;
+        if (lines_ == 1) return takeHeader(line);
+        if (lines_ > kMostLines) {
+            parsed_.problem = "it is longer than a journal can be (over " +
+                              std::to_string(kMostLines) + " lines)";
+            return false;
+        }
+        const bool voidsHeld = held_ && marksTornLine(line);
+        if (held_ && !voidsHeld && !readHeld(lines_ - 1)) return false;
+        held_ = true;
+        heldLine_.assign(line);
+        return true;
     }
-    torn = start < text.size();
-    return lines;
-}
+
+    // A line longer than any record: the text is not a journal.
+    void tooLong(std::string_view start) {
+        if (lines_ == 0) {
+            if (takeHeader(start)) parsed_.problem = "its first line is not a whole journal header";
+            return;
+        }
+        parsed_.problem = "line " + std::to_string(lines_ + 1) + " is not a record";
+    }
+
+    Parsed finish(bool anyText, bool torn) {
+        if (!parsed_.problem.empty()) {
+            return std::move(parsed_);
+        } else if (!anyText) {
+            parsed_.problem = "the file is empty";
+        } else if (lines_ == 0) {
+            parsed_.problem = "its first line is not a whole journal header";
+        } else if (!held_ || readHeld(lines_)) {
+            journal_.tornTail = torn;
+            parsed_.journal = std::move(journal_);
+        }
+        return std::move(parsed_);
+    }
+
+  private:
+    bool takeHeader(std::string_view line) {
+        std::optional<Header> header = readHeader(line, parsed_);
+        if (!header) return false;
+        journal_.header = std::move(*header);
+        return true;
+    }
+
+    bool readHeld(std::size_t lineNumber) {
+        if (readRecord(heldLine_, journal_)) return true;
+        parsed_.problem = "line " + std::to_string(lineNumber) + " is not a record";
+        return false;
+    }
+
+    Parsed parsed_;
+    Journal journal_;
+    std::size_t lines_ = 0;
+    bool held_ = false;
+    std::string heldLine_;
+};
 
 }  // namespace
 
-Parsed parseJournal(std::string_view text) {
-    Parsed parsed;
-    if (text.empty()) {
-        parsed.problem = "the file is empty";
-        return parsed;
-    }
-    bool torn = false;
-    const std::vector<std::string_view> lines = wholeLines(text, torn);
-    if (lines.empty()) {
-        parsed.problem = "its first line is not a whole journal header";
-        return parsed;
-    }
-    std::optional<Header> header = readHeader(lines[0], parsed);
-    if (!header) return parsed;
-    Journal journal;
-    journal.header = std::move(*header);
-    journal.tornTail = torn;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        // A line cut short by an interrupted write is marked as such by the resume that follows.
-        if (i + 1 < lines.size() && marksTornLine(lines[i + 1])) continue;
-        if (!readRecord(lines[i], journal)) {
-            parsed.problem = "line " + std::to_string(i + 1) + " is not a record";
-            return parsed;
+Parsed readJournal(const ReadPiece& read) {
+    LineTaker taker;
+    std::string piece(std::size_t{64} << 10, '\0');
+    std::string start;  // the beginning of a line whose end has not come yet
+    bool anyText = false;
+    for (;;) {
+        const std::ptrdiff_t got = read(piece.data(), piece.size());
+        if (got < 0) return Parsed{std::nullopt, "it cannot be read"};
+        if (got == 0) break;
+        anyText = true;
+        std::string_view rest(piece.data(), static_cast<std::size_t>(got));
+        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;
+             rest.remove_prefix(end + 1)) {
+            std::string_view line = rest.substr(0, end);
+            if (!start.empty()) line = start.append(line);
+            if (line.size() > kLongestLine) {
+                taker.tooLong(line.substr(0, kLongestLine));
+                return taker.finish(true, false);
+            }
+            if (!taker.take(line)) return taker.finish(true, false);
+            start.clear();
+        }
+        start.append(rest);
+        if (start.size() > kLongestLine) {
+            taker.tooLong(std::string_view(start).substr(0, kLongestLine));
+            return taker.finish(true, false);
         }
     }
-    parsed.journal = std::move(journal);
-    return parsed;
+    return taker.finish(anyText, !start.empty());
+}
+
+Parsed parseJournal(std::string_view text) {
+    return readJournal([&text](char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, text.size());
+        text.copy(buffer, count);
+        text.remove_prefix(count);
+        return static_cast<std::ptrdiff_t>(count);
+    });
 }
 
 Header newHeader(std::uint32_t seed, std::time_t start) {

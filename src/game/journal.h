@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,19 @@ struct Parsed {
     bool newerFormat = false;
 };
 
+// Limits that no journal of a real run comes near: a text beyond them is not read any further, so
+// that reading a journal takes bounded memory and time whatever the file holds.
+inline constexpr std::size_t kLongestLine = 1024;
+inline constexpr std::size_t kMostLines = 2'000'000;
+
 Parsed parseJournal(std::string_view text);
+
+// Fills `buffer` with up to `size` bytes of the text: the count, 0 at its end, -1 when it cannot be
+// read.
+using ReadPiece = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
+
+// Reads a journal piece by piece, holding only the records and one line at a time.
+Parsed readJournal(const ReadPiece& read);
 
 // The header of a run of this game started at `start` on `seed`.
 Header newHeader(std::uint32_t seed, std::time_t start);

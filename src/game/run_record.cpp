@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/state_dir.h"
+
 namespace pinfall {
 namespace {
 
@@ -102,29 +104,20 @@ RunCheck checkRun(const journal::Journal& journal) {
     return check;
 }
 
-std::optional<std::string> readJournalText(int fd, std::string& problem) {
+journal::Parsed readJournalFile(int fd) {
+    journal::Parsed parsed;
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a plain file";
-        return std::nullopt;
+    if (!isPlainFile(fd, parsed.problem)) return parsed;
+    if (fstat(fd, &info) != 0 || info.st_size > kLargestJournal) {
+        parsed.problem = "it is too large to be a journal";
+        return parsed;
     }
-    if (info.st_size > kLargestJournal) {
-        problem = "it is too large to be a journal";
-        return std::nullopt;
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        parsed.problem = "it cannot be read";
+        return parsed;
     }
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = pread(fd, text.data() + done, text.size() - done, done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    if (done < text.size()) {
-        problem = "it cannot be read";
-        return std::nullopt;
-    }
-    return text;
+    return journal::readJournal(
+        [fd](char* buffer, std::size_t size) { return readSome(fd, buffer, size); });
 }
 
 std::string mismatchProblem(const journal::Journal& journal, std::size_t key) {
@@ -134,16 +127,10 @@ std::string mismatchProblem(const journal::Journal& journal, std::size_t key) {
 
 journal::Parsed loadJournal(const std::string& path) {
     journal::Parsed parsed;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        parsed.problem = errno == ENOENT
-                             ? "it does not exist"
-                             : std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return parsed;
-    }
-    const std::optional<std::string> text = readJournalText(fd, parsed.problem);
+    const int fd = openPlainFile(path, parsed.problem);
+    if (fd < 0) return parsed;
+    parsed = readJournalFile(fd);
     close(fd);
-    if (text) parsed = journal::parseJournal(*text);
     return parsed;
 }
 
@@ -222,8 +209,9 @@ bool writeRunSummary(const std::string& journalPath, std::time_t lastPlayed) {
     if (!parsed.journal || stat(journalPath.c_str(), &info) != 0) return false;
     const RunCheck check = checkRun(*parsed.journal);
     if (check.replay.mismatchAfterKey) return false;
-    const RunSummary summary =
+    RunSummary summary =
         summarizeRun(*parsed.journal, check, static_cast<std::uint64_t>(info.st_size), lastPlayed);
+    if (summary.ending.empty()) summary.ending = kEndedCutShort;
     return keepSummary(journalPath, summary);
 }
 

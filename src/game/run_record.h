@@ -17,6 +17,8 @@ namespace pinfall {
 
 inline constexpr std::string_view kSummaryMagic = "pinfall-summary";
 inline constexpr int kSummaryFormat = 1;
+// The ending of a kept run whose journal has none: a write failed (a full disk) before its end.
+inline constexpr std::string_view kEndedCutShort = "cut-short";
 
 struct RunFigures {
     std::size_t keys = 0;
@@ -40,9 +42,10 @@ struct RunCheck {
 
 RunCheck checkRun(const journal::Journal& journal);
 
-// The whole of an open journal file, or why it cannot be read (a directory, another kind of file,
-// a file far too large to be a journal, a failed read).
-std::optional<std::string> readJournalText(int fd, std::string& problem);
+// The journal in an open file, read from its start, or why it cannot be read (a directory,
+// another kind of file, a file far too large to be a journal, a failed read, or why its text is not
+// a journal).
+journal::Parsed readJournalFile(int fd);
 
 // Why a journal cannot be replayed when its digest after key `key` does not match.
 std::string mismatchProblem(const journal::Journal& journal, std::size_t key);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "ui/shown_text.h"
+
 namespace pinfall::ui {
 namespace {
 
@@ -18,6 +20,7 @@ std::string row(const std::string& label, const std::string& value) {
 std::string endingWord(const std::string& ending) {
     if (ending == journal::kEndedByExit) return "finished";
     if (ending == journal::kEndedAbandoned) return "abandoned";
+    if (ending == kEndedCutShort) return "cut short";
     return "unfinished";
 }
 
@@ -28,7 +31,16 @@ std::string bestRunLine(std::size_t place, const CareerRun& run) {
                   figures.matchesWon, figures.matchesLost, figures.keys,
                   endingWord(run.summary.ending).c_str(),
                   journal::readableTime(run.summary.startTime).c_str());
-    return text + run.journalPath + "\n";
+    return text + shownText(run.journalPath) + "\n";
+}
+
+// Writes the report on standard output; a write that fails (a full disk, a closed pipe) is said in
+// one line on standard error, since the report would otherwise be lost without a word.
+bool writeOut(const std::string& text, const char* what) {
+    std::cout << text << std::flush;
+    if (std::cout) return true;
+    std::cerr << "pinfall: cannot write the " << what << '\n';
+    return false;
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ std::string playedTime(long long seconds) {
 
 std::string recordsText(const Career& career, const std::string& stateDir) {
     const CareerTotals totals = careerTotals(career);
-    std::string text = "Career in " + stateDir + "\n";
+    std::string text = "Career in " + shownText(stateDir) + "\n";
     text += row("Runs", std::to_string(totals.runs));
     text += row("Matches won", std::to_string(totals.matchesWon));
     text += row("Matches lost", std::to_string(totals.matchesLost));
@@ -73,21 +85,21 @@ std::string recordsText(const Career& career, const std::string& stateDir) {
 int checkJournalFile(const std::string& path) {
     const journal::Parsed parsed = loadJournal(path);
     if (!parsed.journal) {
-        std::cerr << "pinfall: cannot check " << path << ": " << parsed.problem << '\n';
+        std::cerr << "pinfall: cannot check " << shownText(path + ": " + parsed.problem) << '\n';
         return 1;
     }
     const RunCheck check = checkRun(*parsed.journal);
-    std::cout << checkLine(parsed.journal->keys.size(), check) << '\n';
+    if (!writeOut(checkLine(parsed.journal->keys.size(), check) + "\n", "check line")) return 1;
     return check.replay.mismatchAfterKey ? 1 : 0;
 }
 
 int printRecords(const std::string& stateDir) {
     const Career career = readCareer(stateDir);
-    std::cout << recordsText(career, stateDir);
+    const bool written = writeOut(recordsText(career, stateDir), "records");
     for (const std::string& skipped : career.skipped) {
-        std::cerr << "pinfall: skipped " << skipped << '\n';
+        std::cerr << "pinfall: skipped " << shownText(skipped) << '\n';
     }
-    return 0;
+    return written ? 0 : 1;
 }
 
 }  // namespace pinfall::ui

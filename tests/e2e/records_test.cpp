@@ -145,6 +145,88 @@ TEST(Records, ExactFiguresOverPreparedJournals) {
     EXPECT_EQ(runWithPipes({"--records", "--state-dir", state.path()}).out, expected);
 }
 
+// Files that are no journal or summary to read: a FIFO nobody writes, a link to an endless device.
+TEST(HostileFiles, AreRefusedAtOnceWithOneLine) {
+    TempDir dir;
+    const std::string fifo = dir / "fifo.journal";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [args, line] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--replay", fifo, "--check"}, "pinfall: cannot check " + fifo},
+             {{"--replay", fifo}, "pinfall: cannot replay " + fifo},
+             {{"--replay", "/dev/zero", "--check"}, "pinfall: cannot check /dev/zero"},
+         }) {
+        const auto started = std::chrono::steady_clock::now();
+        const Finished run = runWithPipes(args);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << args[1];
+        EXPECT_EQ(run.status, 1) << args[1];
+        EXPECT_EQ(run.err, line + ": it is not a plain file\n");
+    }
+
+    // Summaries that are no summary: the runs are replayed instead, in no time.
+    TempDir state;
+    const std::string runs = state / "runs";
+    mkdir(runs.c_str(), 0700);
+    for (const char* name : {"20270115T080000Z-3.journal", "20270115T080000Z-4.journal"}) {
+        RecordedRun run(runs + "/" + name, 3, kStart);
+        ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
+        run.end(journal::kEndedByExit);
+    }
+    ASSERT_EQ(mkfifo(summaryPathFor(runs + "/20270115T080000Z-3.journal").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero",
+                                    summaryPathFor(runs + "/20270115T080000Z-4.journal"));
+    const auto started = std::chrono::steady_clock::now();
+    const Finished records = runWithPipes({"--records", "--state-dir", state.path()});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_EQ(records.status, 0);
+    EXPECT_NE(records.out.find(row("Runs", "2")), std::string::npos) << records.out;
+    EXPECT_EQ(records.err, "");
+}
+
+TEST(HostileFiles, ControlCharactersFromFilesAndPathsAreShownEscaped) {
+    TempDir state;
+    const std::string runs = state / "runs";
+    mkdir(runs.c_str(), 0700);
+    // A journal whose version word would clear the screen and one whose name would.
+    const std::string crafted = runs + "/20270115T080000Z-5.journal";
+    writeWholeFile(crafted,
+                   "pinfall-journal 1 1.0\x1b[2J 5 20270115T080000Z\nd 0000000000000000\ne exit\n");
+    const std::string named = runs + "/\x1b[2J\x9b" + "2J.journal";
+    RecordedRun run(named, 3, kStart);
+    ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
+    run.end(journal::kEndedByExit);
+
+    const Finished records = runWithPipes({"--records", "--state-dir", state.path()});
+    EXPECT_EQ(records.status, 0);
+    EXPECT_NE(records.out.find(runs + "/\\x1b[2J\\x9b2J.journal\n"), std::string::npos)
+        << records.out;
+    EXPECT_EQ(records.err, "pinfall: skipped " + crafted +
+                               ": the game differs from the one that wrote it (pinfall "
+                               "1.0\\x1b[2J) after key 0\n");
+    const Finished check = runWithPipes({"--replay", crafted, "--check"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out.find('\x1b'), std::string::npos);
+    const Finished missing = runWithPipes({"--replay", runs + "/\x07gone", "--check"});
+    EXPECT_EQ(missing.err, "pinfall: cannot check " + runs + "/\\x07gone: it does not exist\n");
+    for (const Finished& finished : {records, check, missing}) {
+        EXPECT_EQ((finished.out + finished.err).find_first_of("\x1b\x07\x9b"), std::string::npos);
+    }
+}
+
+TEST(HostileFiles, AReportThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
+    TempDir state;
+    const std::string path = state / "run.journal";
+    RecordedRun run(path, 3, kStart);
+    ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
+    run.end(journal::kEndedByExit);
+    const Finished records =
+        runWithPipes({"--records", "--state-dir", state.path()}, {}, "/dev/full");
+    EXPECT_EQ(records.status, 1);
+    EXPECT_EQ(records.err, "pinfall: cannot write the records\n");
+    const Finished check = runWithPipes({"--replay", path, "--check"}, {}, "/dev/full");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, "pinfall: cannot write the check line\n");
+}
+
 TEST(Records, NoJournalsAtAll) {
     TempDir state;
     for (const std::string& dir : {state.path(), state / "never-made"}) {

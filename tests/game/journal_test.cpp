@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "game/digest.h"
@@ -100,6 +101,90 @@ TEST(JournalReader, ATornLastLineIsLeftOutAndEverythingBeforeItCounts) {
     EXPECT_EQ(resumed.journal->keys, (std::vector<int>{49, 51}));
     EXPECT_FALSE(resumed.journal->tornTail);
     EXPECT_EQ(resumed.journal->resumes, 1);
+}
+
+// Reads `text` handing it over `pieceSize` bytes at a time, as a file may come.
+journal::Parsed readInPieces(std::string_view text, std::size_t pieceSize) {
+    return journal::readJournal([&](char* buffer, std::size_t size) {
+        const std::size_t count = std::min({size, pieceSize, text.size()});
+        text.copy(buffer, count);
+        text.remove_prefix(count);
+        return static_cast<std::ptrdiff_t>(count);
+    });
+}
+
+TEST(JournalReader, AnyCutIntoPiecesReadsAsTheWholeText) {
+    const std::string texts[] = {
+        kHeader + "d 0123456789abcdef\nk 49\nk 258\nd fedcba9876543210\ne exit\n",
+        kHeader + "k 49\nk 25\nr 20261216T040000Z torn\nk 51\nk 5",
+        kHeader + "k 49\nk forty\nk 50\n",
+        "pinfall-journal 1 1.0.0 42 2026",
+        "",
+    };
+    for (const std::string& text : texts) {
+        const journal::Parsed whole = parseJournal(text);
+        for (std::size_t pieceSize : {1, 2, 3, 7, 64}) {
+            const journal::Parsed pieces = readInPieces(text, pieceSize);
+            EXPECT_EQ(pieces.problem, whole.problem) << text << " in pieces of " << pieceSize;
+            ASSERT_EQ(pieces.journal.has_value(), whole.journal.has_value()) << text;
+            if (!whole.journal) continue;
+            EXPECT_EQ(pieces.journal->keys, whole.journal->keys) << text;
+            EXPECT_EQ(pieces.journal->digests.size(), whole.journal->digests.size()) << text;
+            EXPECT_EQ(pieces.journal->tornTail, whole.journal->tornTail) << text;
+            EXPECT_EQ(pieces.journal->ending, whole.journal->ending) << text;
+        }
+    }
+}
+
+// A crafted text: a header, then `lines` copies of `line`, made as they are read.
+struct EndlessText {
+    std::string line = "k 49\n";
+    std::size_t lines = 0;
+    bool headerSent = false;
+    std::size_t bytesRead = 0;
+
+    journal::ReadPiece reader() {
+        return [this](char* buffer, std::size_t size) {
+            std::size_t count = 0;
+            if (!headerSent) count = kHeader.copy(buffer, size);
+            headerSent = true;
+            for (; lines > 0 && count + line.size() <= size; --lines) {
+                count += line.copy(buffer + count, line.size());
+            }
+            bytesRead += count;
+            return static_cast<std::ptrdiff_t>(count);
+        };
+    }
+};
+
+TEST(JournalReader, StopsReadingAtItsLimits) {
+    // More lines than any journal: refused once the limit is passed, without reading the rest.
+    EndlessText many;
+    many.lines = journal::kMostLines * 2;
+    EXPECT_EQ(journal::readJournal(many.reader()).problem,
+              "it is longer than a journal can be (over 2000000 lines)");
+    EXPECT_LT(many.bytesRead, (journal::kMostLines + 1) * many.line.size() + (64 << 10));
+
+    // A line longer than any record, whole or torn, in the header or after it.
+    const std::string longWord(journal::kLongestLine, '7');
+    const std::vector<ReaderCase> cases = {
+        {"long header", "pinfall-journal 1 " + longWord + " 42 20261216T031043Z\n",
+         "its first line is not a whole journal header"},
+        {"long first line", longWord + longWord + "\n", "it is not a pinfall journal"},
+        {"long record", kHeader + "k 49\nk " + longWord + "\n", "line 3 is not a record"},
+        {"long torn record", kHeader + "k 49\nk " + longWord, "line 3 is not a record"},
+        {"longest line that is whole",
+         kHeader + "k " + std::string(journal::kLongestLine - 3, '0') + "1\n", ""},
+    };
+    for (const ReaderCase& c : cases) {
+        for (std::size_t pieceSize : {std::size_t{100}, std::size_t{1} << 20}) {
+            const journal::Parsed parsed = readInPieces(c.text, pieceSize);
+            EXPECT_EQ(parsed.problem, c.problem) << c.name << " in pieces of " << pieceSize;
+        }
+    }
+
+    EXPECT_EQ(journal::readJournal([](char*, std::size_t) { return std::ptrdiff_t{-1}; }).problem,
+              "it cannot be read");
 }
 
 // A journaled run of the scripted player in a temporary file.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "game/career.h"
 #include "game/resume.h"
@@ -193,6 +194,32 @@ TEST_F(KeptRun, ASummaryIsNeverWrittenOverAndOneThatDoesNotFitIsNotUsed) {
     EXPECT_EQ(readWholeFile(summaryPathFor(path)), summaryLine(other));
 }
 
+TEST_F(KeptRun, ASummaryThatIsNoPlainFileIsNotReadAndTheJournalIsReplayed) {
+    mkdir((state / "runs").c_str(), 0700);
+    const std::string path = state / "runs/20270115T080000Z-34.journal";
+    {
+        RecordedRun run(path, 4, kStart);
+        ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
+        run.end(journal::kEndedByExit);
+    }
+    const std::string summary = summaryPathFor(path);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a FIFO without a writer", [&] { mkfifo(summary.c_str(), 0600); }},
+        {"a link to an endless device",
+         [&] { std::filesystem::create_symlink("/dev/zero", summary); }},
+        {"a file far longer than a summary",
+         [&] { writeWholeFile(summary, std::string(1 << 20, 'x')); }},
+    };
+    for (const auto& [name, make] : cases) {
+        std::filesystem::remove(summary);
+        make();
+        const Career career = readCareer(state.path());
+        ASSERT_EQ(career.runs.size(), 1u) << name;
+        EXPECT_EQ(career.runs[0].summary.figures.matchesWon, 1) << name;
+        EXPECT_EQ(career.skipped, std::vector<std::string>{}) << name;
+    }
+}
+
 TEST(LoadJournal, GivesTheReasonsOfAResume) {
     TempDir dir;
     writeWholeFile(dir / "garbage",
@@ -200,10 +227,12 @@ TEST(LoadJournal, GivesTheReasonsOfAResume) {
                    "ELF\n");
     writeWholeFile(dir / "locked", "pinfall-journal 1 1.0.0 42 20261216T031043Z\n");
     chmod((dir / "locked").c_str(), 0);
+    mkfifo((dir / "fifo").c_str(), 0600);  // no writer: opening it to read must not wait for one
     const std::vector<std::pair<std::string, std::string>> cases = {
         {dir / "none", "it does not exist"},
         {dir.path(), "it is a directory"},
         {"/dev/null", "it is not a plain file"},
+        {dir / "fifo", "it is not a plain file"},
         {dir / "garbage", "it is not a pinfall journal"},
     };
     for (const auto& [path, why] : cases) EXPECT_EQ(loadJournal(path).problem, why) << path;
