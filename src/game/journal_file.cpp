@@ -21,7 +21,8 @@ JournalFile::JournalFile(JournalFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       format_(other.format_),
-      failed_(other.failed_) {}
+      failed_(other.failed_),
+      failure_(other.failure_) {}
 
 JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
     if (this != &other) {
@@ -30,6 +31,7 @@ JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
         path_ = std::move(other.path_);
         format_ = other.format_;
         failed_ = other.failed_;
+        failure_ = other.failure_;
     }
     return *this;
 }
@@ -40,7 +42,7 @@ bool JournalFile::append(std::string_view lines) {
         const ssize_t written = ::write(fd_, lines.data(), lines.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            failed_ = true;
+            fail(written < 0 ? errno : ENOSPC);
             return false;
         }
         lines.remove_prefix(static_cast<std::size_t>(written));
@@ -50,8 +52,13 @@ bool JournalFile::append(std::string_view lines) {
 
 bool JournalFile::sync() {
     if (fd_ < 0 || failed_) return false;
-    if (::fdatasync(fd_) != 0) failed_ = true;
+    if (::fdatasync(fd_) != 0) fail(errno);
     return !failed_;
+}
+
+void JournalFile::fail(int error) {
+    failed_ = true;
+    failure_ = error;
 }
 
 void JournalFile::close() {

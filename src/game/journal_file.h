@@ -30,6 +30,8 @@ class JournalFile {
     void movedTo(std::string path) { path_ = std::move(path); }
     // A write or flush failed: the file holds the records up to it and gets no more.
     bool failed() const { return failed_; }
+    // The errno of the failed write or flush (ENOSPC for a full disk), or 0.
+    int failure() const { return failure_; }
 
     // Appends whole lines; false (and nothing more written) once a write has failed.
     bool append(std::string_view lines);
@@ -42,6 +44,8 @@ class JournalFile {
     std::string path_;
     int format_ = journal::kFormat;
     bool failed_ = false;
+    int failure_ = 0;
+    void fail(int error);
 };
 
 // Starts the journal of a run in the header's format: the header and the digest of the state at

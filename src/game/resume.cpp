@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "game/journal_replay.h"
@@ -18,6 +20,9 @@
 
 namespace pinfall {
 namespace {
+
+// How many keys of a replay pass between two reports of its progress.
+constexpr std::size_t kProgressEvery = 1 << 16;
 
 // current.journal first, then the journals of games that ran beside another: current-N.journal.
 std::string brokenNotice(const std::string& problem, const std::string& movedTo) {
@@ -53,10 +58,12 @@ void keepInRuns(JournalFile& file, const journal::Header& header, const std::str
     if (!movedTo.empty()) writeRunSummary(movedTo, lastPlayed);
 }
 
+// Ends the journal and keeps it in runs/. After a torn last line the ending goes on a line of its
+// own, behind a mark that voids that piece.
 void endAndKeep(JournalFile& file, const journal::Header& header, std::string_view ending,
-                const std::string& dir) {
+                const std::string& dir, bool tornTail, std::time_t now) {
     const std::time_t lastPlayed = lastWritten(file);
-    file.append(journal::endLine(ending));
+    file.append((tornTail ? "\n" + journal::resumeLine(now, true) : "") + journal::endLine(ending));
     file.sync();
     keepInRuns(file, header, dir, lastPlayed);
 }
@@ -75,37 +82,65 @@ std::string newerFormatNotice(const std::string& path, const std::string& proble
            ". It was left as it is.";
 }
 
-Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
+// The journal in the file, replayed into `unfinished`; `problem` says why it cannot be continued
+// and `newer` that a newer game wrote it. Memory that runs out on the way (under a limit smaller
+// than the journal needs) makes a journal that cannot be read here: it is moved aside like any
+// other, so that the game still starts.
+std::optional<journal::Journal> readAndReplay(const JournalFile& file, UnfinishedRun& unfinished,
+                                              const ResumeProgress& progress, std::string& problem,
+                                              bool& newer) {
+    try {
+        journal::Parsed parsed = readJournalFile(file.fd());
+        newer = parsed.newerFormat;
+        if (!parsed.journal) {
+            problem = parsed.problem;
+            return std::nullopt;
+        }
+        const std::size_t keys = parsed.journal->keys.size();
+        std::size_t played = 0;
+        const ReplayResult replay =
+            replayJournal(*parsed.journal, *unfinished.run.game, [&](const PassReport&, const Game&) {
+                if (progress && ++played % kProgressEvery == 0) progress(played, keys);
+            });
+        if (replay.mismatchAfterKey) {
+            problem = mismatchProblem(*parsed.journal, *replay.mismatchAfterKey);
+            return std::nullopt;
+        }
+        return std::move(parsed.journal);
+    } catch (const std::bad_alloc&) {
+        problem = "it is too large to be read in the memory this game may use";
+        return std::nullopt;
+    }
+}
+
+Examined examine(JournalFile file, const std::string& dir, std::time_t now,
+                 const ResumeProgress& progress) {
     Examined result;
     std::string problem;
-    const std::optional<std::string> text = readJournalText(file.fd(), problem);
-    journal::Parsed parsed;
-    if (text) parsed = journal::parseJournal(*text);
-    if (text && parsed.newerFormat) {
-        result.notice = newerFormatNotice(file.path(), parsed.problem);
+    bool newer = false;
+    UnfinishedRun unfinished;
+    std::optional<journal::Journal> read =
+        readAndReplay(file, unfinished, progress, problem, newer);
+    if (newer) {
+        result.notice = newerFormatNotice(file.path(), problem);
         result.leftAlone = true;
         return result;
     }
-    if (!text || !parsed.journal) {
-        result.notice = moveAside(file.path(), text ? parsed.problem : problem, now);
+    if (!read) {
+        result.notice = moveAside(file.path(), problem, now);
         return result;
     }
-    journal::Journal& journal = *parsed.journal;
+    journal::Journal& journal = *read;
+    unfinished.tornTail = journal.tornTail;
+    unfinished.keys = journal.keys.size();
     if (!journal.ending.empty()) {  // ended, but not yet moved when the game stopped
         keepInRuns(file, journal.header, dir, lastWritten(file));
-        return result;
-    }
-    UnfinishedRun unfinished{LiveRun{}, journal.tornTail, journal.keys.size()};
-    const ReplayResult replay = replayJournal(journal, *unfinished.run.game);
-    if (replay.mismatchAfterKey) {
-        result.notice =
-            moveAside(file.path(), mismatchProblem(journal, *replay.mismatchAfterKey), now);
         return result;
     }
     if (journal.keys.empty() || unfinished.run.game->quitRequested) {
         const bool empty = journal.keys.empty();
         endAndKeep(file, journal.header, empty ? journal::kEndedAbandoned : journal::kEndedByExit,
-                   dir);
+                   dir, journal.tornTail, now);
         if (empty) {
             result.notice =
                 "The last run ended before its first move; it was kept as " + file.path() + ".";
@@ -122,10 +157,7 @@ Examined examine(JournalFile file, const std::string& dir, std::time_t now) {
 // The line that tells a player who starts a second game that the run is not lost: another game
 // has it open.
 std::string openElsewhereNotice(int fd) {
-    std::string problem;
-    const std::optional<std::string> text = readJournalText(fd, problem);
-    journal::Parsed parsed;
-    if (text) parsed = journal::parseJournal(*text);
+    const journal::Parsed parsed = readJournalFile(fd);
     std::string notice = "The run";
     if (parsed.journal) {
         notice += " started " + journal::readableTime(parsed.journal->header.startTime);
@@ -156,11 +188,14 @@ std::vector<std::string> liveJournalNames(const std::string& dir) {
     return names;
 }
 
-RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
+RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now,
+                            const ResumeProgress& progress) {
     RunSearch search;
     for (const std::string& name : liveJournalNames(stateDir)) {
         const std::string path = stateDir + "/" + name;
-        const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        // Not blocking: a FIFO under the name must not hold up the start.
+        const int fd =
+            open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT) continue;
             const std::string why =
@@ -174,7 +209,10 @@ RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now) {
             if (search.notice.empty()) search.notice = openElsewhereNotice(fd);
             continue;
         }
-        Examined examined = examine(std::move(file), stateDir, now);
+        // The game that held the lock may have moved the file away before letting go: judge only
+        // the file that has the name, and only while holding its lock.
+        if (!stillNamed(fd, path)) continue;
+        Examined examined = examine(std::move(file), stateDir, now, progress);
         if (examined.leftAlone) {
             search.notice = std::move(examined.notice);
             continue;
@@ -198,8 +236,8 @@ LiveRun continueRun(UnfinishedRun unfinished, std::time_t now) {
 }
 
 void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now) {
-    if (unfinished.tornTail) unfinished.run.journal.append("\n" + journal::resumeLine(now, true));
-    endAndKeep(unfinished.run.journal, unfinished.run.header, journal::kEndedAbandoned, stateDir);
+    endAndKeep(unfinished.run.journal, unfinished.run.header, journal::kEndedAbandoned, stateDir,
+               unfinished.tornTail, now);
 }
 
 LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
@@ -208,36 +246,53 @@ LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time
     run.header = journal::newHeader(seed, now);
     startRun(*run.game, seed);
     if (stateDir.empty()) return run;
-    for (int number = 1; number < 1000; ++number) {
-        const std::string name =
-            number == 1 ? kLiveJournal : "current-" + std::to_string(number) + ".journal";
-        const std::string path = stateDir + "/" + name;
-        const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            notice = notSavedNotice("cannot write in " + stateDir + ": " + std::strerror(errno));
-            return run;
-        }
-        run.journal = JournalFile(fd, path);
-        // Another game that created the same name a moment earlier keeps it.
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
-        if (!writeJournalStart(run.journal, run.header, *run.game)) {
-            notice = notSavedNotice("cannot write in " + stateDir);
-            run.journal.close();
-        }
+    // The journal is written under a name of its own, locked, and takes a live name only once it
+    // holds its header: no other game ever finds a live journal empty or unlocked, and a disk too
+    // full for the header leaves no file behind.
+    std::string scratch = stateDir + "/.current-XXXXXX.new";
+    const int fd = mkostemps(scratch.data(), 4, O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        notice = notSavedNotice("cannot write in " + stateDir + ": " + std::strerror(errno));
         return run;
     }
-    notice = notSavedNotice("too many games are running at once");
+    JournalFile file(fd, scratch);
+    flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
+    if (!writeJournalStart(file, run.header, *run.game)) {
+        notice =
+            notSavedNotice("cannot write in " + stateDir + ": " + std::strerror(file.failure()));
+        unlink(scratch.c_str());  // the file this game just made and could not fill
+        return run;
+    }
+    for (int number = 1; number < 1000; ++number) {
+        const std::string path = stateDir + "/" +
+                                 (number == 1 ? std::string(kLiveJournal)
+                                              : "current-" + std::to_string(number) + ".journal");
+        if (renameWithoutReplacing(scratch, path)) {
+            file.movedTo(path);
+            run.journal = std::move(file);
+            return run;
+        }
+        if (errno != EEXIST) break;
+    }
+    notice = notSavedNotice(errno == EEXIST
+                                ? "too many games are running at once"
+                                : "cannot write in " + stateDir + ": " + std::strerror(errno));
+    unlink(scratch.c_str());
     return run;
 }
 
 void finishRun(LiveRun& run, const std::string& stateDir) {
     if (!run.journal.isOpen()) return;
-    endAndKeep(run.journal, run.header, journal::kEndedByExit, stateDir);
+    endAndKeep(run.journal, run.header, journal::kEndedByExit, stateDir, false, std::time(nullptr));
 }
 
 std::string notSavedNotice(const std::string& why) {
     return "This run is not being saved (" + why + ").";
+}
+
+std::string savingStoppedNotice(const JournalFile& journal) {
+    if (!journal.failed()) return "";
+    return std::string("Not saved from here on: ") + std::strerror(journal.failure());
 }
 
 }  // namespace pinfall

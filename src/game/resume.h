@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,11 @@ std::vector<std::string> liveJournalNames(const std::string& dir);
 // Looks for a journal of an unfinished run that no running game holds. Journals of runs that had
 // ended are moved into runs/; a journal that cannot be continued is moved aside as
 // <name>.broken-<time>.
-RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now);
+// Told now and then while a long journal is replayed: the keys replayed and the keys in all.
+using ResumeProgress = std::function<void(std::size_t keysReplayed, std::size_t keysInAll)>;
+
+RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now,
+                            const ResumeProgress& progress = {});
 
 // Goes on with an unfinished run: marks the resume in its journal.
 LiveRun continueRun(UnfinishedRun unfinished, std::time_t now);
@@ -64,5 +69,9 @@ void finishRun(LiveRun& run, const std::string& stateDir);
 
 // The one line shown when the run is not being saved.
 std::string notSavedNotice(const std::string& why);
+
+// The one line shown once a write to the run's journal failed (a full disk): play goes on, and the
+// journal keeps the run up to its last whole record. Empty while the journal is written.
+std::string savingStoppedNotice(const JournalFile& journal);
 
 }  // namespace pinfall

@@ -68,6 +68,7 @@ int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played)
     const auto redraw = [&] {
         showFrame(terminal, game);
         showNotice(terminal, game, notice);
+        showLastRowNotice(terminal, savingStoppedNotice(run.journal));
     };
     PauseClock pauses;
     redraw();
@@ -165,7 +166,7 @@ void closeInterruptedRun(LiveRun& run, bool hasKeys) {
 
 // Plays on the terminal; the terminal is given back on every way out, running out of memory
 // included. A run that ends by "2:Exit" is kept among the finished runs.
-int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir, RunSearch& search,
+int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
                    std::string notice) {
     Terminal terminal = openTerminal();
     int status = 0;
@@ -173,6 +174,14 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir, 
     std::optional<LiveRun> run;
     bool hasKeys = false;
     try {
+        RunSearch search;
+        if (!stateDir.empty()) {
+            search = findUnfinishedRun(stateDir, std::time(nullptr),
+                                       [&](std::size_t replayed, std::size_t inAll) {
+                                           showResumeProgress(terminal, replayed, inAll);
+                                       });
+        }
+        if (!search.notice.empty()) notice = search.notice;
         run = chooseRun(terminal, commandLine, stateDir, search, notice, status);
         // A continued run has keys already; a fresh one once a key reaches the game.
         hasKeys = search.unfinished.has_value();
@@ -203,11 +212,8 @@ int play(const CommandLine& commandLine) {
     }
     std::string notice;
     const std::string stateDir = stateDirFor(commandLine, notice);
-    RunSearch search;
-    if (!stateDir.empty()) search = findUnfinishedRun(stateDir, std::time(nullptr));
-    if (!search.notice.empty()) notice = search.notice;
     installSignalHandlers();
-    return playOnTerminal(commandLine, stateDir, search, notice);
+    return playOnTerminal(commandLine, stateDir, notice);
 }
 
 // Prints --help or --version; a failed write is an error of its own.

@@ -4,6 +4,7 @@
 #include "game/journal.h"
 #include "game/screens.h"
 #include "ui/help_view.h"
+#include "ui/shown_text.h"
 
 namespace pinfall::ui {
 namespace {
@@ -63,9 +64,32 @@ void showNotice(const Terminal& terminal, const Game& game, const std::string& n
     WINDOW* window = terminal.windows.statusWindow;
     const int width = getmaxx(window) - 1;
     int row = kNoticeRow;
-    for (const std::string& line : wrapText(notice, static_cast<std::size_t>(width))) {
+    for (const std::string& line : wrapText(shownText(notice), static_cast<std::size_t>(width))) {
         mvwaddnstr(window, row++, 0, line.c_str(), width);
     }
+    wnoutrefresh(window);
+    doupdate();
+}
+
+void showResumeProgress(const Terminal& terminal, std::size_t keysReplayed, std::size_t keysInAll) {
+    if (sizeNoticeShown(terminal) || keysInAll == 0) return;
+    WINDOW* window = terminal.windows.statusWindow;
+    werase(window);
+    const std::string line =
+        "Reading the unfinished run: " + std::to_string(keysReplayed * 100 / keysInAll) + "% of " +
+        std::to_string(keysInAll) + " keys";
+    mvwaddstr(window, 0, 0, line.c_str());
+    wnoutrefresh(window);
+    doupdate();
+}
+
+void showLastRowNotice(const Terminal& terminal, const std::string& line) {
+    if (line.empty() || sizeNoticeShown(terminal) || terminal.helpOpen) return;
+    WINDOW* window = terminal.windows.actionWindow;
+    const int width = getmaxx(window) - 1;
+    wmove(window, getmaxy(window) - 1, 0);
+    wclrtoeol(window);
+    mvwaddnstr(window, getmaxy(window) - 1, 0, shownText(line).c_str(), width);
     wnoutrefresh(window);
     doupdate();
 }

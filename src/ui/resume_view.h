@@ -33,6 +33,13 @@ void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer);
 // The notice below the title menu's choices, on top of the frame just shown.
 void showNotice(const Terminal& terminal, const Game& game, const std::string& notice);
 
+// While a long unfinished run is replayed at start: how far it has come, in the status window.
+void showResumeProgress(const Terminal& terminal, std::size_t keysReplayed, std::size_t keysInAll);
+
+// One line on the last row of the action window, on top of the frame just shown, on every screen
+// (a run whose journal can no longer be written); nothing for an empty line.
+void showLastRowNotice(const Terminal& terminal, const std::string& line);
+
 // Breaks text at spaces into lines of at most `width` characters (a longer word is cut).
 std::vector<std::string> wrapText(const std::string& text, std::size_t width);
 

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <thread>
 
 #include "model/keys.h"
+#include "process.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"
@@ -330,6 +332,96 @@ TEST(Journal, KeyLinesCarryThePlayersPause) {
     EXPECT_LT(pauses[1], 60'000);
     EXPECT_GE(pauses[2], 0);
     EXPECT_LT(pauses[2], pauses[1]);
+}
+
+// Starts the game from the shell in `terminal` after `setup` (limits, traps) in a subshell.
+void startFromShell(TmuxTerminal& terminal, const std::string& setup,
+                    const std::vector<std::string>& args) {
+    ASSERT_TRUE(terminal.waitForText("$"));
+    terminal.typeLine("clear; (" + setup + "; exec " + gameCommand(args) + ")");
+}
+
+// A disk that fills during play, stood in for by a file size limit of 1 KB (writes past it fail
+// with EFBIG once SIGXFSZ is ignored): one line says so at once, and the game goes on exactly as
+// the same keys play where the disk has room.
+TEST(FullDisk, SavingStopsWithOneLineAndPlayGoesOn) {
+    TempDir limitedDir;
+    TempDir roomyDir;
+    TmuxTerminal limited{TmuxTerminal::InteractiveShell{}};
+    startFromShell(limited, "ulimit -f 1; trap '' XFSZ", stateArgs(limitedDir, 7));
+    TmuxTerminal roomy(stateArgs(roomyDir, 7));
+    ASSERT_TRUE(limited.waitForText("SELECT WHAT TO DO")) << limited.screenText();
+    ASSERT_TRUE(roomy.waitForText("SELECT WHAT TO DO"));
+
+    Game game;
+    test::startSeededGame(game, 7);
+    std::vector<int> keys;
+    for (int i = 0; i < 400; ++i) {
+        keys.push_back(test::nextKey(game, BoutStyle::Pin));
+        runPass(game, keys.back());
+    }
+    const std::size_t firstFailing = 1024 / 5;  // no key record is shorter than 5 bytes
+    play(limited, std::vector<int>(keys.begin(), keys.begin() + firstFailing + 1));
+    EXPECT_TRUE(limited.waitForText("Not saved from here on: File too large"))
+        << limited.screenText();
+    const Screen withLine =
+        play(limited, std::vector<int>(keys.begin() + firstFailing + 1, keys.end()));
+    const Screen withoutLine = play(roomy, keys);
+    ASSERT_EQ(withLine.size(), withoutLine.size());
+    const auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+    for (std::size_t row = 0; row + 1 < withLine.size(); ++row) {
+        EXPECT_EQ(trimmed(withLine[row]), trimmed(withoutLine[row])) << "row " << row;
+    }
+    EXPECT_EQ(trimmed(withLine.back().substr(0, 71)), trimmed(withoutLine.back().substr(0, 71)));
+    EXPECT_EQ(from(withLine, withLine.size() - 1, 71), "Not saved from here on: File too large");
+    EXPECT_EQ(fs::file_size(limitedDir / "state/current.journal"), 1024u);
+}
+
+// A crafted journal far longer than any run, under a memory limit far below what reading it whole
+// would take: the game starts, says why in one line and keeps the file aside.
+TEST(HugeJournal, IsMovedAsideWithinAMemoryLimitAndTheGameStarts) {
+    SKIP_UNLESS_PLAIN_BUILD();  // the sanitizers reserve more address space than the limit
+    TempDir dir;
+    fs::create_directories(dir / "state");
+    const std::string live = dir / "state/current.journal";
+    {
+        std::ofstream out(live, std::ios::binary);
+        out << "pinfall-journal 1 1.0.0 42 20261216T031043Z\n";
+        const std::string block = [] {
+            std::string keys;
+            for (int i = 0; i < 4096; ++i) keys += "k 49\n";
+            return keys;
+        }();
+        for (int i = 0; i < 2048; ++i) out << block;  // 40 MB, 8 million keys
+    }
+    TmuxTerminal terminal{TmuxTerminal::InteractiveShell{}};
+    startFromShell(terminal, "ulimit -v 131072", stateArgs(dir));
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO", 20s)) << terminal.screenText();
+    EXPECT_TRUE(terminal.waitForText("than a journal can be (over 2000000 lines)"))
+        << terminal.screenText();
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "state")) {
+        if (!entry.path().filename().string().starts_with("current.journal.broken-")) continue;
+        ++aside;
+        EXPECT_EQ(fs::file_size(entry.path()), 41943084u);
+    }
+    EXPECT_EQ(aside, 1);
+    // The fresh run journals under the live name.
+    EXPECT_TRUE(test::readWholeFile(live).starts_with("pinfall-journal 1 " PINFALL_VERSION_TEXT));
+}
+
+TEST(BadJournal, ControlCharactersInTheNoticeAreShownEscaped) {
+    TempDir dir;
+    const std::string state = dir / "st\tate";
+    fs::create_directories(state);
+    test::writeWholeFile(state + "/current.journal",
+                         "pinfall-journal 1 1.0\x1b[7m 42 20261216T031043Z\nd 0000000000000000\n");
+    TmuxTerminal terminal({"--state-dir", state});
+    ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
+    const std::string screen = terminal.screenText();
+    EXPECT_NE(screen.find("(pinfall 1.0\\x1b[7m)"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("/st\\x09ate/"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\t'), std::string::npos) << screen;
 }
 
 TEST(TwoGames, KeepTheirJournalsApart) {

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "game/digest.h"
 #include "game/journal_replay.h"
+#include "game/run_record.h"
 #include "game/state_dir.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
@@ -178,6 +183,188 @@ TEST_F(RunFiles, AJournalWithoutAKeyIsKeptInRunsWithALine) {
     EXPECT_EQ(search.notice,
               "The last run ended before its first move; it was kept as " + kept + ".");
     EXPECT_TRUE(readWholeFile(kept).ends_with("e abandoned\n"));
+}
+
+TEST_F(RunFiles, AKeylessJournalWithATornLastLineEndsOnALineOfItsOwn) {
+    const std::string start = interruptedRun(3, 0);
+    writeWholeFile(live, start + "k 4");  // the first key's record cut short
+    const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    EXPECT_FALSE(search.unfinished);
+    const std::string kept = dir / "runs/20270115T080000Z-3.journal";
+    EXPECT_EQ(search.notice,
+              "The last run ended before its first move; it was kept as " + kept + ".");
+    EXPECT_EQ(readWholeFile(kept), start + "k 4\nr 20270115T080000Z torn\ne abandoned\n");
+    const journal::Parsed parsed = journal::parseJournal(readWholeFile(kept));
+    ASSERT_TRUE(parsed.journal) << parsed.problem;
+    EXPECT_EQ(parsed.journal->ending, journal::kEndedAbandoned);
+    EXPECT_TRUE(parsed.journal->keys.empty());
+}
+
+// Runs `body` in a child process whose files cannot grow beyond `bytes`, the stand-in for a disk
+// that fills: a write past it fails with EFBIG (SIGXFSZ is ignored, as it would not end a game on
+// a full disk either). Returns what the body returned.
+std::string withFileSizeLimit(rlim_t bytes, const std::function<std::string()>& body) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        const std::string said = body();
+        _exit(write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 3);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "the child failed";
+}
+
+TEST_F(RunFiles, ADiskThatFillsDuringPlayStopsSavingAndTheJournalResumesToItsLastWholeRecord) {
+    constexpr int kKeys = 1200;
+    const std::string said = withFileSizeLimit(2000, [&] {
+        std::string notice;
+        LiveRun run = startFreshRun(dir.path(), 9, kNow, notice);
+        std::string told;
+        for (int i = 0; i < kKeys; ++i) {
+            playJournaledKey(run.journal, *run.game, nextKey(*run.game, BoutStyle::Pin));
+            if (told.empty()) told = savingStoppedNotice(run.journal);
+        }
+        return notice + "|" + told + "|" + std::to_string(run.game->player.cell);
+    });
+    // Told at once, and the game went on to its last key.
+    EXPECT_TRUE(said.starts_with("|Not saved from here on: File too large|")) << said;
+    EXPECT_EQ(fs::file_size(live), 2000u);
+
+    // The journal resumes on the state after its last whole key record.
+    const journal::Parsed parsed = journal::parseJournal(readWholeFile(live));
+    ASSERT_TRUE(parsed.journal) << parsed.problem;
+    const std::size_t keys = parsed.journal->keys.size();
+    EXPECT_GT(keys, 100u);
+    EXPECT_LT(keys, std::size_t{kKeys});
+    Game expected;
+    startSeededGame(expected, 9);
+    for (std::size_t i = 0; i < keys; ++i) runPass(expected, nextKey(expected, BoutStyle::Pin));
+    RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    ASSERT_TRUE(search.unfinished) << search.notice;
+    EXPECT_EQ(stateText(*search.unfinished->run.game), stateText(expected));
+}
+
+TEST_F(RunFiles, ARunKeptWithoutItsEndingIsSummedUpAsCutShort) {
+    const std::string said = withFileSizeLimit(1500, [&] {
+        std::string notice;
+        LiveRun run = startFreshRun(dir.path(), 9, kNow, notice);
+        for (int i = 0; i < 800; ++i) {
+            playJournaledKey(run.journal, *run.game, nextKey(*run.game, BoutStyle::Pin));
+        }
+        finishRun(run, dir.path());  // "2:Exit" with the disk still full: no room for the ending
+        return savingStoppedNotice(run.journal);
+    });
+    EXPECT_EQ(said, "Not saved from here on: File too large");
+    const std::string kept = dir / "runs/20270115T080000Z-9.journal";
+    EXPECT_EQ(journal::parseJournal(readWholeFile(kept)).journal->ending, "");
+    const std::optional<RunSummary> summary = parseSummary(readWholeFile(summaryPathFor(kept)));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->ending, kEndedCutShort);
+}
+
+TEST_F(RunFiles, ADiskFullAtStartLeavesNoJournalBehind) {
+    const std::string said = withFileSizeLimit(30, [&] {
+        std::string notice;
+        LiveRun run = startFreshRun(dir.path(), 4, kNow, notice);
+        playJournaledKey(run.journal, *run.game, '1');
+        return notice + "|" + (run.journal.isOpen() ? "open" : "closed") + "|" +
+               std::to_string(static_cast<int>(run.game->gameScreen));
+    });
+    EXPECT_EQ(said, notSavedNotice("cannot write in " + dir.path() + ": File too large") +
+                        "|closed|" + std::to_string(static_cast<int>(Match)));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(findUnfinishedRun(dir.path(), kNow).notice, "");
+}
+
+TEST_F(RunFiles, AJournalLongerThanAnyRunIsMovedAsideUnread) {
+    {
+        std::ofstream out(live, std::ios::binary);
+        out << "pinfall-journal 1 1.0.0 42 20261216T031043Z\n";
+        const std::string keys = [] {
+            std::string block;
+            for (int i = 0; i < 1000; ++i) block += "k 49\n";
+            return block;
+        }();
+        for (std::size_t i = 0; i <= journal::kMostLines / 1000; ++i) out << keys;
+    }
+    const std::uintmax_t size = fs::file_size(live);
+    const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    EXPECT_FALSE(search.unfinished);
+    EXPECT_EQ(search.notice,
+              "The unfinished run could not be continued: it is longer than a journal can be "
+              "(over 2000000 lines). It was kept as " +
+                  live + ".broken-20270115T080000Z.");
+    EXPECT_EQ(fs::file_size(live + ".broken-20270115T080000Z"), size);
+}
+
+TEST_F(RunFiles, ALongResumeTellsHowFarItHasCome) {
+    constexpr int kKeys = (1 << 17) + 5;
+    std::string before;
+    interruptedRun(6, kKeys, &before);
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const RunSearch search = findUnfinishedRun(
+        dir.path(), kNow, [&](std::size_t done, std::size_t all) { told.emplace_back(done, all); });
+    ASSERT_TRUE(search.unfinished) << search.notice;
+    EXPECT_EQ(stateText(*search.unfinished->run.game), before);
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1 << 16, kKeys},
+                                                                      {1 << 17, kKeys}}));
+}
+
+TEST_F(RunFiles, GamesStartedAtTheSameInstantNeverJudgeEachOthersJournals) {
+    for (int round = 0; round < 100; ++round) {
+        int go[2], said[2], done[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(said), 0);
+        ASSERT_EQ(pipe(done), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            if (child != 0) continue;
+            for (int fd : {go[1], said[0], done[1]}) close(fd);
+            char byte = 0;
+            if (read(go[0], &byte, 1) != 1) _exit(2);
+            // What a game does at start: look for an unfinished run, then start a fresh one.
+            const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+            std::string notice = search.notice + (search.unfinished ? "offered a run" : "");
+            LiveRun run = startFreshRun(dir.path(), 1, kNow, notice);
+            notice += run.journal.isOpen() ? "" : "not saved";
+            const std::string line = (notice.empty() ? std::string("ok") : notice) + "\n";
+            if (write(said[1], line.data(), line.size()) < 0) _exit(3);
+            if (read(done[0], &byte, 1) < 0) _exit(4);  // holds the journal until told
+            _exit(0);
+        }
+        close(go[0]);
+        close(said[1]);
+        close(done[0]);
+        ASSERT_EQ(write(go[1], "ab", 2), 2);
+        std::string lines;
+        char buffer[512];
+        while (std::count(lines.begin(), lines.end(), '\n') < 2) {
+            const ssize_t got = read(said[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            lines.append(buffer, got);
+        }
+        EXPECT_EQ(lines, "ok\nok\n") << "round " << round;
+        EXPECT_EQ(namesIn(dir.path()),
+                  (std::vector<std::string>{"current-2.journal", "current.journal"}))
+            << "round " << round;
+        close(done[1]);
+        for (pid_t child : children) waitpid(child, nullptr, 0);
+        for (int fd : {go[1], said[0]}) close(fd);
+        for (const std::string& name : namesIn(dir.path())) fs::remove_all(dir / name);
+        if (HasFailure()) return;
+    }
 }
 
 // As another user, since the owner of the files (root included) may read them regardless.
