@@ -173,8 +173,8 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
     bool outOfMemory = false;
     std::optional<LiveRun> run;
     bool hasKeys = false;
+    RunSearch search;
     try {
-        RunSearch search;
         if (!stateDir.empty()) {
             search = findUnfinishedRun(stateDir, std::time(nullptr),
                                        [&](std::size_t replayed, std::size_t inAll) {

@@ -82,7 +82,7 @@ std::string readValues(const Asked& asked, CommandLine& line) {
     if (asked.screen && *asked.screen != "end") {
         const auto key = boundedNumber(*asked.screen, 0, std::numeric_limits<long>::max());
         if (!key)
-            return "--screen takes a key number or end, not '" + shownArgument(*asked.screen) + "'";
+            return "--screen takes a key number or end, not '" + shownText(*asked.screen) + "'";
         line.screenAfterKey = static_cast<std::size_t>(*key);
     }
     if (asked.size) {
@@ -93,7 +93,7 @@ std::string readValues(const Asked& asked, CommandLine& line) {
                               : boundedNumber(asked.size->substr(x + 1), 30, 1000);
         if (!columns || !rows) {
             return "--size takes COLSxROWS from 120x30 to 1000x1000, not '" +
-                   shownArgument(*asked.size) + "'";
+                   shownText(*asked.size) + "'";
         }
         line.columns = static_cast<int>(*columns);
         line.rows = static_cast<int>(*rows);
@@ -101,8 +101,7 @@ std::string readValues(const Asked& asked, CommandLine& line) {
     if (asked.pace) {
         const auto pace = boundedNumber(*asked.pace, 1, 50);
         if (!pace)
-            return "--pace takes keys a second from 1 to 50, not '" + shownArgument(*asked.pace) +
-                   "'";
+            return "--pace takes keys a second from 1 to 50, not '" + shownText(*asked.pace) + "'";
         line.pace = static_cast<int>(*pace);
     }
     return "";

@@ -5,16 +5,16 @@
 
 #include "game/journal.h"
 #include "game/state_dir.h"
-#include "ui/command_line.h"
 #include "ui/replay_viewer.h"
+#include "ui/shown_text.h"
 
 namespace pinfall::ui {
 namespace {
 
 // Two lines: the journal, whose it is and when it started; where the run stands.
 std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
-    const std::string first = shownArgument(fileName(run.path)) + " of " + shownArgument(run.owner);
-    if (!run.problem.empty()) return {first + ": " + shownArgument(run.problem)};
+    const std::string first = shownText(fileName(run.path)) + " of " + shownText(run.owner);
+    if (!run.problem.empty()) return {first + ": " + shownText(run.problem)};
     return {first + ", started " + journal::readableTime(run.startTime),
             "tournament wins " + std::to_string(run.tournamentWins) + ", Enemy level " +
                 std::to_string(run.enemyLevel) + ", last key " + agoText(run.lastKey, now)};
@@ -41,7 +41,7 @@ int watchLiveRuns(const std::string& stateDir) {
     for (const LiveRunInfo& run : runs) {
         if (run.beingPlayed && run.problem.empty()) live.push_back(&run);
     }
-    const std::string dir = shownArgument(stateDir);
+    const std::string dir = shownText(stateDir);
     if (live.empty()) {
         std::cout << "No run is being played in " << dir << " now.\n";
     } else {
@@ -61,7 +61,7 @@ int watchLiveRuns(const std::string& stateDir) {
             chosen = 0;
         }
         if (chosen < 1 || chosen > live.size()) {
-            std::cerr << "pinfall: no run numbered '" << shownArgument(answer) << "'\n";
+            std::cerr << "pinfall: no run numbered '" << shownText(answer) << "'\n";
             return 1;
         }
     }

@@ -336,7 +336,12 @@ TEST_F(RunFiles, GamesStartedAtTheSameInstantNeverJudgeEachOthersJournals) {
             if (read(go[0], &byte, 1) != 1) _exit(2);
             // What a game does at start: look for an unfinished run, then start a fresh one.
             const RunSearch search = findUnfinishedRun(dir.path(), kNow);
-            std::string notice = search.notice + (search.unfinished ? "offered a run" : "");
+            // Finding the other game's run in use is all the search may find.
+            const bool inUse =
+                search.notice.starts_with("The run started ") &&
+                search.notice.find(" is open in another pinfall") != std::string::npos;
+            std::string notice =
+                (inUse ? "" : search.notice) + (search.unfinished ? "offered a run" : "");
             LiveRun run = startFreshRun(dir.path(), 1, kNow, notice);
             notice += run.journal.isOpen() ? "" : "not saved";
             const std::string line = (notice.empty() ? std::string("ok") : notice) + "\n";
