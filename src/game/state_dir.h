@@ -2,7 +2,6 @@
 // without ever replacing one.
 #pragma once
 
-
 #include <cstddef>
 #include <optional>
 #include <string>
