@@ -98,8 +98,8 @@ std::optional<journal::Journal> readAndReplay(const JournalFile& file, Unfinishe
         }
         const std::size_t keys = parsed.journal->keys.size();
         std::size_t played = 0;
-        const ReplayResult replay =
-            replayJournal(*parsed.journal, *unfinished.run.game, [&](const PassReport&, const Game&) {
+        const ReplayResult replay = replayJournal(
+            *parsed.journal, *unfinished.run.game, [&](const PassReport&, const Game&) {
                 if (progress && ++played % kProgressEvery == 0) progress(played, keys);
             });
         if (replay.mismatchAfterKey) {

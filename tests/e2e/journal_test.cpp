@@ -407,7 +407,8 @@ TEST(HugeJournal, IsMovedAsideWithinAMemoryLimitAndTheGameStarts) {
     }
     EXPECT_EQ(aside, 1);
     // The fresh run journals under the live name.
-    EXPECT_TRUE(test::readWholeFile(live).starts_with("pinfall-journal 1 " PINFALL_VERSION_TEXT));
+    EXPECT_TRUE(test::readWholeFile(live).starts_with(
+        "pinfall-journal " + std::to_string(journal::kFormat) + " " PINFALL_VERSION_TEXT));
 }
 
 TEST(BadJournal, ControlCharactersInTheNoticeAreShownEscaped) {
