@@ -3,13 +3,15 @@
 # valgrind, `make soak KEYS=N` feeds N random keys to the game, `make bench` measures the terminal
 # output per key, start-up, memory and speed against their targets (docs/performance.md). Each
 # installs missing packages first: `make run` only those that build the game, `make test` the test
-# tools too. `make serve` builds and starts pinfall-server (SERVE_ARGS adds options, e.g.
+# tools too. `make test` also builds the game with clang on libc++ and replays a journal of the gcc
+# build with it. `make serve` builds and starts pinfall-server (SERVE_ARGS adds options, e.g.
 # SERVE_ARGS=--allow-root when run as root).
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
 PACKAGE_DIR ?= build-package
 BENCH_DIR ?= build-bench
+LIBCXX_DIR ?= build-libcxx
 JOBS ?= $(shell nproc)
 # Random keys of the fuzz test under the sanitizers (the plain build runs its default of 1,000,000).
 SANITIZE_FUZZ_KEYS ?= 200000
@@ -56,8 +58,16 @@ test: test-setup
 		-DPINFALL_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@echo "== the game built by clang on libc++, to replay a journal of the gcc build"
+	@cmake -S . -B $(LIBCXX_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF -DPINFALL_WERROR=ON \
+		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+		-DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ >/dev/null
+	@cmake --build $(LIBCXX_DIR) -j $(JOBS) --target pinfall
+	@ldd $(LIBCXX_DIR)/pinfall | grep -q 'libc++\.so' || \
+		{ echo "$(LIBCXX_DIR)/pinfall is not linked to libc++" >&2; exit 1; }
 	@echo "== tests"
-	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(TEST_DIR) && PINFALL_LIBCXX_BINARY=$(abspath $(LIBCXX_DIR))/pinfall \
+		ctest --output-on-failure -j $(JOBS)
 	@echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -81,4 +91,4 @@ bench:
 	@scripts/bench.sh $(BENCH_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) $(BENCH_DIR) build-memcheck
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) $(BENCH_DIR) $(LIBCXX_DIR) build-memcheck
