@@ -56,13 +56,7 @@ bool ReplayCursor::stepForward() {
 // Stands at the kept state nearest below `key`.
 void ReplayCursor::restoreNearest(std::size_t key) {
     const std::size_t index = std::min(key / kCheckpointSpacing, checkpoints_.size() - 1);
-    if (index == 0) {
-        // A fresh game: start-up leaves the run-wide values of a used one as they were.
-        game_ = std::make_unique<Game>();
-        startRun(*game_, seed_);
-    } else {
-        copyGame(*checkpoints_[index], *game_);
-    }
+    copyGame(*checkpoints_[index], *game_);
     played_ = index * kCheckpointSpacing;
 }
 

@@ -7,8 +7,8 @@
 
 namespace pinfall {
 
-// Makes `to` hold the state of `from`: every field, with grips, aims and the opponents pointing
-// into `to` where they pointed into `from`.
+// Makes `to` hold the state of `from`: every field, its dice included, with grips, aims and the
+// opponents pointing into `to` where they pointed into `from`.
 void copyGame(const Game& from, Game& to);
 
 }  // namespace pinfall

@@ -182,5 +182,16 @@ TEST(GameCopy, HoldsTheSameStateWithItsOwnLinks) {
     }
 }
 
+TEST(GameCopy, PlaysOnAsTheOriginalDoes) {
+    Game game;
+    startRun(game, kSeed);
+    playKeys(game, 700);
+    Game copy;
+    copyGame(game, copy);
+    playKeys(game, 300);
+    playKeys(copy, 300);
+    EXPECT_EQ(firstDifference(stateText(copy), stateText(game)), "");
+}
+
 }  // namespace
 }  // namespace pinfall::test
