@@ -157,6 +157,8 @@ class Socket : public std::enable_shared_from_this<Socket> {
     websocket::stream<beast::tcp_stream> ws;
     std::string player;  // the signed-in player (play) or the one watched (watch)
     bool watching = false;
+    std::string run;       // a finished run's journal in the player's runs/ (watch), or empty
+    bool counted = false;  // among the watchers
     std::shared_ptr<Terminal> terminal;
     std::optional<TerminalSize> size;
     std::string address;
@@ -223,7 +225,10 @@ void Socket::open(Request request) {
         if (error) return self->finish();
         if (self->watching) {
             ++self->server.watcherCount;
-            logEvent("watcher joined " + self->player + " from " + self->address);
+            self->counted = true;
+            logEvent("watcher joined " + self->player +
+                     (self->run.empty() ? "" : "'s finished run") + " from " + self->address);
+            if (!self->run.empty()) return self->readMessage();
             if (auto game = self->server.games.find(self->player); game != self->server.games.end())
                 ++game->second->watchers;
             self->server.watcherCountChanged(self->player);
@@ -268,11 +273,16 @@ void Socket::onMessage(const std::string& data, bool binary) {
 void Socket::startTerminal() {
     if (closing) return;
     if (!watching) return server.startGame(shared_from_this());
-    std::string journal = server.playerDir(player) + "/current.journal";
-    if (!fs::exists(journal)) return closeWith(R"({"error":"no live run"})");
+    // A live run is followed; a finished one opens in the viewer, which the watcher's keys drive.
+    std::string journal = server.playerDir(player) +
+                          (run.empty() ? "/current.journal" : "/runs/" + run);  // both checked
+    if (!fs::is_regular_file(journal))
+        return closeWith(run.empty() ? R"({"error":"no live run"})" : R"({"error":"no such run"})");
+    std::vector<std::string> command = {server.options.gamePath, "--replay", journal};
+    if (run.empty()) command.push_back("--follow");
     std::string error;
-    PtyProcess process = startInPty({server.options.gamePath, "--replay", journal, "--follow"},
-                                    size.value_or(TerminalSize{120, 30}), ProcessLimits{}, error);
+    PtyProcess process =
+        startInPty(command, size.value_or(TerminalSize{120, 30}), ProcessLimits{}, error);
     if (process.pid < 0) {
         logEvent("viewer of " + player + " failed to start: " + error);
         return closeWith(R"({"error":"the viewer cannot start"})");
@@ -373,7 +383,8 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     game->terminal->socket = socket;
     socket->terminal = game->terminal;
     for (Socket* other : sockets)
-        if (other->watching && other->player == socket->player) ++game->watchers;
+        if (other->counted && other->run.empty() && other->player == socket->player)
+            ++game->watchers;
     games[socket->player] = game;
     processes[process.pid] = "game of " + socket->player;
     logEvent("game started for " + socket->player + " (pid " + std::to_string(process.pid) + ")");
@@ -385,7 +396,9 @@ void Server::socketClosed(Socket& socket) {
     sockets.erase(&socket);
     if (socket.watching) {
         if (socket.terminal) socket.terminal->hangUp();
-        if (watcherCount > 0) --watcherCount;
+        if (!socket.counted) return;
+        --watcherCount;
+        if (!socket.run.empty()) return;
         if (auto it = games.find(socket.player); it != games.end() && it->second->watchers > 0)
             --it->second->watchers;
         watcherCountChanged(socket.player);
@@ -675,6 +688,7 @@ Response HttpConnection::games(const Request& request) {
 Response HttpConnection::records(const Request& request) {
     struct Record {
         std::string name;
+        std::string run;  // the journal's file name in runs/
         std::map<std::string, std::string> fields;
         long number(const std::string& key) const {
             auto it = fields.find(key);
@@ -693,7 +707,7 @@ Response HttpConnection::records(const Request& request) {
             std::string line, word;
             std::getline(in, line);
             std::istringstream words(line);
-            Record record{name, {}};
+            Record record{name, file.path().stem().string(), {}};
             while (words >> word)
                 if (auto eq = word.find('='); eq != std::string::npos)
                     record.fields[word.substr(0, eq)] = word.substr(eq + 1);
@@ -708,7 +722,7 @@ Response HttpConnection::records(const Request& request) {
     std::string body = "[";
     for (const Record& record : records) {
         if (body.size() > 1) body += ",";
-        body += "{\"name\":" + jsonQuoted(record.name);
+        body += "{\"name\":" + jsonQuoted(record.name) + ",\"run\":" + jsonQuoted(record.run);
         for (const char* key : {"start", "ending"})
             body += ",\"" + std::string(key) +
                     "\":" + jsonQuoted(record.fields.count(key) ? record.fields.at(key) : "");
@@ -726,13 +740,19 @@ void HttpConnection::upgrade(Request request) {
     http::status status = http::status::forbidden;
     std::optional<std::string> player;
     bool watching = target.rfind("/ws/watch/", 0) == 0;
+    // /ws/watch/NAME follows NAME's live run, /ws/watch/NAME/RUN shows a finished one.
+    std::string watched = watching ? target.substr(10) : "", run;
+    if (auto slash = watched.find('/'); slash != std::string::npos) {
+        run = watched.substr(slash + 1);
+        watched.resize(slash);
+    }
     if (!sameOrigin(request[http::field::origin], request[http::field::host])) {
         why = "another origin";
     } else if (target == "/ws/play") {
         player = server.sessionPlayer(request);
         if (!player) status = http::status::unauthorized, why = "not signed in";
-    } else if (watching && validName(target.substr(10))) {
-        player = target.substr(10);
+    } else if (watching && validName(watched) && (run.empty() || validRunName(run))) {
+        player = watched;
         if (server.watcherCount >= server.options.maxWatchers)
             status = http::status::service_unavailable, why = "too many watchers";
     } else {
@@ -747,6 +767,7 @@ void HttpConnection::upgrade(Request request) {
     socket->address = address;
     socket->player = *player;
     socket->watching = watching;
+    socket->run = run;
     socket->open(std::move(request));
 }
 

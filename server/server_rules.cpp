@@ -15,6 +15,16 @@ bool validName(std::string_view name) {
     });
 }
 
+bool validRunName(std::string_view run) {
+    constexpr std::string_view kEnding = ".journal";
+    if (run.size() <= kEnding.size() || run.size() > 100 || run.front() == '.') return false;
+    if (run.substr(run.size() - kEnding.size()) != kEnding) return false;
+    return std::all_of(run.begin(), run.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.';
+    });
+}
+
 bool validPassword(std::string_view password) {
     return password.size() >= kMinPasswordLength && password.size() <= kMaxPasswordLength &&
            password.find('\0') == std::string_view::npos;

@@ -28,6 +28,10 @@ inline constexpr int kMaxRows = 1000;
 // path or on a command line.
 bool validName(std::string_view name);
 
+// The file name of a finished run's journal in a player's runs/ folder, as the records list it:
+// at most 100 letters, digits, '-', '_' and '.', ending in ".journal", not starting with a dot.
+bool validRunName(std::string_view run);
+
 // A password the server accepts: 8 to 128 bytes without NUL.
 bool validPassword(std::string_view password);
 

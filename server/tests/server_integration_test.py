@@ -287,6 +287,43 @@ async def second_tab_takes_the_game_over(server, state):
     state["ws"], state["screen"] = second, screen
 
 
+async def a_finished_run_is_in_the_records_and_can_be_watched(server, state):
+    status, cookie, _ = server.sign("signup", "dan", "a long password")
+    assert status == 200
+    ws = await connect(server, "/ws/play", cookie)
+    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    screen = Screen()
+    await settle(ws, screen, until="2:")
+    await ws.send(b"2")  # Exit on the title menu ends the run
+    try:
+        notices = await settle(ws, screen, limit=5)
+        raise AssertionError(f"the socket stayed open after the game ended: {notices}")
+    except websockets.exceptions.ConnectionClosed:
+        pass
+    records = json.loads(server.get("/api/records")[1])
+    runs = [record for record in records if record["name"] == "dan"]
+    assert len(runs) == 1 and runs[0]["ending"] == "exit", records
+    assert runs[0]["run"].endswith(".journal"), runs
+    viewer = await connect(server, f"/ws/watch/dan/{runs[0]['run']}")
+    await viewer.send(json.dumps({"resize": [COLS, ROWS]}))
+    shown = Screen()
+    try:
+        await settle(viewer, shown, until="1:")
+    except websockets.exceptions.ConnectionClosed:
+        raise AssertionError("closed; screen:\n" + shown.text())
+    await viewer.close()
+    for bad in ["/ws/watch/dan/..%2f..%2faccounts.db", "/ws/watch/dan/x/y.journal"]:
+        assert await refused(server, bad) == 404, bad
+    missing = await connect(server, "/ws/watch/dan/19990101T000000Z-1.journal")
+    await missing.send(json.dumps({"resize": [COLS, ROWS]}))
+    try:
+        await settle(missing, Screen(), limit=3)
+    except websockets.exceptions.ConnectionClosed:
+        pass
+    else:
+        raise AssertionError("a missing run was shown")
+
+
 async def sigterm_keeps_the_run(server, state):
     keys = journal_keys(server.data, "ann")
     assert server.stop() == 0
@@ -321,6 +358,7 @@ async def main():
                 ("malformed frames and requests", malformed_input_leaves_the_server_serving),
                 ("a new connection offers to continue", reconnect_offers_to_continue),
                 ("a second tab takes the game over", second_tab_takes_the_game_over),
+                ("a finished run in the records, watched", a_finished_run_is_in_the_records_and_can_be_watched),
             ]:
                 await checks.run(name, check, server, state)
         await checks.run("SIGTERM keeps the run", sigterm_keeps_the_run, server, state)
@@ -329,7 +367,7 @@ async def main():
             server.process.kill()
             server.process.wait()
         if checks.failed:
-            print(pathlib.Path(data, "server.log").read_text()[-3000:])
+            print(pathlib.Path(data, "server.log").read_text()[-6000:])
         shutil.rmtree(data, ignore_errors=True)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0

@@ -30,6 +30,25 @@ TEST(ServerNames, OnlyShortNamesOfLettersDigitsDashAndUnderscore) {
     for (const auto& c : cases) EXPECT_EQ(validName(c.name), c.valid) << c.name;
 }
 
+TEST(ServerNames, RunsAreJournalFileNamesOfTheRunsFolder) {
+    struct Case {
+        std::string run;
+        bool valid;
+    } cases[] = {
+        {"20261216T031043Z-42.journal", true},
+        {"20261216T031043Z-42-1.journal", true},
+        {"20261216T031043Z-42.journal.summary", false},
+        {".journal", false},
+        {"..journal", false},
+        {"../current.journal", false},
+        {"a/b.journal", false},
+        {std::string(92, 'a') + ".journal", true},
+        {std::string(93, 'a') + ".journal", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(validRunName(c.run), c.valid) << c.run;
+}
+
 TEST(ServerNames, PasswordsAreBoundedAndWithoutNul) {
     EXPECT_FALSE(validPassword("short"));
     EXPECT_TRUE(validPassword("eight ch"));

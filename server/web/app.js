@@ -121,6 +121,10 @@ async function refreshLobby() {
     for (const record of records) {
       const row = $("records").insertRow();
       cell(row, record.name); cell(row, record.tournaments); cell(row, record.won); cell(row, record.streak);
+      const button = document.createElement("button");
+      button.textContent = "Watch";
+      button.onclick = () => connect("/ws/watch/" + encodeURIComponent(record.name) + "/" + encodeURIComponent(record.run));
+      row.insertCell().append(button);
     }
   } catch (_) { /* the next refresh tries again */ }
 }
