@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The bash completion as bash runs it: the game's options from its own --help, the journals of
-# the state directory after --replay (the directory --state-dir names on the line, else
-# XDG_STATE_HOME's), directories after --state-dir and nothing after --seed. The built game is
-# `pinfall` on PATH; the state directories are private.
+# The bash completion as bash runs it: the game's options and what they take from its own --help,
+# the journals of the state directory after --replay (the directory --state-dir names on the line,
+# else XDG_STATE_HOME's), directories after --state-dir, files after --export-cast and nothing
+# after an option that takes a number. The built game is `pinfall` on PATH; the state directories
+# are private.
 #   tests/packaging/completion_test.sh GAME_BINARY SOURCE_DIR
 set -uo pipefail
 
@@ -53,6 +54,10 @@ cases=(
     "pinfall --replay b|bug.journal "
     "pinfall --state-dir $work/other/|W/other/runs W/other/sub dir "
     "pinfall --seed |"
+    "pinfall --replay bug.journal --pace |"
+    "pinfall --replay bug.journal --export-cast r|readme.txt "
+    "pinfall --replay bug.journal --export-cast=s|saved "
+    "pinfall --no-journal |"
 )
 
 failures=0
