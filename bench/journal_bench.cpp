@@ -41,11 +41,11 @@ void BM_CorePass(benchmark::State& state) {
     IterationTimes times(state);
     for (auto _ : state) {
         const int key = scriptedKey(game);
-        const PassMark before = markPass(game);
         times.start();
-        playJournaledKey(run.journal, game, key);
+        const PassReport report = runPass(game, key);
+        if (recordPass(run.journal, report, game, key)) run.journal.sync();
         times.stop();
-        if (passTakesDigest(before, game)) times.dropLast();
+        if (takesDigest(report)) times.dropLast();
     }
 }
 BENCHMARK(BM_CorePass)
@@ -63,9 +63,8 @@ std::vector<int> journaledRun(const std::string& dir, int keys) {
     LiveRun run = startFreshRun(dir, kSeed, 0, notice);
     for (int i = 0; i < keys; ++i) {
         played.push_back(scriptedKey(*run.game));
-        const PassMark before = markPass(*run.game);
-        runPass(*run.game, played.back());
-        recordPass(run.journal, before, *run.game, played.back(), 250);
+        const PassReport report = runPass(*run.game, played.back());
+        recordPass(run.journal, report, *run.game, played.back(), 250);
     }
     return played;
 }
