@@ -18,6 +18,7 @@
 #include "model/keys.h"
 #include "process.h"
 #include "support/bout_driver.h"
+#include "support/e2e_screens.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"
 
@@ -65,23 +66,6 @@ std::optional<KeyScript> scriptUntil(BoutStyle style, const std::function<bool(c
         return script;
     }
     return std::nullopt;
-}
-
-std::string tmuxName(int key) {
-    switch (key) {
-        case keys::Escape:
-            return "Escape";
-        case keys::Up:
-            return "Up";
-        case keys::Down:
-            return "Down";
-        case keys::Left:
-            return "Left";
-        case keys::Right:
-            return "Right";
-        default:
-            return std::string(1, static_cast<char>(key));
-    }
 }
 
 // Sends the keys and waits until the game has read and drawn them all; returns the screen.

@@ -11,6 +11,7 @@
 #include "game/journal.h"
 #include "game/journal_replay.h"
 #include "game/replay_cursor.h"
+#include "support/e2e_screens.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"
@@ -22,21 +23,6 @@ using test::BoutStyle;
 using test::readWholeFile;
 using test::RecordedRun;
 using test::TempDir;
-
-// Below the mat the viewer shows its status where live play shows the help hint.
-constexpr std::size_t kCornerTop = 20;
-constexpr std::size_t kCornerColumns = 20;
-
-std::vector<std::string> withoutCorner(std::vector<std::string> screen) {
-    for (std::size_t row = kCornerTop; row < screen.size(); ++row) {
-        std::string& line = screen[row];
-        line = line.size() > kCornerColumns
-                   ? std::string(kCornerColumns, ' ') + line.substr(kCornerColumns)
-                   : "";
-        line.erase(line.find_last_not_of(' ') + 1);
-    }
-    return screen;
-}
 
 // The viewer's status: its first two lines at the foot of the corner, below the two hints and
 // the state of the match, joined by a blank ("paused 5/s key 3/14").

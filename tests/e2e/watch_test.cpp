@@ -10,6 +10,7 @@
 
 #include "model/keys.h"
 #include "support/bout_driver.h"
+#include "support/e2e_screens.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"
@@ -22,38 +23,6 @@ using test::readWholeFile;
 using test::TempDir;
 using Screen = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
-
-constexpr std::size_t kCornerTop = 20;
-constexpr std::size_t kCornerColumns = 20;
-
-// The screen with the corner below the mat blanked: there the watcher shows its status.
-Screen withoutCorner(Screen screen) {
-    for (std::size_t row = kCornerTop; row < screen.size(); ++row) {
-        std::string& line = screen[row];
-        line = line.size() > kCornerColumns
-                   ? std::string(kCornerColumns, ' ') + line.substr(kCornerColumns)
-                   : "";
-        line.erase(line.find_last_not_of(' ') + 1);
-    }
-    return screen;
-}
-
-std::string tmuxName(int key) {
-    switch (key) {
-        case keys::Escape:
-            return "Escape";
-        case keys::Up:
-            return "Up";
-        case keys::Down:
-            return "Down";
-        case keys::Left:
-            return "Left";
-        case keys::Right:
-            return "Right";
-        default:
-            return std::string(1, static_cast<char>(key));
-    }
-}
 
 // The scripted player's keys from program start on `seed`.
 std::vector<int> scriptedKeys(std::uint32_t seed, std::size_t count) {

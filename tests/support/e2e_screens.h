@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/tmux_terminal.h"
+#include "model/keys.h"
 
 namespace pinfall::e2e {
 
@@ -32,6 +33,41 @@ inline std::vector<std::string> pressAndWait(TmuxTerminal& terminal, const std::
         [&](const auto& rows) { return from(rows, kKeyCodeRow, kStatusColumn) == shown; });
     EXPECT_EQ(from(screen, kKeyCodeRow, kStatusColumn), shown) << terminal.screenText();
     return screen;
+}
+
+// Below the mat, in the first columns: the corner, where a viewer shows its status and live play
+// its help hint.
+inline constexpr std::size_t kCornerTop = 20;
+inline constexpr std::size_t kCornerColumns = 20;
+
+// The screen with the corner blanked, to compare a viewer's screen with the game's.
+inline std::vector<std::string> withoutCorner(std::vector<std::string> screen) {
+    for (std::size_t row = kCornerTop; row < screen.size(); ++row) {
+        std::string& line = screen[row];
+        line = line.size() > kCornerColumns
+                   ? std::string(kCornerColumns, ' ') + line.substr(kCornerColumns)
+                   : "";
+        line.erase(line.find_last_not_of(' ') + 1);
+    }
+    return screen;
+}
+
+// The name tmux send-keys takes for a key code of the game.
+inline std::string tmuxName(int key) {
+    switch (key) {
+        case keys::Escape:
+            return "Escape";
+        case keys::Up:
+            return "Up";
+        case keys::Down:
+            return "Down";
+        case keys::Left:
+            return "Left";
+        case keys::Right:
+            return "Right";
+        default:
+            return std::string(1, static_cast<char>(key));
+    }
 }
 
 }  // namespace pinfall::e2e
