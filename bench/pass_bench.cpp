@@ -4,7 +4,7 @@
 
 #include "bench_support.h"
 #include "ui/curses_screen.h"
-#include "ui/terminal.h"
+#include "ui/terminal/terminal.h"
 
 namespace pinfall::bench {
 namespace {

@@ -2,8 +2,9 @@
 """Checks that the includes between the source folders point one way: down the layers, never up.
 
 Layers, lowest first: model (with the game state), mat, actions, opponent, rules, game (the pass),
-ui (the terminal layer and the entry point). A file may include headers of its own folder and of
-the folders below it. Prints every include that points up and exits with status 1 when there is one.
+ui (the terminal and the views drawn on it), app (the program and its entry point). A file may
+include headers of its own folder and of the folders below it. Prints every include that points up
+and exits with status 1 when there is one.
 
 Usage: check-layers.py [SOURCE_DIR]   (default: the src folder next to this script's folder)
 """
@@ -11,7 +12,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["model", "mat", "actions", "opponent", "rules", "game", "ui"]
+LAYERS = ["model", "mat", "actions", "opponent", "rules", "game", "ui", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"')
 
 

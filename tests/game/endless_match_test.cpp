@@ -7,7 +7,7 @@
 
 #include "model/keys.h"
 #include "support/fixtures.h"
-#include "ui/match_view.h"
+#include "ui/views/match_view.h"
 
 namespace pinfall::test {
 namespace {

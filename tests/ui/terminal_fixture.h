@@ -3,7 +3,7 @@
 
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
-#include "ui/terminal.h"
+#include "ui/terminal/terminal.h"
 
 namespace pinfall::test {
 

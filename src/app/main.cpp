@@ -1,0 +1,6 @@
+// pinfall: a turn-based wrestling game for the text terminal.
+#include "app/app.h"
+
+int main(int argc, char** argv) {
+    return pinfall::ui::runApp(argc, argv);
+}

@@ -1,0 +1,72 @@
+// Choosing a live run to follow.
+#include "app/run_watch.h"
+
+#include <iostream>
+
+#include "app/replay_viewer.h"
+#include "game/journal.h"
+#include "game/state_dir.h"
+#include "ui/terminal/shown_text.h"
+
+namespace pinfall::ui {
+namespace {
+
+// Two lines: the journal, whose it is and when it started; where the run stands.
+std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
+    const std::string first = shownText(fileName(run.path)) + " of " + shownText(run.owner);
+    if (!run.problem.empty()) return {first + ": " + shownText(run.problem)};
+    return {first + ", started " + journal::readableTime(run.startTime),
+            "tournament wins " + std::to_string(run.tournamentWins) + ", Enemy level " +
+                std::to_string(run.enemyLevel) + ", last key " + agoText(run.lastKey, now)};
+}
+
+}  // namespace
+
+std::vector<std::string> liveRunLines(const std::vector<LiveRunInfo>& runs, std::time_t now) {
+    std::vector<std::string> lines;
+    int number = 0;
+    for (const LiveRunInfo& run : runs) {
+        const std::vector<std::string> about = describe(run, now);
+        lines.push_back((run.beingPlayed ? "  " + std::to_string(++number) + ". "
+                                         : "  stopped (no game holds it): ") +
+                        about[0]);
+        if (about.size() > 1) lines.push_back("     " + about[1]);
+    }
+    return lines;
+}
+
+int watchLiveRuns(const std::string& stateDir) {
+    const std::vector<LiveRunInfo> runs = findLiveRuns(stateDir);
+    std::vector<const LiveRunInfo*> live;
+    for (const LiveRunInfo& run : runs) {
+        if (run.beingPlayed && run.problem.empty()) live.push_back(&run);
+    }
+    const std::string dir = shownText(stateDir);
+    if (live.empty()) {
+        std::cout << "No run is being played in " << dir << " now.\n";
+    } else {
+        std::cout << "Runs being played in " << dir << ":\n";
+    }
+    for (const std::string& line : liveRunLines(runs, std::time(nullptr)))
+        std::cout << line << '\n';
+    if (live.empty()) return std::cout.flush() ? 0 : 1;
+    std::size_t chosen = 1;
+    if (live.size() > 1) {
+        std::cout << "Follow which run (1-" << live.size() << ")? " << std::flush;
+        std::string answer;
+        if (!std::getline(std::cin, answer)) return 0;
+        try {
+            chosen = std::stoul(answer);
+        } catch (const std::exception&) {
+            chosen = 0;
+        }
+        if (chosen < 1 || chosen > live.size()) {
+            std::cerr << "pinfall: no run numbered '" << shownText(answer) << "'\n";
+            return 1;
+        }
+    }
+    std::cout.flush();
+    return watchJournalFile(live[chosen - 1]->path, {.follow = true});
+}
+
+}  // namespace pinfall::ui

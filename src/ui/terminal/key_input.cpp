@@ -1,0 +1,234 @@
+// Keys from curses, the escape sequences dropped on their way, and the keys read as others.
+#include "ui/terminal/key_input.h"
+
+#include <curses.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ui/terminal/terminal.h"
+
+namespace pinfall::ui {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kBell = 7;
+constexpr int kBackspace = 8;
+constexpr int kCtrlL = 12;
+constexpr int kDelete = 127;
+constexpr int kEnter = '\n';
+// The 8-bit controls C1 stand for ESC followed by the byte 0x40 lower: 0x9b is ESC [.
+constexpr int kFirstC1 = 0x80;
+constexpr int kLastC1 = 0x9f;
+constexpr int kC1Offset = 0x40;
+// A C1 control in UTF-8 is the byte c2 and then the control's own byte.
+constexpr int kUtf8C1Lead = 0xc2;
+// The string terminator of a control string in its 8-bit form.
+constexpr int kStringTerminator = 0x9c;
+// The longest pause inside a paste; beyond it the rest of a paste that never ends is let through.
+constexpr int kPasteGapMs = 500;
+constexpr std::string_view kPasteEnd = "\033[201~";
+// The raw bytes after ESC [ M in a mouse report of the oldest form: button, column, row.
+constexpr int kMouseReportBytes = 3;
+
+// Codes that mean the same as a main key. Curses names some keypad keys itself (those the
+// terminal description lists); Backspace comes as ^H, DEL or curses' own code.
+constexpr std::array<std::pair<int, int>, 11> kSameAsMainKey{{
+    {KEY_BACKSPACE, kEscape},
+    {kDelete, kEscape},
+    {kBackspace, kEscape},
+    {kCtrlL, kRepaintKey},
+    {KEY_F(1), '?'},
+    {KEY_A1, '7'},
+    {KEY_A3, '9'},
+    {KEY_B2, '5'},
+    {KEY_C1, '1'},
+    {KEY_C3, '3'},
+    {KEY_ENTER, kEnter},
+}};
+
+// The keys of the numeric keypad in application mode, ESC O and a final byte (as VT100 sent
+// them), and the main keys they stand for; PF1 is F1 on many terminals.
+constexpr std::array<std::pair<int, int>, 19> kSingleShiftKeys{{
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},    {'v', '6'},
+    {'w', '7'}, {'x', '8'}, {'y', '9'}, {'m', '-'}, {'X', '='}, {'M', kEnter}, {'k', '+'},
+    {'j', '*'}, {'o', '/'}, {'n', '.'}, {'l', ','}, {'P', '?'},
+}};
+
+int lookUp(const auto& table, int code, int otherwise) {
+    for (const auto& [from, to] : table) {
+        if (from == code) return to;
+    }
+    return otherwise;
+}
+
+int arrowFor(int final) {
+    switch (final) {
+        case 'A':
+            return KEY_UP;
+        case 'B':
+            return KEY_DOWN;
+        case 'C':
+            return KEY_RIGHT;
+        case 'D':
+            return KEY_LEFT;
+        default:
+            return ERR;
+    }
+}
+
+void dropCodes(const NextCode& next, int count) {
+    for (int i = 0; i < count; ++i) next(kSequenceGapMs);
+}
+
+void dropPaste(const NextCode& next) {
+    std::size_t matched = 0;
+    while (matched < kPasteEnd.size()) {
+        const int code = next(kPasteGapMs);
+        if (code == ERR) return;
+        if (code == kPasteEnd[matched]) {
+            ++matched;
+        } else {
+            matched = code == kEscape ? 1 : 0;
+        }
+    }
+}
+
+// An operating-system command, a device control string and their kin end with BEL, ESC \ or ST.
+void dropControlString(const NextCode& next) {
+    int previous = ERR;
+    for (int code = next(kSequenceGapMs); code != ERR; code = next(kSequenceGapMs)) {
+        if (code == kBell || code == kStringTerminator || (previous == kEscape && code == '\\')) {
+            return;
+        }
+        previous = code;
+    }
+}
+
+// ESC [ parameters intermediates final, as ECMA-48 has it.
+EscapeOutcome readControlSequence(const NextCode& next) {
+    std::string parameters;
+    for (;;) {
+        const int code = next(kSequenceGapMs);
+        if (code == ERR) return {};
+        if (code >= 0x20 && code <= 0x3f) {
+            parameters += static_cast<char>(code);
+            continue;
+        }
+        // Not part of a sequence: what came so far is dropped, the code is the next key.
+        if (code < 0x40 || code > 0x7e) return {ERR, code};
+        if (parameters.empty() && arrowFor(code) != ERR) return {arrowFor(code), ERR};
+        // F1 of the terminals that send it as the first of the numbered function keys.
+        if (parameters == "11" && code == '~') return {'?', ERR};
+        // A mouse report of the oldest form carries three raw bytes after its final M.
+        if (parameters.empty() && code == 'M') dropCodes(next, kMouseReportBytes);
+        if (parameters == "200" && code == '~') dropPaste(next);
+        return {};
+    }
+}
+
+EscapeOutcome readSingleShift(const NextCode& next) {
+    const int code = next(kSequenceGapMs);
+    const int arrow = arrowFor(code);
+    return {arrow != ERR ? arrow : lookUp(kSingleShiftKeys, code, ERR), ERR};
+}
+
+// Whether a code opens a sequence after ESC: [ ] P _ ^ X and O.
+bool opensSequence(int code) {
+    return code > 0 && code < 0x80 &&
+           std::string_view("[]P_^XO").find(static_cast<char>(code)) != std::string_view::npos;
+}
+
+// The sequence whose opening (the byte after ESC, or a C1 control's 7-bit twin) is `first`; a
+// code that opens none is handed on as `lone`.
+EscapeOutcome readSequence(int first, const NextCode& next, int lone) {
+    switch (first) {
+        case '[':
+            return readControlSequence(next);
+        case 'O':
+            return readSingleShift(next);
+        case ']':
+        case 'P':
+        case '_':
+        case '^':
+        case 'X':
+            dropControlString(next);
+            return {};
+        default:
+            return {lone, first};
+    }
+}
+
+// A C1 control: the sequence it opens, read as after ESC and its 7-bit twin; any other is dropped.
+EscapeOutcome readC1(int control, const NextCode& next) {
+    const int twin = control - kC1Offset;
+    return opensSequence(twin) ? readSequence(twin, next, ERR) : EscapeOutcome{};
+}
+
+int nextFromCurses(int timeoutMs) {
+    wtimeout(stdscr, timeoutMs);
+    return wgetch(stdscr);
+}
+
+}  // namespace
+
+void dropMouseReport(const NextCode& next, bool extendedForm) {
+    if (!extendedForm) {
+        dropCodes(next, kMouseReportBytes);
+        return;
+    }
+    // ESC [ < button ; column ; row, then M for a press or m for a release.
+    for (int code = next(kSequenceGapMs); code != ERR; code = next(kSequenceGapMs)) {
+        if (code < 0x30 || code > 0x3f) return;
+    }
+}
+
+EscapeOutcome readAfterEscape(const NextCode& next) {
+    return readSequence(next(0), next, kEscape);
+}
+
+EscapeOutcome translateCode(int code, const NextCode& next, bool justAfterLoneEscape) {
+    if (code == kEscape) return readAfterEscape(next);
+    if (justAfterLoneEscape && opensSequence(code)) return readSequence(code, next, ERR);
+    if (code >= kFirstC1 && code <= kLastC1) return readC1(code, next);
+    if (code == kUtf8C1Lead) {
+        const int second = next(kEscapeDelayMs);
+        if (second < kFirstC1 || second > kLastC1) return {code, second};
+        return readC1(second, next);
+    }
+    return {lookUp(kSameAsMainKey, code, code), ERR};
+}
+
+KeyRead readKey() {
+    using Clock = std::chrono::steady_clock;
+    // When the last lone Escape was handed on: a report split right after its ESC goes on soon.
+    static Clock::time_point loneEscapeAt{};
+    errno = 0;
+    const int code = wgetch(stdscr);
+    if (code == ERR) {
+        const bool failed = errno != 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        return {failed ? KeyReadKind::Failed : KeyReadKind::None, 0};
+    }
+    // Mouse reporting is never asked for, but curses knows the start of a report: the rest of it
+    // is dropped too, in the form the terminal description gives.
+    if (code == KEY_MOUSE) {
+        static const bool extendedForm = capabilityText("kmous").ends_with("<");
+        dropMouseReport(nextFromCurses, extendedForm);
+        nodelay(stdscr, TRUE);
+        return {};
+    }
+    const Clock::time_point now = Clock::now();
+    const bool justAfterLoneEscape = now - loneEscapeAt < std::chrono::milliseconds(kSequenceGapMs);
+    const EscapeOutcome outcome = translateCode(code, nextFromCurses, justAfterLoneEscape);
+    nodelay(stdscr, TRUE);
+    loneEscapeAt = code == kEscape && outcome.key == kEscape ? now : Clock::time_point{};
+    if (outcome.following != ERR) ungetch(outcome.following);
+    if (outcome.key == ERR) return {};
+    return {KeyReadKind::Key, outcome.key};
+}
+
+}  // namespace pinfall::ui

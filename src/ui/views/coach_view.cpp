@@ -1,0 +1,307 @@
+// The coach panel and page: what the game knows, said plainly before the player presses a key.
+#include "ui/views/coach_view.h"
+
+#include <algorithm>
+
+#include "actions/odds.h"
+#include "game/screens.h"
+#include "rules/turn_clock.h"
+#include "ui/terminal/windows.h"
+#include "ui/views/match_view.h"
+
+namespace pinfall::ui {
+namespace {
+
+// A blank column keeps the panel apart from the game's text on its left.
+constexpr int kCoachMargin = 1;
+
+// Rows that wrap go on indented by this much.
+const std::string kContinuation = "  ";
+
+// The page's columns: at least this wide, with blanks between them.
+constexpr int kPageColumnWidth = 58;
+constexpr int kPageGap = 2;
+
+struct CoachLine {
+    Role role;
+    std::string lead;  // drawn in the role
+    std::string text;  // drawn plain after the lead
+};
+
+using Lines = std::vector<CoachLine>;
+
+// How the page says it closes, on its first row.
+const std::string kClosing = "  any key but Ctrl-R closes it";
+
+// The coach in parts: the part on top is shown whole; the last turn and the messages below it
+// share the rows that are left.
+struct CoachParts {
+    Lines top;
+    Lines lastTurn;
+    Lines messages;
+};
+
+// ", costs 6", ", costs 2 on success" or ", costs 4, 7 on success".
+std::string costText(const ActionOdds& odds) {
+    const std::string success = std::to_string(odds.successCost);
+    if (odds.successCost == odds.failureCost || odds.percent == 100) return ", costs " + success;
+    if (odds.failureCost == 0) return ", costs " + success + " on success";
+    return ", costs " + std::to_string(odds.failureCost) + ", " + success + " on success";
+}
+
+// " 81%, costs 2 on success" for a chance of success and its cost; ": Right Arm is Back" for the
+// reason it can't be done, what trying still costs and, on the page, whether the roll is made all
+// the same.
+std::string oddsText(const Game& game, PlayerAction action, bool onPage) {
+    const ActionOdds odds = actionOdds(game, action);
+    if (odds.possible) return " " + std::to_string(odds.percent) + "%" + costText(odds);
+    std::string text = ": " + odds.reason;
+    if (odds.rollsBeforeRules && onPage) {
+        text += "; the roll comes first: a win is then refused by the rules";
+    }
+    if (odds.refusedCost != 0) text += " (still costs " + std::to_string(odds.refusedCost) + ")";
+    return text;
+}
+
+// Both pin counts, then the tournament and the Enemy's level, in the corner's words.
+void addCounts(Lines& lines, const Game& game) {
+    const std::vector<std::string> state = matchStateLines(game);
+    lines.push_back({Role::Plain, "", state[0] + "  " + state[1]});
+    lines.push_back({Role::Plain, "", state[2] + "  " + state[3]});
+}
+
+void addOdds(Lines& lines, const Game& game, bool onPage) {
+    const Wrestler& player = game.player;
+    lines.push_back({Role::Heading, "ODDS",
+                     ", using " + player.usingLimb->name + " on " + player.target->name});
+    for (int index = 0; index < kPlayerActionCount; ++index) {
+        const auto action = static_cast<PlayerAction>(index);
+        lines.push_back({Role::Plain, "",
+                         limbLabel(index) + actionName(action) + oddsText(game, action, onPage)});
+    }
+}
+
+Lines matchEndLines(const MatchEnd& end) {
+    Lines lines{{Role::Heading, "LAST MATCH", ", how it ended"}};
+    for (const std::string& line : end.decision) lines.push_back({Role::Plain, "", line});
+    lines.push_back({Role::Plain, "", "Then the Enemy's turn after the deciding pin:"});
+    if (end.enemyTurn.empty()) lines.push_back({Role::Plain, "", "Nothing changed"});
+    for (const std::string& line : end.enemyTurn) lines.push_back({Role::Plain, "", line});
+    return lines;
+}
+
+// In a match before its first turn end; the message log counts the turns of the present match.
+bool beforeFirstTurnEnd(const Game& game) {
+    return game.messageLog.turn <= 1;
+}
+
+// What the last turn end changed. Between matches, and in a match before its first turn end, how
+// the last match ended: what the Enemy's turn after the deciding pin did carries into this one.
+Lines lastTurnLines(const Game& game) {
+    const bool betweenMatches = game.gameScreen != Match;
+    if (game.lastMatchEnd && (betweenMatches || beforeFirstTurnEnd(game))) {
+        return matchEndLines(*game.lastMatchEnd);
+    }
+    if (!game.lastTurn || betweenMatches) return {};
+    Lines lines{{Role::Heading, "LAST TURN", ", what it changed"}};
+    if (game.lastTurn->empty()) lines.push_back({Role::Plain, "", "Nothing changed"});
+    for (const std::string& line : *game.lastTurn) lines.push_back({Role::Plain, "", line});
+    return lines;
+}
+
+// Newest first; with `numbered`, each with the match and turn it was said in ("M2 T3").
+Lines messageLines(const Game& game, std::size_t count, bool numbered) {
+    Lines lines{{Role::Heading, "MESSAGES",
+                 numbered ? ", newest first (M match, T turn)" : ", newest first"}};
+    for (const LoggedMessage& message : newestMessages(game.messageLog, count)) {
+        const bool mine = message.side == MessageSide::Player;
+        const std::string when =
+            "M" + std::to_string(message.match) + " T" + std::to_string(message.turn) + " ";
+        lines.push_back({mine ? Role::Player : Role::Enemy, mine ? "@ " : "& ",
+                         (numbered ? when : "") + message.text});
+    }
+    return lines;
+}
+
+Lines matchTop(const Game& game, bool onPage) {
+    Lines lines{{Role::Heading, "COACH", "  (@ you, & Enemy)" + (onPage ? kClosing : "")}};
+    addCounts(lines, game);
+    addOdds(lines, game, onPage);
+    return lines;
+}
+
+// The effect of one more point of power, worked out for the Right Hand: against an equal limb
+// every limb shows the same figures, and the Right Hand has every rolled action, Grab included.
+void addPowerEffects(Lines& lines, const Game& game) {
+    lines.push_back({Role::Heading, "ONE POINT MORE", ", against an equal limb"});
+    for (const PowerEffect& effect : onePointMore(game.player.limb(RightHand))) {
+        const bool harder = effect.percentWithOneMore < effect.percentNow;
+        lines.push_back({Role::Plain, "",
+                         std::string(actionName(effect.action)) + " " +
+                             std::to_string(effect.percentNow) + "% to " +
+                             std::to_string(effect.percentWithOneMore) + "%" +
+                             (harder ? ", harder" : ", easier")});
+    }
+    lines.push_back({Role::Plain, "",
+                     "Power cuts both ways: your grab, push and own moves get harder, your resist, "
+                     "remove and hold down easier."});
+}
+
+// "Conditioning: q gives Turn Max 13 for 2 points", with what stands in the way.
+std::string conditioningText(const Game& game) {
+    std::string text = "Conditioning: q gives Turn Max " + std::to_string(game.turnMax + 1) +
+                       " for 2 points, one more unit of time each turn";
+    if (game.player.upgradePoints < 2) text += " (not enough points)";
+    return text;
+}
+
+Lines upgradeLines(const Game& game) {
+    Lines lines{{Role::Heading, "COACH", "  Turn Max " + std::to_string(game.turnMax)}};
+    for (const Limb& limb : game.player.limbs) {
+        lines.push_back({Role::Plain, "",
+                         limbLabel(limb.id) + limb.name + " Power " + std::to_string(limb.power) +
+                             " Fatigue " + std::to_string(limb.fatigue)});
+    }
+    addPowerEffects(lines, game);
+    lines.push_back({Role::Plain, "", conditioningText(game)});
+    return lines;
+}
+
+CoachParts panelParts(const Game& game) {
+    if (game.gameScreen == Match) {
+        return {matchTop(game, false), lastTurnLines(game),
+                messageLines(game, kCoachMessages, false)};
+    }
+    if (game.gameScreen == Upgrade) return {upgradeLines(game), {}, {}};
+    return {};
+}
+
+Lines pageLines(const Game& game) {
+    Lines lines;
+    if (game.gameScreen == Match) {
+        lines = matchTop(game, true);
+    } else if (game.gameScreen == Upgrade) {
+        lines = upgradeLines(game);
+        lines.front().text += kClosing;
+        Lines counts;
+        addCounts(counts, game);
+        lines.insert(lines.begin() + 1, counts.begin(), counts.end());
+        lines.push_back({Role::Plain, "",
+                         "Fatigue counts as that much power lost in a limb's rolls; a won match "
+                         "has reset yours to 0"});
+    } else {
+        lines.push_back({Role::Heading, "COACH", "  (@ you, & Enemy)" + kClosing});
+        addCounts(lines, game);
+    }
+    const Lines turn = lastTurnLines(game);
+    lines.insert(lines.end(), turn.begin(), turn.end());
+    const Lines messages = messageLines(game, kMessageLogCapacity, true);
+    lines.insert(lines.end(), messages.begin(), messages.end());
+    return lines;
+}
+
+// Breaks a line into rows of at most `width` characters, at a blank where one is near enough.
+std::vector<std::string> wrapLine(const std::string& line, std::size_t width) {
+    if (width <= kContinuation.size() + 1) return {line};
+    std::vector<std::string> rows;
+    std::string rest = line;
+    while (rest.size() > width) {
+        std::size_t cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut < width / 2) cut = width;
+        rows.push_back(rest.substr(0, cut));
+        const std::size_t next = rest.find_first_not_of(' ', cut);
+        rest = kContinuation + (next == std::string::npos ? "" : rest.substr(next));
+    }
+    rows.push_back(rest);
+    return rows;
+}
+
+std::vector<std::vector<CoachRow>> wrapLines(const Lines& lines, int width) {
+    std::vector<std::vector<CoachRow>> wrapped;
+    for (const CoachLine& line : lines) {
+        std::vector<CoachRow> rows;
+        const std::vector<std::string> texts =
+            wrapLine(line.lead + line.text, static_cast<std::size_t>(width));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            rows.push_back({texts[i], line.role, i == 0 ? line.lead.size() : 0});
+        }
+        wrapped.push_back(rows);
+    }
+    return wrapped;
+}
+
+int rowCount(const std::vector<std::vector<CoachRow>>& lines) {
+    int count = 0;
+    for (const auto& line : lines) count += static_cast<int>(line.size());
+    return count;
+}
+
+// Appends whole lines while they fit in `room` rows; a line that doesn't fit ends the part.
+void appendWhole(std::vector<CoachRow>& rows, const std::vector<std::vector<CoachRow>>& lines,
+                 int room) {
+    for (const auto& line : lines) {
+        room -= static_cast<int>(line.size());
+        if (room < 0) return;
+        rows.insert(rows.end(), line.begin(), line.end());
+    }
+}
+
+void putRow(WINDOW* window, int row, int column, const CoachRow& coachRow) {
+    wmove(window, row, column);
+    putRoleText(window, coachRow.role, coachRow.text.substr(0, coachRow.leadLength));
+    putText(window, coachRow.text.substr(coachRow.leadLength));
+}
+
+}  // namespace
+
+std::vector<CoachRow> coachRows(const Game& game, int width, int height) {
+    const CoachParts parts = panelParts(game);
+    const auto top = wrapLines(parts.top, width);
+    const auto turn = wrapLines(parts.lastTurn, width);
+    const auto messages = wrapLines(parts.messages, width);
+    std::vector<CoachRow> rows;
+    appendWhole(rows, top, height);
+    const int left = height - static_cast<int>(rows.size());
+    // The last turn gets what the messages leave, and at least half when both want more.
+    const int turnRows =
+        std::min(rowCount(turn), std::max(left - rowCount(messages), (left + 1) / 2));
+    appendWhole(rows, turn, turnRows);
+    appendWhole(rows, messages, height - static_cast<int>(rows.size()));
+    return rows;
+}
+
+void drawCoachPanel(WINDOW* window, const Game& game) {
+    werase(window);
+    int row = 0;
+    const int width = getmaxx(window) - kCoachMargin;
+    for (const CoachRow& coachRow : coachRows(game, width, getmaxy(window))) {
+        putRow(window, row++, kCoachMargin, coachRow);
+    }
+}
+
+std::vector<std::vector<CoachRow>> coachPageLines(const Game& game, int width) {
+    return wrapLines(pageLines(game), width);
+}
+
+void drawCoachPage(WINDOW* window, const Game& game) {
+    werase(window);
+    const int height = getmaxy(window);
+    const int columns = std::max(1, (getmaxx(window) + kPageGap) / (kPageColumnWidth + kPageGap));
+    const int step = (getmaxx(window) + kPageGap) / columns;
+    int column = 0;
+    int row = 0;
+    for (const auto& line : coachPageLines(game, step - kPageGap)) {
+        // A heading goes on with at least one row of its own below it.
+        const int needed = static_cast<int>(line.size()) + (line.front().role == Role::Heading);
+        if (row > 0 && row + needed > height) {
+            ++column;
+            row = 0;
+        }
+        if (column >= columns) return;
+        for (const CoachRow& coachRow : line) {
+            if (row < height) putRow(window, row++, column * step, coachRow);
+        }
+    }
+}
+
+}  // namespace pinfall::ui

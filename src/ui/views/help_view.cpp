@@ -1,0 +1,172 @@
+// The help page, built from tables of keys and actions.
+#include "ui/views/help_view.h"
+
+#include <array>
+#include <utility>
+
+#include "actions/action_table.h"
+#include "actions/odds.h"
+#include "actions/selection.h"
+#include "game/screens.h"
+#include "mat/step.h"
+#include "ui/terminal/colors.h"
+
+namespace pinfall::ui {
+namespace {
+
+// What each action does, in PlayerAction order; the time comes from the action facts.
+const std::array<const char*, kPlayerActionCount> kActionEffects{{
+    "your limb grips the target; needs reach, not with Core, Back or Hips",
+    "shoves the target to face Back; needs reach and a free limb",
+    "your limb lets go of what it grips; needs reach",
+    "your limb faces forwards and bends up",
+    "your limb faces back and bends down",
+    "lifts your limb into the air, bent up",
+    "puts your limb on the mat (a free limb also bends down)",
+    "flips the bend of your limb: up to down, down to up",
+    "braces your limb against the Enemy limb gripping it, for a turn",
+    "shakes off the Enemy's grip on your limb",
+    "holds down the Enemy limb your limb grips, for a turn",
+}};
+
+// "2 on success", "6 once the rules allow", "3 always".
+std::string timeText(const ActionFacts& facts) {
+    const std::string cost = std::to_string(facts.cost);
+    switch (facts.charged) {
+        case Charged::OnSuccess:
+            return cost + " on success";
+        case Charged::OnceAllowed:
+            return cost + " once the rules allow";
+        case Charged::Always:
+            return cost + " always";
+    }
+    return cost;
+}
+
+// The action's effect, with the time a success adds when it moves a gripped limb.
+std::string effectText(PlayerAction action) {
+    const ActionFacts& facts = actionFacts(action);
+    std::string effect = kActionEffects[static_cast<std::size_t>(action)];
+    if (facts.extraCost > 0)
+        effect += "; +" + std::to_string(facts.extraCost) + " lifting a gripped limb";
+    return effect;
+}
+
+// A rule's first line starts with its label; the lines that go on start with blanks.
+const std::vector<std::string> kRules{
+    "TURNS       A refused step costs nothing; a refused Resist, Remove, Hold Down or Twist still "
+    "costs its time. At Turn Max",
+    "            (" + std::to_string(kStartingTurnMax) +
+        " at first) your turn ends: pins are checked and the Enemy acts, even after a deciding pin "
+        "(your postures",
+    "            and fatigue then carry into the next match). Grab and Push roll first: a win the "
+    "rules forbid is refused.",
+    "PIN         A wrestler whose Back is on the mat and bent down at a turn end is pinned; pinned "
+    "at three turn ends of one",
+    "            match, it loses. Usual road: choose your Right Hand and the Enemy's Back, Push "
+    "Forward, Grab, Press Down,",
+    "            Wrench Backwards or Twist the back down, Hold Down Limb, and fill the turn.",
+    "POWER       Power cuts both ways: a limb's power makes its Grab, Push and moves 4 to 8 "
+    "harder, its Resist, Remove and",
+    "            Hold Down easier. A won match gives 10 points: 1 point = +1 power to one limb; 2 "
+    "points = +1 Turn Max.",
+    "FATIGUE     counts as power lost in its limb's rolls; actions add 1 to 5; yours stays in "
+    "0..100, a won match resets it.",
+    "TOURNAMENT  Eleven wins take it; a loss keeps them. Enemy level = wins since the start (at "
+    "least 1) or the last loss.",
+};
+
+// The keys of the offer to continue an unfinished run, which stands before any screen of a game.
+const std::vector<std::pair<const char*, const char*>> kOfferKeys{
+    {"1", "continue the unfinished run on the screen it stopped on, with the same dice ahead"},
+    {"2", "start anew; the unfinished run is kept in your records, marked abandoned"},
+};
+
+HelpLine heading(std::string text) {
+    const std::size_t length = text.size();
+    return {std::move(text), length};
+}
+
+HelpLine plain(std::string text) {
+    return {std::move(text), 0};
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+// The screen's keys under their heading; on a screen of the game the heading goes on to say that
+// Tab opens the coach page.
+void addScreenKeys(std::vector<HelpLine>& page, const std::string& screenName,
+                   const std::vector<std::pair<const char*, const char*>>& keys, bool coach) {
+    page.push_back(heading("KEYS ON THIS SCREEN: " + screenName));
+    if (coach)
+        page.back().text += "   Tab opens the coach page: odds, costs, the last turn, messages";
+    for (const auto& [label, help] : keys) page.push_back(plain("  " + padded(label, 17) + help));
+}
+
+void addActions(std::vector<HelpLine>& page) {
+    page.push_back(heading(padded("ACTIONS", 26) + padded("TIME", 26) + "WHAT IT DOES"));
+    page.back().text += " (moves 4 to 8 also carry a limb you grip, after a roll)";
+    for (int index = 0; index < kPlayerActionCount; ++index) {
+        const auto action = static_cast<PlayerAction>(index);
+        const std::string name = limbLabel(index) + actionName(action);
+        page.push_back(plain("  " + padded(name, 24) + padded(timeText(actionFacts(action)), 26) +
+                             effectText(action)));
+    }
+    page.push_back(plain("  " + padded("arrow keys: a step", 24) +
+                         padded(std::to_string(kStepCost) + " when the step is made", 26) +
+                         "moves one cell; refused while a limb but the feet lies on the mat"));
+}
+
+// The page with the keys of one screen, then what every screen shares.
+std::vector<HelpLine> pageWithKeys(const std::string& screenName,
+                                   const std::vector<std::pair<const char*, const char*>>& keys,
+                                   bool coach) {
+    std::vector<HelpLine> page{heading("PINFALL HELP")};
+    page[0].text +=
+        "   ? or F1 opens this page, Ctrl-L redraws, any other key closes it. Ctrl-C leaves a "
+        "match; "
+        "the run is kept";
+    addScreenKeys(page, screenName, keys, coach);
+    addActions(page);
+    for (const std::string& rule : kRules) {
+        const bool labelled = rule[0] != ' ';
+        page.push_back({rule, labelled ? rule.find(' ') : 0});
+    }
+    return page;
+}
+
+}  // namespace
+
+std::vector<HelpLine> helpPage(GameScreen screen) {
+    const ScreenFacts& facts = screenFacts(screen);
+    std::vector<std::pair<const char*, const char*>> keys;
+    for (const ScreenKey& key : facts.keys) keys.emplace_back(key.label, key.help);
+    return pageWithKeys(facts.helpName, keys, true);
+}
+
+std::vector<HelpLine> offerHelpPage() {
+    return pageWithKeys("the offer to continue an unfinished run", kOfferKeys, false);
+}
+
+void drawHelpPage(WINDOW* window, const Game& game) {
+    drawHelpLines(window, helpPage(game.gameScreen));
+}
+
+void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines) {
+    werase(window);
+    int row = 0;
+    for (const HelpLine& line : lines) {
+        wmove(window, row++, 0);
+        putRoleText(window, Role::Heading, line.text.substr(0, line.headingLength));
+        putText(window, line.text.substr(line.headingLength));
+    }
+}
+
+void drawOfferHelpPage(WINDOW* window) {
+    drawHelpLines(window, offerHelpPage());
+}
+
+}  // namespace pinfall::ui

@@ -1,0 +1,122 @@
+// Drawing the resume offer and the title screen's notice.
+#include "ui/views/resume_view.h"
+
+#include "game/journal.h"
+#include "game/screens.h"
+#include "ui/terminal/shown_text.h"
+#include "ui/views/help_view.h"
+
+namespace pinfall::ui {
+namespace {
+
+// The status window row of the notice: below the title menu's three lines and a blank one.
+constexpr int kNoticeRow = 4;
+
+}  // namespace
+
+ResumeOffer offerFor(const Game& replayed, const std::string& startStamp) {
+    return {journal::readableTime(startStamp), replayed.tournamentWins, replayed.opponentLevel,
+            replayed.gameScreen};
+}
+
+std::vector<std::string> resumeOfferText(const ResumeOffer& offer) {
+    return {"AN UNFINISHED RUN WAS FOUND",
+            "Started: " + offer.startTime,
+            "Tournament " + std::to_string(offer.tournamentWins) + "/" +
+                std::to_string(kWinsPerTournament + 1),
+            "Enemy level " + std::to_string(offer.enemyLevel),
+            std::string("Stopped on: ") + screenFacts(offer.screen).stoppedOnName,
+            "1:Continue",
+            "2:Start anew, keeping the old run in your records",
+            "",
+            std::string(kHelpHint)};
+}
+
+void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
+    if (sizeNoticeShown(terminal)) {
+        Game blank;
+        showFrame(terminal, blank);  // the size notice
+        return;
+    }
+    if (terminal.helpOpen) {
+        drawOfferHelpPage(stdscr);
+        wnoutrefresh(stdscr);
+        doupdate();
+        return;
+    }
+    const Windows& windows = terminal.windows;
+    werase(windows.matWindow);
+    werase(windows.statusWindow);
+    werase(windows.actionWindow);
+    if (windows.hintWindow != nullptr) werase(windows.hintWindow);
+    if (windows.coachWindow != nullptr) werase(windows.coachWindow);
+    for (const std::string& line : resumeOfferText(offer))
+        putText(windows.statusWindow, line + "\n");
+    queueWindows(windows, false);
+    doupdate();
+}
+
+void showNotice(const Terminal& terminal, const Game& game, const std::string& notice) {
+    if (notice.empty() || sizeNoticeShown(terminal) || terminal.helpOpen || terminal.coachOpen ||
+        game.gameScreen != TitleMenu) {
+        return;
+    }
+    WINDOW* window = terminal.windows.statusWindow;
+    const int width = getmaxx(window) - 1;
+    int row = kNoticeRow;
+    for (const std::string& line : wrapText(shownText(notice), static_cast<std::size_t>(width))) {
+        mvwaddnstr(window, row++, 0, line.c_str(), width);
+    }
+    wnoutrefresh(window);
+    doupdate();
+}
+
+void showResumeProgress(const Terminal& terminal, std::size_t keysReplayed, std::size_t keysInAll) {
+    if (sizeNoticeShown(terminal) || keysInAll == 0) return;
+    WINDOW* window = terminal.windows.statusWindow;
+    werase(window);
+    const std::string line =
+        "Reading the unfinished run: " + std::to_string(keysReplayed * 100 / keysInAll) + "% of " +
+        std::to_string(keysInAll) + " keys";
+    mvwaddstr(window, 0, 0, line.c_str());
+    wnoutrefresh(window);
+    doupdate();
+}
+
+void showLastRowNotice(const Terminal& terminal, const std::string& line) {
+    if (line.empty() || sizeNoticeShown(terminal) || terminal.helpOpen) return;
+    WINDOW* window = terminal.windows.actionWindow;
+    const int width = getmaxx(window) - 1;
+    wmove(window, getmaxy(window) - 1, 0);
+    wclrtoeol(window);
+    mvwaddnstr(window, getmaxy(window) - 1, 0, shownText(line).c_str(), width);
+    wnoutrefresh(window);
+    doupdate();
+}
+
+std::vector<std::string> wrapText(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        while (word.size() > width) {
+            if (!line.empty()) lines.push_back(line);
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace pinfall::ui

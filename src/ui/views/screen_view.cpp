@@ -1,0 +1,40 @@
+// Drawing of the current screen.
+#include "ui/views/screen_view.h"
+
+#include "game/screens.h"
+#include "ui/views/coach_view.h"
+#include "ui/views/help_view.h"
+#include "ui/views/match_view.h"
+
+namespace pinfall::ui {
+
+void drawBetweenScreen(const Windows& windows, const Game& game) {
+    werase(windows.matWindow);
+    for (const std::string& piece : screenText(game, game.gameScreen)) {
+        putText(windows.statusWindow, piece);
+    }
+}
+
+void drawCorner(const Windows& windows, const Game& game) {
+    WINDOW* corner = windows.hintWindow;
+    if (corner == nullptr) return;
+    werase(corner);
+    mvwaddstr(corner, 0, 0, kHelpHint);
+    if (windows.coachWindow == nullptr) mvwaddstr(corner, 1, 0, kCoachHint);
+    int row = kCornerStateRow;
+    for (const std::string& line : matchStateLines(game)) mvwaddstr(corner, row++, 0, line.c_str());
+}
+
+void drawCurrentScreen(const Windows& windows, const Game& game) {
+    werase(windows.statusWindow);
+    werase(windows.actionWindow);
+    if (game.gameScreen == Match) {
+        drawMatchScreen(windows, game);
+    } else {
+        drawBetweenScreen(windows, game);
+    }
+    drawCorner(windows, game);
+    if (windows.coachWindow != nullptr) drawCoachPanel(windows.coachWindow, game);
+}
+
+}  // namespace pinfall::ui

@@ -1,0 +1,20 @@
+// Drawing of whichever screen is current: the match screen or one of the screens between matches.
+#pragma once
+
+#include "game/game.h"
+#include "ui/terminal/windows.h"
+
+namespace pinfall::ui {
+
+// A screen between matches: its text in the status window; the mat and the action window blank.
+void drawBetweenScreen(const Windows& windows, const Game& game);
+
+// The corner below the mat: the help hint, the coach page's hint when no coach panel stands
+// beside the game, and the state of the run below them.
+void drawCorner(const Windows& windows, const Game& game);
+
+// Erases what the last frame left and draws the current screen, with the corner below the mat
+// and, on a wide screen, the coach panel. Refreshes nothing.
+void drawCurrentScreen(const Windows& windows, const Game& game);
+
+}  // namespace pinfall::ui

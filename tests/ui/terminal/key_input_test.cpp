@@ -1,0 +1,160 @@
+// What follows an Escape, over a table of code streams: a lone Escape, arrows in both forms, and
+// the sequences that are dropped whole; then single codes read as main keys, and the sequences
+// that begin with a C1 control or continue after a lone Escape.
+#include "ui/terminal/key_input.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+namespace pinfall::ui {
+namespace {
+
+struct Case {
+    const char* name;
+    std::string after;  // the codes that follow the Escape; '\x01' stands for a pause (ERR)
+    int key;            // the key handed on, ERR when the sequence is dropped
+    int following;      // the code left for the next read
+    std::size_t left;   // codes not read at all
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AfterEscape : public ::testing::TestWithParam<Case> {};
+
+std::deque<int> codesOf(const std::string& text) {
+    std::deque<int> codes;
+    for (char code : text) codes.push_back(code == '\x01' ? ERR : static_cast<unsigned char>(code));
+    return codes;
+}
+
+NextCode from(std::deque<int>& codes) {
+    return [&](int) {
+        if (codes.empty()) return ERR;
+        const int code = codes.front();
+        codes.pop_front();
+        return code;
+    };
+}
+
+TEST_P(AfterEscape, ReadsExactlyTheSequence) {
+    const Case& c = GetParam();
+    std::deque<int> codes = codesOf(c.after);
+    const EscapeOutcome outcome = readAfterEscape(from(codes));
+    EXPECT_EQ(outcome.key, c.key);
+    EXPECT_EQ(outcome.following, c.following);
+    EXPECT_EQ(codes.size(), c.left);
+}
+
+constexpr int kEscape = 27;
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, AfterEscape,
+    ::testing::Values(
+        Case{"LoneEscape", "", kEscape, ERR, 0}, Case{"EscapeThenAKey", "2", kEscape, '2', 0},
+        Case{"ArrowInNormalForm", "[A2", KEY_UP, ERR, 1},
+        Case{"ArrowInApplicationForm", "OD2", KEY_LEFT, ERR, 1},
+        Case{"BracketedPaste", "[200~2\x1b[A3\x1b[201~1", ERR, ERR, 1},
+        Case{"PasteWithoutItsEnd",
+             "[200~222\x01"
+             "1",
+             ERR, ERR, 1},
+        Case{"MouseReportExtended", "[<0;22;5M1", ERR, ERR, 1},
+        Case{"MouseReportOldForm", "[M 221", ERR, ERR, 1},
+        Case{"CursorPositionReport", "[12;40R1", ERR, ERR, 1},
+        Case{"FunctionKeyNobodyKnows", "[25;2~1", ERR, ERR, 1},
+        Case{"WindowTitleEndedByBell",
+             "]l2\x07"
+             "1",
+             ERR, ERR, 1},
+        Case{"ControlStringEndedByEscape", "P1;2\x1b\\1", ERR, ERR, 1},
+        Case{"SequenceCutByAControl",
+             "[12\x03"
+             "1",
+             ERR, 3, 1},
+        Case{"SequenceCutByAPause",
+             "[12\x01"
+             "2",
+             ERR, ERR, 1},
+        Case{"KeypadDigit", "Oq2", '1', ERR, 1},
+        Case{"KeypadZeroMinusEqualsEnter", "Op", '0', ERR, 0},
+        Case{"KeypadMinus", "Om", '-', ERR, 0}, Case{"KeypadEquals", "OX", '=', ERR, 0},
+        Case{"KeypadEnter", "OM", '\n', ERR, 0}, Case{"FunctionKeyOneAsPF1", "OP", '?', ERR, 0},
+        Case{"FunctionKeyOneNumbered", "[11~2", '?', ERR, 1},
+        Case{"SingleShiftNobodyKnows", "OZ2", ERR, ERR, 1},
+        Case{"ReportEndedByTheEightBitTerminator",
+             "]l2\x9c"
+             "1",
+             ERR, ERR, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CodeCase {
+    const char* name;
+    int code;                  // the code curses read
+    std::string after;         // what follows it, as above
+    bool justAfterLoneEscape;  // the key before was a lone Escape a moment ago
+    int key;
+    int following;
+    std::size_t left;
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OneCode : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(OneCode, IsReadAsTheKeyItStandsFor) {
+    const CodeCase& c = GetParam();
+    std::deque<int> codes = codesOf(c.after);
+    const EscapeOutcome outcome = translateCode(c.code, from(codes), c.justAfterLoneEscape);
+    EXPECT_EQ(outcome.key, c.key);
+    EXPECT_EQ(outcome.following, c.following);
+    EXPECT_EQ(codes.size(), c.left);
+}
+
+constexpr int kCtrlL = 12;
+constexpr int kDelete = 127;
+constexpr int kCtrlH = 8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, OneCode,
+    ::testing::Values(CodeCase{"PlainDigit", '2', "1", false, '2', ERR, 1},
+                      CodeCase{"BackspaceOfCurses", KEY_BACKSPACE, "", false, kEscape, ERR, 0},
+                      CodeCase{"BackspaceAsDelete", kDelete, "", false, kEscape, ERR, 0},
+                      CodeCase{"BackspaceAsCtrlH", kCtrlH, "", false, kEscape, ERR, 0},
+                      CodeCase{"CtrlLRepaints", kCtrlL, "", false, kRepaintKey, ERR, 0},
+                      CodeCase{"CtrlRStays", kRepaintKey, "", false, kRepaintKey, ERR, 0},
+                      CodeCase{"FunctionKeyOne", KEY_F(1), "", false, '?', ERR, 0},
+                      CodeCase{"KeypadCornerOfCurses", KEY_C1, "", false, '1', ERR, 0},
+                      CodeCase{"KeypadCentreOfCurses", KEY_B2, "", false, '5', ERR, 0},
+                      CodeCase{"KeypadEnterOfCurses", KEY_ENTER, "", false, '\n', ERR, 0},
+                      CodeCase{"EscapeStillReadsItsSequence", kEscape, "[22;2R1", false, ERR, ERR,
+                               1},
+                      CodeCase{"EightBitReport", 0x9b, "22;2R1", false, ERR, ERR, 1},
+                      CodeCase{"EightBitArrow", 0x9b, "A", false, KEY_UP, ERR, 0},
+                      CodeCase{"EightBitTitleReport", 0x9d,
+                               "l2\x9c"
+                               "1",
+                               false, ERR, ERR, 1},
+                      CodeCase{"EightBitOtherControlDropped", 0x85, "2", false, ERR, ERR, 1},
+                      CodeCase{"Utf8Report", 0xc2,
+                               "\x9b"
+                               "22;2R1",
+                               false, ERR, ERR, 1},
+                      CodeCase{"Utf8LetterStays", 0xc2,
+                               "\xa3"
+                               "1",
+                               false, 0xc2, 0xa3, 1},
+                      CodeCase{"ReportAfterItsLoneEscape", '[', "22;2R1", true, ERR, ERR, 1},
+                      CodeCase{"KeypadAfterItsLoneEscape", 'O', "q", true, '1', ERR, 0},
+                      CodeCase{"BracketLaterIsAKey", '[', "2", false, '[', ERR, 1},
+                      CodeCase{"DigitAfterALoneEscapeIsAKey", '2', "", true, '2', ERR, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pinfall::ui

@@ -1,0 +1,234 @@
+// The screens between matches, the size notice and the key filter, on real curses windows.
+#include "ui/views/screen_view.h"
+
+#include <gtest/gtest.h>
+
+#include "game/screens.h"
+#include "support/fixtures.h"
+#include "ui/curses_screen.h"
+#include "ui/terminal/key_filter.h"
+#include "ui/terminal/terminal.h"
+#include "ui/terminal_fixture.h"
+
+namespace pinfall::ui {
+namespace {
+
+using test::rowsOf;
+
+// The rows a text of pieces with line feeds takes in a window of the given size: curses wraps a
+// line longer than the window.
+std::vector<std::string> textRows(const std::vector<std::string>& pieces, int height, int width) {
+    std::string all;
+    for (const std::string& piece : pieces) all += piece;
+    std::vector<std::string> rows;
+    const auto addLine = [&](const std::string& line) {
+        const auto w = static_cast<std::size_t>(width);
+        for (std::size_t at = 0; at == 0 || at < line.size(); at += w)
+            rows.push_back(line.substr(at, w));
+    };
+    std::size_t start = 0;
+    for (std::size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+        addLine(all.substr(start, end - start));
+    }
+    if (start < all.size()) addLine(all.substr(start));
+    rows.resize(static_cast<std::size_t>(height));
+    return rows;
+}
+
+struct ScreenViewTest : test::GameFixture, ::testing::WithParamInterface<GameScreen> {
+    test::CursesScreen curses;
+    Windows windows;
+    void SetUp() override {
+        GameFixture::SetUp();
+        windows = createWindows();
+    }
+    void TearDown() override {
+        destroyWindows(windows);
+        GameFixture::TearDown();
+    }
+};
+
+TEST_P(ScreenViewTest, TextInStatusWindowMatAndActionsBlank) {
+    player().upgradePoints = 7;
+    player().limb(LeftHand).power = 4;
+    startMatch();
+    drawCurrentScreen(windows, game);  // a match frame first: the next screen must clear it
+    game.gameScreen = GetParam();
+    drawCurrentScreen(windows, game);
+    const std::vector<std::string> expected = textRows(screenText(game, GetParam()), 30, 56);
+    EXPECT_EQ(rowsOf(windows.statusWindow), expected);
+    EXPECT_EQ(rowsOf(windows.matWindow), std::vector<std::string>(20));
+    EXPECT_EQ(rowsOf(windows.actionWindow), std::vector<std::string>(30));
+}
+
+INSTANTIATE_TEST_SUITE_P(BetweenMatches, ScreenViewTest,
+                         ::testing::Values(TitleMenu, MatchWon, MatchLost, Upgrade, Sleep,
+                                           TournamentWon));
+
+TEST_F(ScreenViewTest, TitleMenuAndUpgradeRows) {
+    drawCurrentScreen(windows, game);
+    const std::vector<std::string> title = rowsOf(windows.statusWindow);
+    EXPECT_EQ(title[0], "SELECT WHAT TO DO");
+    EXPECT_EQ(title[1], "1:Play");
+    EXPECT_EQ(title[2], "2:Exit");
+    game.gameScreen = Upgrade;
+    player().upgradePoints = 9;
+    drawCurrentScreen(windows, game);
+    const std::vector<std::string> upgrade = rowsOf(windows.statusWindow);
+    EXPECT_EQ(upgrade[1], "Upgrade Points: 9");
+    EXPECT_EQ(upgrade[11], "0:Left Hand Power: 1");
+    EXPECT_EQ(upgrade[14], "Press Q to increase conditiong");
+}
+
+// The screens after a won match, of the night and after a won tournament, row by row as the
+// status window shows them (56 columns: a longer line goes on in the next row).
+TEST_F(ScreenViewTest, WonNightAndTournamentWonRows) {
+    struct ScreenRows {
+        GameScreen screen;
+        std::vector<std::string> rows;
+    };
+    const ScreenRows screens[] = {
+        {MatchWon,
+         {"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT",
+          "1:Select limb to focus on to increase muscle growth over", "night",
+          "2:Go to bed immediately and not use your current points"}},
+        {Sleep,
+         {"You slept through the night, back to the tournament",
+          "Press 1 to wrestle your next match"}},
+        {TournamentWon,
+         {"You won the tournament!", "Press 1 to continue wrestling", "Press 2 to return to menu"}},
+    };
+    for (const ScreenRows& expected : screens) {
+        SCOPED_TRACE(expected.screen);
+        game.gameScreen = expected.screen;
+        drawCurrentScreen(windows, game);
+        std::vector<std::string> rows = expected.rows;
+        rows.resize(30);
+        EXPECT_EQ(rowsOf(windows.statusWindow), rows);
+    }
+}
+
+struct WholeScreenTest : test::TerminalFixture {
+    std::vector<std::string> shown(const FrameOverlay* overlay = nullptr) {
+        showFrame(terminal, game, overlay);
+        return test::rowsOf(curscr);
+    }
+};
+
+// At 120x30 the screens between matches show every word: the blank action window no longer
+// covers the status window's last five columns (71 to 75 of the screen).
+TEST_F(WholeScreenTest, TheWonMatchScreenRowByRowAt120x30) {
+    game.gameScreen = MatchWon;
+    const std::vector<std::string> rows = shown();
+    const std::string left(20, ' ');
+    EXPECT_EQ(rows[0], left + "YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT");
+    EXPECT_EQ(rows[1], left + "1:Select limb to focus on to increase muscle growth over");
+    EXPECT_EQ(rows[2], left + "night");
+    EXPECT_EQ(rows[3], left + "2:Go to bed immediately and not use your current points");
+    for (int row = 4; row < 20; ++row) EXPECT_EQ(rows[static_cast<std::size_t>(row)], "") << row;
+}
+
+TEST_F(WholeScreenTest, EveryScreenBetweenMatchesShowsItsWholeText) {
+    player().upgradePoints = 7;
+    for (GameScreen screen : {TitleMenu, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon}) {
+        SCOPED_TRACE(screen);
+        game.gameScreen = Match;
+        shown();  // a match frame first: its action panels must not stay in the shared columns
+        game.gameScreen = screen;
+        const std::vector<std::string> rows = shown();
+        const std::vector<std::string> text = textRows(screenText(game, screen), 30, 56);
+        for (std::size_t row = 0; row < 20; ++row) {
+            EXPECT_EQ(rows[row], text[row].empty() ? "" : std::string(20, ' ') + text[row]) << row;
+        }
+    }
+}
+
+// The corner below the mat on every screen: the hints, then the pins, the tournament and the
+// Enemy's level; after a match the pins that decided it and the coming Enemy's level. The replay
+// viewer's status at the foot of the corner leaves them in view.
+TEST_F(WholeScreenTest, TheCornerCountsOnEveryScreen) {
+    game.lastMatchEnd = MatchEnd{3, 1, {}, {}};
+    game.tournamentWins = 4;
+    game.enemyLevel = 2;
+    game.opponentLevel = 1;
+    game.enemyPinCount = 1;
+    struct Corner {
+        GameScreen screen;
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> won{"Enemy pinned 3/3", "You were pinned 1/3",
+                                       "Tournament 4/11"};
+    const Corner corners[] = {
+        {Match, {"Enemy pinned 1/3", "You were pinned 0/3", "Tournament 4/11", "Enemy level 1"}},
+        {MatchWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {Upgrade, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {Sleep, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {TournamentWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {TitleMenu, {won[0], won[1], won[2], "Next Enemy level 1"}},
+        {MatchLost, {won[0], won[1], won[2], "Next Enemy level 1"}},
+    };
+    const auto corner = [](const std::vector<std::string>& rows) {
+        std::vector<std::string> texts;
+        for (std::size_t row = 20; row < 26; ++row) {
+            std::string text = rows[row].substr(0, std::min<std::size_t>(rows[row].size(), 20));
+            text.erase(text.find_last_not_of(' ') + 1);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    for (const Corner& expected : corners) {
+        SCOPED_TRACE(expected.screen);
+        game.gameScreen = expected.screen;
+        std::vector<std::string> rows{"? help", "Tab coach"};
+        rows.insert(rows.end(), expected.rows.begin(), expected.rows.end());
+        EXPECT_EQ(corner(shown()), rows);
+        const FrameOverlay overlay{{"paused", "key 3/40"}, {}};
+        EXPECT_EQ(corner(shown(&overlay)), rows);
+    }
+}
+
+struct TerminalSizeTest : test::TerminalFixture {};
+
+TEST_F(TerminalSizeTest, NoticeWhileTooSmallWindowsBackAtTheirPlaces) {
+    EXPECT_EQ(sizeNotice(25, 100), "pinfall needs a terminal of 120x30; this one is 100x25");
+    fitToScreen(terminal);
+    ASSERT_FALSE(terminal.tooSmall);
+
+    resizeterm(25, 100);
+    EXPECT_EQ(filterKey(terminal, KEY_RESIZE), KeyRoute::Terminal);
+    EXPECT_TRUE(terminal.tooSmall);
+    EXPECT_EQ(terminal.windows.statusWindow, nullptr);
+    EXPECT_EQ(filterKey(terminal, '1'), KeyRoute::Terminal);
+    showFrame(terminal, game);
+    EXPECT_EQ(test::rowOf(curscr, 0), sizeNotice(25, 100));
+
+    resizeterm(30, 121);  // one column short of nothing: large enough
+    EXPECT_EQ(filterKey(terminal, KEY_RESIZE), KeyRoute::Terminal);
+    ASSERT_FALSE(terminal.tooSmall);
+    EXPECT_EQ(filterKey(terminal, '1'), KeyRoute::Game);
+    const struct {
+        WINDOW* window;
+        WindowPlace place;
+    } places[] = {{terminal.windows.matWindow, kMatPlace},
+                  {terminal.windows.statusWindow, kStatusPlace},
+                  {terminal.windows.actionWindow, kActionPlace}};
+    for (const auto& [window, place] : places) {
+        EXPECT_EQ(getmaxy(window), place.rows);
+        EXPECT_EQ(getmaxx(window), place.columns);
+        EXPECT_EQ(getbegy(window), place.top);
+        EXPECT_EQ(getbegx(window), place.left);
+    }
+    showFrame(terminal, game);
+    EXPECT_EQ(test::rowOf(curscr, 0), std::string(20, ' ') + "SELECT WHAT TO DO");
+}
+
+TEST_F(TerminalSizeTest, TooFewRowsOrColumns) {
+    for (const auto& [rows, columns] : {std::pair{29, 120}, std::pair{30, 119}}) {
+        resizeterm(rows, columns);
+        fitToScreen(terminal);
+        EXPECT_TRUE(terminal.tooSmall) << rows << "x" << columns;
+    }
+}
+
+}  // namespace
+}  // namespace pinfall::ui
