@@ -25,6 +25,7 @@
 #include "game/state_dir.h"
 #include "model/dice.h"
 #include "model/keys.h"
+#include "ui/terminal/exit_codes.h"
 #include "ui/terminal/key_filter.h"
 #include "ui/terminal/key_input.h"
 #include "ui/terminal/key_wait.h"

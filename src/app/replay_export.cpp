@@ -12,10 +12,10 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "app/app.h"
 #include "app/replay_viewer.h"
 #include "game/replay_cursor.h"
 #include "ui/terminal/colors.h"
+#include "ui/terminal/exit_codes.h"
 
 namespace pinfall::ui {
 namespace {

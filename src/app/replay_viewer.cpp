@@ -8,10 +8,10 @@
 #include <iterator>
 #include <memory>
 
-#include "app/app.h"
 #include "game/journal_replay.h"
 #include "game/run_record.h"
 #include "model/keys.h"
+#include "ui/terminal/exit_codes.h"
 #include "ui/terminal/key_filter.h"
 #include "ui/terminal/key_input.h"
 #include "ui/terminal/key_wait.h"

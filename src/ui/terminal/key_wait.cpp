@@ -1,7 +1,7 @@
 // The wait for the next key.
 #include "ui/terminal/key_wait.h"
 
-#include "app/app.h"
+#include "ui/terminal/exit_codes.h"
 #include "ui/terminal/key_input.h"
 #include "ui/terminal/signals.h"
 

@@ -9,8 +9,6 @@
 
 namespace pinfall::ui {
 
-inline constexpr int kSignalStatusBase = 128;
-
 // A key, a wait that ran out of time, or the status the program ends with.
 struct NextKey {
     int key = ERR;
