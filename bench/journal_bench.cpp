@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "game/journal_file.h"
-#include "game/journal_replay.h"
-#include "game/resume.h"
+#include "run/journal_file.h"
+#include "run/journal_replay.h"
+#include "run/resume.h"
 
 namespace pinfall::bench {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "bench_support.h"
-#include "game/journal_replay.h"
-#include "game/replay_cursor.h"
+#include "run/journal_replay.h"
+#include "run/replay_cursor.h"
 
 namespace pinfall::bench {
 namespace {

@@ -2,6 +2,7 @@
 """Checks that the includes between the source folders point one way: down the layers, never up.
 
 Layers, lowest first: model (with the game state), mat, actions, opponent, rules, game (the pass),
+run (the journal, replay, resume and the run's records),
 ui (the terminal and the views drawn on it), app (the program and its entry point). A file may
 include headers of its own folder and of the folders below it. Prints every include that points up
 and exits with status 1 when there is one.
@@ -12,7 +13,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["model", "mat", "actions", "opponent", "rules", "game", "ui", "app"]
+LAYERS = ["model", "mat", "actions", "opponent", "rules", "game", "run", "ui", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"')
 
 

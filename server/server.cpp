@@ -33,8 +33,8 @@
 #include <sstream>
 
 #include "accounts.h"
-#include "game/live_runs.h"
 #include "game_process.h"
+#include "run/live_runs.h"
 #include "server_rules.h"
 
 namespace pinfall::server {

@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "app/replay_viewer.h"
-#include "game/replay_cursor.h"
+#include "run/replay_cursor.h"
 #include "ui/terminal/colors.h"
 #include "ui/terminal/exit_codes.h"
 

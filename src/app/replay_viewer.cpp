@@ -8,9 +8,9 @@
 #include <iterator>
 #include <memory>
 
-#include "game/journal_replay.h"
-#include "game/run_record.h"
 #include "model/keys.h"
+#include "run/journal_replay.h"
+#include "run/run_record.h"
 #include "ui/terminal/exit_codes.h"
 #include "ui/terminal/key_filter.h"
 #include "ui/terminal/key_input.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/journal.h"
-#include "game/journal_tail.h"
-#include "game/replay_cursor.h"
+#include "run/journal.h"
+#include "run/journal_tail.h"
+#include "run/replay_cursor.h"
 #include "ui/views/help_view.h"
 
 namespace pinfall::ui {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/career.h"
-#include "game/run_record.h"
+#include "run/career.h"
+#include "run/run_record.h"
 
 namespace pinfall::ui {
 

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/replay_viewer.h"
-#include "game/journal.h"
 #include "game/state_dir.h"
+#include "run/journal.h"
 #include "ui/terminal/shown_text.h"
 
 namespace pinfall::ui {

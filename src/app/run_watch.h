@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/live_runs.h"
+#include "run/live_runs.h"
 
 namespace pinfall::ui {
 

@@ -6,7 +6,7 @@
 
 #include "action_fixture.h"
 #include "actions/contest.h"
-#include "game/digest.h"
+#include "run/digest.h"
 
 namespace pinfall::test {
 namespace {

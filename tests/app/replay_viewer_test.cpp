@@ -4,9 +4,9 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "game/journal.h"
-#include "game/journal_replay.h"
 #include "model/keys.h"
+#include "run/journal.h"
+#include "run/journal_replay.h"
 #include "support/bout_driver.h"
 
 namespace pinfall::ui {

@@ -2,7 +2,7 @@
 // "1", as the very screen it left and goes on as the uninterrupted run does; "2:Exit" keeps the
 // run in runs/; a bad journal and a state directory that cannot be written leave the game
 // playable with one line; two games at once keep their journals apart.
-#include "game/journal.h"
+#include "run/journal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "game/run_record.h"
+#include "run/run_record.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/journal.h"
-#include "game/journal_replay.h"
-#include "game/replay_cursor.h"
+#include "run/journal.h"
+#include "run/journal_replay.h"
+#include "run/replay_cursor.h"
 #include "support/e2e_screens.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"

@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "game/digest.h"
-#include "game/journal.h"
-#include "game/journal_file.h"
-#include "game/journal_replay.h"
+#include "run/digest.h"
+#include "run/journal.h"
+#include "run/journal_file.h"
+#include "run/journal_replay.h"
 #include "support/fuzz_keys.h"
 #include "support/temp_dir.h"
 

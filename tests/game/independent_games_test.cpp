@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "game/digest.h"
 #include "game/game.h"
-#include "game/journal_replay.h"
+#include "run/digest.h"
+#include "run/journal_replay.h"
 #include "support/fuzz_keys.h"
 
 namespace pinfall::test {

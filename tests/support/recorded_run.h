@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "game/journal_file.h"
-#include "game/journal_replay.h"
+#include "run/journal_file.h"
+#include "run/journal_replay.h"
 #include "support/bout_driver.h"
 
 namespace pinfall::test {

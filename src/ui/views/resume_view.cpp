@@ -1,8 +1,8 @@
 // Drawing the resume offer and the title screen's notice.
 #include "ui/views/resume_view.h"
 
-#include "game/journal.h"
 #include "game/screens.h"
+#include "run/journal.h"
 #include "ui/terminal/shown_text.h"
 #include "ui/views/help_view.h"
 

@@ -8,9 +8,9 @@
 
 #include "actions/contest.h"
 #include "actions/odds.h"
-#include "game/digest.h"
 #include "model/dice.h"
 #include "model/keys.h"
+#include "run/digest.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
 #include "ui/terminal/key_filter.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/digest.h"
 #include "model/keys.h"
+#include "run/digest.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
 #include "ui/terminal/key_filter.h"

@@ -1,5 +1,5 @@
 // Reading the career from the state directory.
-#include "game/career.h"
+#include "run/career.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

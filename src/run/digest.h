@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/journal.h"
+#include "run/journal.h"
 
 namespace pinfall {
 

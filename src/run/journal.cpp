@@ -1,5 +1,5 @@
 // Reading and writing the lines of the run journal.
-#include "game/journal.h"
+#include "run/journal.h"
 
 #include <algorithm>
 #include <charconv>

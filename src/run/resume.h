@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/journal.h"
-#include "game/journal_file.h"
+#include "run/journal.h"
+#include "run/journal_file.h"
 
 namespace pinfall {
 

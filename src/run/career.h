@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/run_record.h"
+#include "run/run_record.h"
 
 namespace pinfall {
 

@@ -2,8 +2,8 @@
 // build with every digest checked, and stop where 1.0.0 left them.
 #include <gtest/gtest.h>
 
-#include "game/journal.h"
-#include "game/journal_replay.h"
+#include "run/journal.h"
+#include "run/journal_replay.h"
 #include "support/temp_dir.h"
 
 namespace pinfall::test {

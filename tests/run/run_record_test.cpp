@@ -1,6 +1,6 @@
 // A run's figures counted from its journal, its summary and where it is written, and the career
 // read from a state directory.
-#include "game/run_record.h"
+#include "run/run_record.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/career.h"
-#include "game/resume.h"
+#include "run/career.h"
+#include "run/resume.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"
 

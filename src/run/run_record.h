@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/journal.h"
-#include "game/journal_replay.h"
+#include "run/journal.h"
+#include "run/journal_replay.h"
 
 namespace pinfall {
 

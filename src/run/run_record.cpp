@@ -1,5 +1,5 @@
 // Counting a run's figures from its journal, and its summary file.
-#include "game/run_record.h"
+#include "run/run_record.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

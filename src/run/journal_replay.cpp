@@ -1,8 +1,8 @@
 // Replaying a journal through the core.
-#include "game/journal_replay.h"
+#include "run/journal_replay.h"
 
-#include "game/digest.h"
 #include "model/dice.h"
+#include "run/digest.h"
 
 namespace pinfall {
 

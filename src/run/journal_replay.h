@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "game/game.h"
-#include "game/journal.h"
+#include "run/journal.h"
 
 namespace pinfall {
 

@@ -1,15 +1,15 @@
 // Standing at any key of a long run: forward, back over kept states, jumps between turn ends and
 // matches, and the match and turn it stands in, each against a plain replay of the same keys.
-#include "game/replay_cursor.h"
+#include "run/replay_cursor.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
-#include "game/digest.h"
-#include "game/journal_replay.h"
 #include "model/game_copy.h"
+#include "run/digest.h"
+#include "run/journal_replay.h"
 #include "support/bout_driver.h"
 
 namespace pinfall::test {

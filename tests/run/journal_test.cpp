@@ -1,6 +1,6 @@
 // The run journal: its lines, the reader's verdict on good and bad texts, and replay with every
 // digest checked.
-#include "game/journal.h"
+#include "run/journal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/digest.h"
-#include "game/journal_file.h"
-#include "game/journal_replay.h"
-#include "game/run_record.h"
+#include "run/digest.h"
+#include "run/journal_file.h"
+#include "run/journal_replay.h"
+#include "run/run_record.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
 

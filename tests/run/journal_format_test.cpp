@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/digest.h"
-#include "game/journal.h"
-#include "game/journal_file.h"
-#include "game/journal_replay.h"
-#include "game/resume.h"
+#include "run/digest.h"
+#include "run/journal.h"
+#include "run/journal_file.h"
+#include "run/journal_replay.h"
+#include "run/resume.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
 

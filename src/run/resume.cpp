@@ -1,5 +1,5 @@
 // Finding, continuing, starting and ending runs in the state directory.
-#include "game/resume.h"
+#include "run/resume.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <new>
 #include <vector>
 
-#include "game/journal_replay.h"
-#include "game/run_record.h"
 #include "game/state_dir.h"
+#include "run/journal_replay.h"
+#include "run/run_record.h"
 
 namespace pinfall {
 namespace {

@@ -1,5 +1,5 @@
 // The state digest and its text form: one walk over the state feeds either a hash or a text.
-#include "game/digest.h"
+#include "run/digest.h"
 
 #include <string_view>
 

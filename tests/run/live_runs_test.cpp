@@ -1,6 +1,6 @@
 // Telling a run being played from one whose game is gone, by its lock, without taking the lock;
 // and how long ago its last key was.
-#include "game/live_runs.h"
+#include "run/live_runs.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Runs in the state directory: an unfinished run found and continued, ended runs kept in runs/, bad
 // journals moved aside with their bytes untouched, and two games that keep their journals apart.
-#include "game/resume.h"
+#include "run/resume.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -15,10 +15,10 @@
 #include <functional>
 #include <random>
 
-#include "game/digest.h"
-#include "game/journal_replay.h"
-#include "game/run_record.h"
 #include "game/state_dir.h"
+#include "run/digest.h"
+#include "run/journal_replay.h"
+#include "run/run_record.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
 

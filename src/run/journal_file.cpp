@@ -1,12 +1,12 @@
 // Appending to the live journal.
-#include "game/journal_file.h"
+#include "run/journal_file.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
-#include "game/digest.h"
+#include "run/digest.h"
 
 namespace pinfall {
 

@@ -1,6 +1,6 @@
 // A journal read while it grows: whole lines only, a cut-short line held until its resume mark
 // arrives, an ending, and files that cannot be followed.
-#include "game/journal_tail.h"
+#include "run/journal_tail.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Playing a journal's keys forward and back.
-#include "game/replay_cursor.h"
+#include "run/replay_cursor.h"
 
 #include <algorithm>
 
-#include "game/journal_replay.h"
 #include "model/game_copy.h"
+#include "run/journal_replay.h"
 
 namespace pinfall {
 namespace {

@@ -1,5 +1,5 @@
 // Finding the runs being played in a state directory.
-#include "game/live_runs.h"
+#include "run/live_runs.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <memory>
 #include <sstream>
 
-#include "game/journal_replay.h"
-#include "game/resume.h"
-#include "game/run_record.h"
+#include "run/journal_replay.h"
+#include "run/resume.h"
+#include "run/run_record.h"
 
 namespace pinfall {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/journal.h"
+#include "run/journal.h"
 
 namespace pinfall {
 

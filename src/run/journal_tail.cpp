@@ -1,5 +1,5 @@
 // Reading a journal as it grows.
-#include "game/journal_tail.h"
+#include "run/journal_tail.h"
 
 #include <fcntl.h>
 #include <sys/inotify.h>
