@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Checks that the includes between the source folders point one way: down the layers, never up.
 
-Layers, lowest first: model (with the game state), mat, actions, opponent, rules, game (the pass),
-run (the journal, replay, resume and the run's records),
-ui (the terminal and the views drawn on it), app (the program and its entry point). A file may
-include headers of its own folder and of the folders below it. Prints every include that points up
-and exits with status 1 when there is one.
+- direction: the folders are layers, LAYERS lowest first; a subfolder listed there is a layer of
+  its own, one not listed belongs to its parent's. A file includes headers of its own layer and of
+  the layers below it, never above; files directly in the source folder are the program's (app).
+  The server (the server folder next to the source folder) is above them all.
+- FORBIDDEN: a layer that must not include another although it lies lower (the model knows no
+  file system; the server runs the game without linking the terminal's code).
+Prints every problem with its file and line and exits with status 1 when there is one.
 
 Usage: check-layers.py [SOURCE_DIR]   (default: the src folder next to this script's folder)
 """
@@ -13,45 +15,105 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["model", "mat", "actions", "opponent", "rules", "game", "run", "ui", "app"]
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]+"')
+LAYERS = ["store", "model", "mat", "actions", "opponent", "rules", "game", "run", "ui", "app"]
+SERVER = "server"
+# (layer, included layer): why the layer may not include it although it lies lower.
+FORBIDDEN = {
+    ("model", "store"): "the model knows no file system",
+    **{(SERVER, layer): "the server links no terminal code" for layer in ("ui", "app")},
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = (".h", ".cpp")
 
 
-def layer_of(source_dir, path):
-    """The layer rank of a file: its folder's, or the top for files directly in the source dir."""
-    relative = path.relative_to(source_dir)
-    if len(relative.parts) == 1:
-        return len(LAYERS) - 1
-    return LAYERS.index(relative.parts[0]) if relative.parts[0] in LAYERS else None
+class Tree:
+    """The source files to check by folder: {folder: [path, ...]}, a folder named from the source
+    folder ("." for the files directly in it), the server's files under SERVER."""
+
+    def __init__(self, source_dir, server_dir):
+        self.source_dir, self.server_dir = source_dir, server_dir
+        self.folders = {}
+        for path in sorted(source_dir.rglob("*")):
+            if path.suffix in SOURCE_SUFFIXES and path.is_file():
+                folder = path.parent.relative_to(source_dir).as_posix()
+                self.folders.setdefault(folder, []).append(path)
+        if server_dir is not None:
+            for path in sorted(server_dir.glob("*")):
+                if path.suffix in SOURCE_SUFFIXES and path.is_file():
+                    self.folders.setdefault(SERVER, []).append(path)
+
+    def files(self):
+        for folder, paths in self.folders.items():
+            for path in paths:
+                yield folder, path
+
+    def resolve(self, folder, include):
+        """The folder and file an include names: "x/y.h" from the source folder, "y.h" from the
+        including file's own folder. None for a file outside the tree."""
+        if "/" in include:
+            target = self.source_dir / include
+            target_folder = pathlib.PurePosixPath(include).parent.as_posix()
+        else:
+            base = self.server_dir if folder == SERVER else self.source_dir / folder
+            target, target_folder = base / include, folder
+        return (target_folder, target) if target.is_file() else (target_folder, None)
 
 
-def upward_includes(source_dir):
+def includes_of(path):
+    for number, line in enumerate(path.read_text().splitlines(), start=1):
+        match = INCLUDE.match(line)
+        if match:
+            yield number, match.group(1), line.strip()
+
+
+def layer_of(folder):
+    """The layer of a folder: the longest of LAYERS that is the folder or a folder above it;
+    None for a folder of no layer."""
+    if folder in (".", SERVER):
+        return "app" if folder == "." else SERVER
+    parts = folder.split("/")
+    for length in range(len(parts), 0, -1):
+        if "/".join(parts[:length]) in LAYERS:
+            return "/".join(parts[:length])
+    return None
+
+
+def rank(layer):
+    return len(LAYERS) if layer == SERVER else LAYERS.index(layer)
+
+
+def direction_problems(tree):
     problems = []
-    for path in sorted(source_dir.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or not path.is_file():
+    for folder, path in tree.files():
+        layer = layer_of(folder)
+        if layer is None:
+            problems.append(f"{path}: folder {folder} is not a known layer")
             continue
-        rank = layer_of(source_dir, path)
-        if rank is None:
-            problems.append(f"{path}: folder is not a known layer")
-            continue
-        for number, line in enumerate(path.read_text().splitlines(), start=1):
-            match = INCLUDE.match(line)
-            if not match or match.group(1) not in LAYERS:
+        for number, include, line in includes_of(path):
+            target_folder, _ = tree.resolve(folder, include)
+            target = layer_of(target_folder)
+            if target == layer:
                 continue
-            if LAYERS.index(match.group(1)) > rank:
-                problems.append(f"{path}:{number}: {LAYERS[rank]} includes {match.group(1)}: "
-                                f"{line.strip()}")
+            where = f"{path}:{number}: {layer} includes {target or target_folder}"
+            if target is None or target == SERVER:
+                problems.append(f"{where}, which is not a known layer: {line}")
+            elif rank(target) > rank(layer):
+                problems.append(f"{where}, which is above it: {line}")
+            elif (layer, target) in FORBIDDEN:
+                problems.append(f"{where}: {FORBIDDEN[(layer, target)]}: {line}")
     return problems
 
 
 def main():
     default = pathlib.Path(__file__).resolve().parent.parent / "src"
     source_dir = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
-    problems = upward_includes(source_dir)
+    server_dir = source_dir.resolve().parent / SERVER
+    problems = direction_problems(Tree(source_dir, server_dir if server_dir.is_dir() else None))
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) point up the layers: " + " < ".join(LAYERS))
+        print(f"{len(problems)} include problem(s); the layers, lowest first: " +
+              " < ".join(LAYERS + [SERVER]))
         return 1
     return 0
 

@@ -1,14 +1,66 @@
 #!/usr/bin/env python3
-"""The include-direction check: the source tree passes it, and a copy of the tree with one include
-pointing up the layers fails it, naming that include.
+"""The include check: the source tree passes it; a small clean tree passes it, and each rule fails
+on one include planted in a copy of that tree, naming the include.
 
 Usage: check_layers_test.py CHECK_SCRIPT SOURCE_DIR
 """
 import pathlib
-import shutil
 import subprocess
 import sys
 import tempfile
+
+# A small tree with a file in each kind of folder, every include pointing down.
+CLEAN_TREE = {
+    "src/store/files.h": "#pragma once\nbool readSmallFile(const char* path);\n",
+    "src/store/files.cpp": '#include "store/files.h"\n',
+    "src/model/limb.h": ("#pragma once\nenum LimbId { Neck, Core };\nenum class Side { Player };\n"
+                         "struct Limb {\n    int fatigue = 0;\n};\n"),
+    "src/model/game_state.h": ('#pragma once\n#include "model/limb.h"\n'
+                               "struct Game {\n    LimbId limb;\n    int turn = 0;\n};\n"),
+    "src/model/game_state.cpp": '#include "model/game_state.h"\n',
+    "src/mat/mat.h": '#pragma once\n#include "model/game_state.h"\nbool inReach(const Game&);\n',
+    "src/game/game.h": '#pragma once\n#include "model/game_state.h"\nvoid runPass(Game& game);\n',
+    "src/game/game.cpp": '#include "game/game.h"\n#include "mat/mat.h"\n',
+    "src/run/journal.h": ('#pragma once\n#include "game/game.h"\n#include "store/files.h"\n'
+                          "inline void replay(Game& game) { runPass(game); }\n"
+                          'inline bool saved() { return readSmallFile("journal"); }\n'),
+    "src/ui/terminal/windows.h": "#pragma once\ninline constexpr int kScreenRows = 30;\n",
+    "src/ui/views/match_view.h": ('#pragma once\n#include "model/game_state.h"\n'
+                                  '#include "ui/terminal/windows.h"\n'
+                                  "void drawMat(const Game& game, int rows = kScreenRows);\n"),
+    "src/app/main.cpp": '#include "run/journal.h"\n#include "ui/views/match_view.h"\n',
+    "server/accounts.h": "#pragma once\nstruct Accounts {};\n",
+    "server/server.h": "#pragma once\nstruct Server {};\n",
+    "server/server.cpp": '#include "server.h"\n#include "run/journal.h"\n',
+}
+# (what is planted, file, line appended to it, a piece of the check's report).
+CASES = [
+    ("an include up the layers", "src/model/limb.h", '#include "mat/mat.h"',
+     "src/model/limb.h:7: model includes mat, which is above it"),
+    ("an include of a folder of no layer", "src/mat/mat.h", '#include "extra/thing.h"',
+     "mat includes extra, which is not a known layer"),
+    ("a file in a folder of no layer", "src/extra/thing.cpp", '#include "model/limb.h"',
+     "folder extra is not a known layer"),
+    ("the model on the file system", "src/model/game_state.cpp", '#include "store/files.h"',
+     "model includes store: the model knows no file system"),
+    ("the store on the model", "src/store/files.cpp", '#include "model/limb.h"',
+     "store includes model, which is above it"),
+    ("the server on the terminal", "server/server.cpp", '#include "ui/views/match_view.h"',
+     "server includes ui: the server links no terminal code"),
+    ("the program on the server", "src/app/main.cpp", '#include "server/server.h"',
+     "app includes server, which is not a known layer"),
+]
+
+
+def plant(root, file, text):
+    path = root / file
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text((path.read_text() if path.exists() else "") + text + "\n")
+
+
+def make_tree(root):
+    for file, text in CLEAN_TREE.items():
+        plant(root, file, text.rstrip("\n"))
 
 
 def run_check(script, source_dir):
@@ -16,22 +68,32 @@ def run_check(script, source_dir):
                           text=True, check=False)
 
 
+def case_failures(script):
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        clean = pathlib.Path(scratch) / "clean"
+        make_tree(clean)
+        result = run_check(script, clean / "src")
+        if result.returncode != 0:
+            failures.append("the clean tree fails the check:\n" + result.stdout + result.stderr)
+    for name, file, text, expected in CASES:
+        with tempfile.TemporaryDirectory() as scratch:
+            root = pathlib.Path(scratch)
+            make_tree(root)
+            plant(root, file, text)
+            result = run_check(script, root / "src")
+            if result.returncode != 1 or expected not in result.stdout:
+                failures.append(f"{name}: status {result.returncode}, wanted 1 saying "
+                                f"{expected!r}:\n{result.stdout}{result.stderr}")
+    return failures
+
+
 def main():
     script, source_dir = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    failures = []
-    clean = run_check(script, source_dir)
-    if clean.returncode != 0:
-        failures.append("the source tree fails the check:\n" + clean.stdout)
-    with tempfile.TemporaryDirectory() as scratch:
-        copy = pathlib.Path(scratch) / "src"
-        shutil.copytree(source_dir, copy)
-        broken = copy / "model" / "wrestler.h"
-        broken.write_text(broken.read_text() + '#include "ui/app.h"\n')
-        upward = run_check(script, copy)
-        if upward.returncode != 1:
-            failures.append(f"an upward include passed the check (status {upward.returncode})")
-        if "model/wrestler.h" not in upward.stdout or "model includes ui" not in upward.stdout:
-            failures.append("the check did not name the upward include:\n" + upward.stdout)
+    failures = case_failures(script)
+    tree = run_check(script, source_dir)
+    if tree.returncode != 0:
+        failures.append("the source tree fails the check:\n" + tree.stdout + tree.stderr)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
