@@ -47,10 +47,17 @@ void turnBlockingPosturesAround(Wrestler& wrestler, Limb& acting) {
         Limb& limb = wrestler.limb(rule->limbIds[i]);
         if (auto axis = blockedAxis(limb, *rule, i)) {
             Posture posture = postureOf(limb);
-            int& field = *axis == PostureAxis::Elevation ? posture.elevation
-                         : *axis == PostureAxis::Facing  ? posture.facing
-                                                         : posture.bend;
-            field = flipPosture(field);
+            switch (*axis) {
+                case PostureAxis::Elevation:
+                    posture.elevation = flipPosture(posture.elevation);
+                    break;
+                case PostureAxis::Facing:
+                    posture.facing = flipPosture(posture.facing);
+                    break;
+                case PostureAxis::Bend:
+                    posture.bend = flipPosture(posture.bend);
+                    break;
+            }
             setPosture(wrestler, limb, posture);
         }
     }

@@ -43,9 +43,10 @@ const LimbMove* findLimbMove(PlayerAction move) {
     return nullptr;
 }
 
-int changedAxis(int field, int change) {
+template <typename Axis>
+Axis changedAxis(Axis field, int change) {
     if (change == kFlip) return flipPosture(field);
-    return change == kKeep ? field : change;
+    return change == kKeep ? field : static_cast<Axis>(change);
 }
 
 void applyChange(Wrestler& wrestler, Limb& limb, const PostureChange& change) {

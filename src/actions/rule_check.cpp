@@ -25,9 +25,9 @@ const ActionRule* findActionRule(const Wrestler& wrestler, const Limb& acting, i
 
 std::optional<PostureAxis> blockedAxis(const Limb& limb, const ActionRule& rule,
                                        std::size_t index) {
-    if (limb.elevation == rule.blockElevation[index]) return PostureAxis::Elevation;
-    if (limb.facing == rule.blockFacing[index]) return PostureAxis::Facing;
-    if (limb.bend == rule.blockBend[index]) return PostureAxis::Bend;
+    if (meets(limb.elevation, rule.blockElevation[index])) return PostureAxis::Elevation;
+    if (meets(limb.facing, rule.blockFacing[index])) return PostureAxis::Facing;
+    if (meets(limb.bend, rule.blockBend[index])) return PostureAxis::Bend;
     return std::nullopt;
 }
 
@@ -52,30 +52,16 @@ std::string conflictText(const Wrestler& wrestler, const RuleConflict& conflict)
     return limb.name + part + valueWord(conflict.axis, postureValue(limb, conflict.axis));
 }
 
-namespace {
-
-// One accessor for both the reading and the writing side.
-template <typename LimbT>
-auto& axisField(LimbT& limb, PostureAxis axis) {
+int postureValue(const Limb& limb, PostureAxis axis) {
     switch (axis) {
         case PostureAxis::Elevation:
-            return limb.elevation;
+            return postureNumber(limb.elevation);
         case PostureAxis::Facing:
-            return limb.facing;
+            return postureNumber(limb.facing);
         case PostureAxis::Bend:
             break;
     }
-    return limb.bend;
-}
-
-}  // namespace
-
-int& postureField(Limb& limb, PostureAxis axis) {
-    return axisField(limb, axis);
-}
-
-int postureValue(const Limb& limb, PostureAxis axis) {
-    return axisField(limb, axis);
+    return postureNumber(limb.bend);
 }
 
 }  // namespace pinfall

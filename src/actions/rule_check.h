@@ -34,8 +34,7 @@ std::optional<RuleConflict> firstRuleConflict(const Wrestler& wrestler, const Li
 // "Right Arm is Back", "Core is On Mat", "Hips is facing Up": the limb and its forbidden posture.
 std::string conflictText(const Wrestler& wrestler, const RuleConflict& conflict);
 
-// The posture field of `limb` on one axis.
-int& postureField(Limb& limb, PostureAxis axis);
+// The number of `limb`'s posture on one axis.
 int postureValue(const Limb& limb, PostureAxis axis);
 
 }  // namespace pinfall

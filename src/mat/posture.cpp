@@ -5,7 +5,7 @@
 
 namespace pinfall {
 
-std::string postureWords(int elevation, int facing) {
+std::string postureWords(Elevation elevation, Facing facing) {
     std::string words;
     if (elevation == Elevation::OnMat) words += "On Mat ";
     if (elevation == Elevation::InAir) words += "In Air ";
@@ -14,16 +14,10 @@ std::string postureWords(int elevation, int facing) {
     return words;
 }
 
-std::string bendWord(int bend) {
+std::string bendWord(Bend bend) {
     if (bend == Bend::Up) return "Up";
     if (bend == Bend::Down) return "Down";
     return "UNDEFINED";
-}
-
-int flipPosture(int value) {
-    if (value == 0) return 1;
-    if (value == 1) return 0;
-    return kNoCondition;
 }
 
 void propagatePosture(Wrestler& wrestler, const Limb& limb) {

@@ -8,13 +8,24 @@
 namespace pinfall {
 
 // "In Air " / "On Mat " (trailing blank) followed by "Back" / "Forwards"; other values add nothing.
-std::string postureWords(int elevation, int facing);
+std::string postureWords(Elevation elevation, Facing facing);
 
 // "Up", "Down" or "UNDEFINED".
-std::string bendWord(int bend);
+std::string bendWord(Bend bend);
 
-// 0 -> 1, 1 -> 0, anything else -> 2.
-int flipPosture(int value);
+// The other value of the axis: On Mat <-> In Air, Forwards <-> Back, Up <-> Down. An odd value
+// (neither of the two) comes out as the number 2, as it always has.
+template <typename Axis>
+constexpr Axis flipPosture(Axis value) {
+    switch (static_cast<int>(value)) {
+        case 0:
+            return static_cast<Axis>(1);
+        case 1:
+            return static_cast<Axis>(0);
+        default:
+            return static_cast<Axis>(2);
+    }
+}
 
 // Copies the limb's posture to the members of its body group, one level deep.
 void propagatePosture(Wrestler& wrestler, const Limb& limb);

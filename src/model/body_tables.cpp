@@ -6,38 +6,49 @@
 namespace pinfall {
 namespace {
 
-constexpr int N = kNoCondition;
+// Short names for the table below; N stands for None on whichever axis it appears.
+constexpr ElevationCondition Mat = ElevationCondition::OnMat;
+constexpr ElevationCondition Air = ElevationCondition::InAir;
+constexpr FacingCondition Bk = FacingCondition::Back;
+constexpr BendCondition Up = BendCondition::Up;
+constexpr BendCondition Dn = BendCondition::Down;
+struct NoCondition {
+    constexpr operator ElevationCondition() const { return ElevationCondition::None; }
+    constexpr operator FacingCondition() const { return FacingCondition::None; }
+    constexpr operator BendCondition() const { return BendCondition::None; }
+};
+constexpr NoCondition N;
 
 struct RuleRow {
     int limb;
     int action;
     std::initializer_list<int> limbIds;
-    std::initializer_list<int> blockElevation;
-    std::initializer_list<int> blockFacing;
-    std::initializer_list<int> blockBend;
+    std::initializer_list<ElevationCondition> blockElevation;
+    std::initializer_list<FacingCondition> blockFacing;
+    std::initializer_list<BendCondition> blockBend;
 };
 
 // Per acting limb, in list order: the action refused while a listed own limb has the posture.
 // clang-format off
 const RuleRow kRuleRows[] = {
-    {Core, ActionCode::Push, {RightFoot, LeftFoot}, {1, 1}, {N, N}, {N, N}},
-    {Core, ActionCode::WrenchBackwards, {Core, Back, Hips}, {N, N, N}, {1, 1, 1}, {N, N, N}},
-    {Core, ActionCode::LiftUp, {Core, Hips, RightFoot, LeftFoot}, {1, N, 1, 1}, {N, N, N, N},
-     {N, 0, N, N}},
-    {Core, ActionCode::PressDown, {Core, Hips}, {0, 0}, {N, 1}, {1, N}},
-    {RightLeg, ActionCode::Grab, {Core, Hips}, {N, N}, {1, 1}, {N, N}},
-    {LeftLeg, ActionCode::Grab, {Core, Hips}, {N, N}, {1, 1}, {N, N}},
-    {Back, ActionCode::LiftUp, {Hips}, {1}, {N}, {N}},
-    {Back, ActionCode::PressDown, {Hips}, {1}, {N}, {N}},
-    {LeftArm, ActionCode::Grab, {LeftLeg, Neck}, {N, N}, {1, 1}, {N, N}},
-    {RightArm, ActionCode::Grab, {RightLeg, Neck}, {N, N}, {1, 1}, {N, N}},
-    {Neck, ActionCode::Grab, {Neck, Hips}, {N, N}, {1, 1}, {N, N}},
-    {Hips, ActionCode::LiftUp, {RightFoot, LeftFoot}, {1, 1}, {N, N}, {N, N}},
-    {Hips, ActionCode::PressDown, {RightLeg, LeftLeg}, {0, 0}, {N, N}, {N, N}},
-    {RightHand, ActionCode::Grab, {RightArm}, {N}, {1}, {N}},
-    {LeftHand, ActionCode::Grab, {LeftArm}, {N}, {1}, {N}},
-    {RightFoot, ActionCode::Grab, {RightLeg}, {N}, {1}, {N}},
-    {LeftFoot, ActionCode::Grab, {LeftLeg}, {N}, {1}, {N}},
+    {Core, ActionCode::Push, {RightFoot, LeftFoot}, {Air, Air}, {N, N}, {N, N}},
+    {Core, ActionCode::WrenchBackwards, {Core, Back, Hips}, {N, N, N}, {Bk, Bk, Bk}, {N, N, N}},
+    {Core, ActionCode::LiftUp, {Core, Hips, RightFoot, LeftFoot}, {Air, N, Air, Air}, {N, N, N, N},
+     {N, Up, N, N}},
+    {Core, ActionCode::PressDown, {Core, Hips}, {Mat, Mat}, {N, Bk}, {Dn, N}},
+    {RightLeg, ActionCode::Grab, {Core, Hips}, {N, N}, {Bk, Bk}, {N, N}},
+    {LeftLeg, ActionCode::Grab, {Core, Hips}, {N, N}, {Bk, Bk}, {N, N}},
+    {Back, ActionCode::LiftUp, {Hips}, {Air}, {N}, {N}},
+    {Back, ActionCode::PressDown, {Hips}, {Air}, {N}, {N}},
+    {LeftArm, ActionCode::Grab, {LeftLeg, Neck}, {N, N}, {Bk, Bk}, {N, N}},
+    {RightArm, ActionCode::Grab, {RightLeg, Neck}, {N, N}, {Bk, Bk}, {N, N}},
+    {Neck, ActionCode::Grab, {Neck, Hips}, {N, N}, {Bk, Bk}, {N, N}},
+    {Hips, ActionCode::LiftUp, {RightFoot, LeftFoot}, {Air, Air}, {N, N}, {N, N}},
+    {Hips, ActionCode::PressDown, {RightLeg, LeftLeg}, {Mat, Mat}, {N, N}, {N, N}},
+    {RightHand, ActionCode::Grab, {RightArm}, {N}, {Bk}, {N}},
+    {LeftHand, ActionCode::Grab, {LeftArm}, {N}, {Bk}, {N}},
+    {RightFoot, ActionCode::Grab, {RightLeg}, {N}, {Bk}, {N}},
+    {LeftFoot, ActionCode::Grab, {LeftLeg}, {N}, {Bk}, {N}},
 };
 
 const std::initializer_list<int> kGroupMembers[kLimbCount] = {

@@ -25,18 +25,35 @@ enum LimbId : int {
 };
 inline constexpr int kLimbCount = 12;
 
-// The three posture axes. A limb only ever holds 0 or 1 on each; 2 appears in the action rules as
-// "no condition" and as the flip of a value that is neither 0 nor 1.
-struct Elevation {
-    enum : int { OnMat = 0, InAir = 1 };
-};
-struct Facing {
-    enum : int { Forwards = 0, Back = 1 };
-};
-struct Bend {
-    enum : int { Up = 0, Down = 1 };
-};
-inline constexpr int kNoCondition = 2;
+// The three posture axes. A limb holds one of the two values of each; the numbers are the ones the
+// journal's digest records.
+enum class Elevation : int { OnMat = 0, InAir = 1 };
+enum class Facing : int { Forwards = 0, Back = 1 };
+enum class Bend : int { Up = 0, Down = 1 };
+
+// A condition of the action rules on one axis: the value of an own limb that refuses the action,
+// or None when that axis refuses nothing.
+enum class ElevationCondition : int { OnMat = 0, InAir = 1, None = 2 };
+enum class FacingCondition : int { Forwards = 0, Back = 1, None = 2 };
+enum class BendCondition : int { Up = 0, Down = 1, None = 2 };
+
+// Whether a limb's value meets a rule's condition. The numbers are compared, so a limb damaged to
+// hold an odd value still meets a condition that names the same odd value.
+inline constexpr bool meets(Elevation value, ElevationCondition condition) {
+    return static_cast<int>(value) == static_cast<int>(condition);
+}
+inline constexpr bool meets(Facing value, FacingCondition condition) {
+    return static_cast<int>(value) == static_cast<int>(condition);
+}
+inline constexpr bool meets(Bend value, BendCondition condition) {
+    return static_cast<int>(value) == static_cast<int>(condition);
+}
+
+// The number of a posture value, as the digest and the journal record it.
+template <typename Axis>
+inline constexpr int postureNumber(Axis value) {
+    return static_cast<int>(value);
+}
 
 // What a wrestler records in selectedAction; Push and Push Forward share a code.
 struct ActionCode {
@@ -66,9 +83,9 @@ inline constexpr FatigueCount kMostFatigue = 1'000'000'000'000'000;
 struct Limb {
     FatigueCount fatigue = 0;
     int power = 1;
-    int elevation = Elevation::InAir;
-    int facing = Facing::Back;
-    int bend = Bend::Up;
+    Elevation elevation = Elevation::InAir;
+    Facing facing = Facing::Back;
+    Bend bend = Bend::Up;
     std::string name;
     Limb* attachedTo = nullptr;  // the other wrestler's limb this one grips
     int id = 0;

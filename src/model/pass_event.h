@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/action_outcome.h"
+#include "model/limb.h"
 #include "model/player_action.h"
 
 namespace pinfall {
@@ -50,9 +51,9 @@ enum class Cause {
 };
 
 struct Posture {
-    int elevation = 0;
-    int facing = 0;
-    int bend = 0;
+    Elevation elevation = Elevation::OnMat;
+    Facing facing = Facing::Forwards;
+    Bend bend = Bend::Up;
 
     bool operator==(const Posture&) const = default;
 };

@@ -21,9 +21,9 @@ struct BodyGroup {
 // forms one condition.
 struct ActionRule {
     int action = 0;
-    std::vector<int> blockElevation;
-    std::vector<int> blockFacing;
-    std::vector<int> blockBend;
+    std::vector<ElevationCondition> blockElevation;
+    std::vector<FacingCondition> blockFacing;
+    std::vector<BendCondition> blockBend;
     std::vector<int> limbIds;
 };
 

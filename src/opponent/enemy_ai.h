@@ -19,7 +19,7 @@ namespace pinfall {
 inline constexpr std::array<int, kLimbCount> aiLimbOrder{Neck,     Core,     Hips,      Back,
                                                          RightLeg, LeftLeg,  RightFoot, LeftFoot,
                                                          LeftArm,  RightArm, RightHand, LeftHand};
-inline constexpr std::array<int, kLimbCount> aiTargetElevation{
+inline constexpr std::array<Elevation, kLimbCount> aiTargetElevation{
     Elevation::OnMat, Elevation::InAir, Elevation::InAir, Elevation::InAir,
     Elevation::InAir, Elevation::OnMat, Elevation::OnMat, Elevation::InAir,
     Elevation::InAir, Elevation::InAir, Elevation::InAir, Elevation::InAir};

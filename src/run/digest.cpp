@@ -64,9 +64,9 @@ void walkLimb(Sink& sink, const Limb& limb) {
     sink.add("name", limb.name);
     sink.add("fatigue", limb.fatigue);
     sink.add("power", limb.power);
-    sink.add("elevation", limb.elevation);
-    sink.add("facing", limb.facing);
-    sink.add("bend", limb.bend);
+    sink.add("elevation", postureNumber(limb.elevation));
+    sink.add("facing", postureNumber(limb.facing));
+    sink.add("bend", postureNumber(limb.bend));
     sink.add("attachedTo", limbId(limb.attachedTo));
     sink.add("priority", limb.priority);
     sink.add("unbraced", limb.unbraced);
@@ -79,9 +79,9 @@ void walkRules(Sink& sink, const Wrestler& wrestler) {
         for (int member : wrestler.groups[id].members) sink.add("groupMember", member);
         for (const ActionRule& rule : wrestler.actionRules[id]) {
             sink.add("ruleAction", rule.action);
-            for (int value : rule.blockElevation) sink.add("blockElevation", value);
-            for (int value : rule.blockFacing) sink.add("blockFacing", value);
-            for (int value : rule.blockBend) sink.add("blockBend", value);
+            for (auto value : rule.blockElevation) sink.add("blockElevation", postureNumber(value));
+            for (auto value : rule.blockFacing) sink.add("blockFacing", postureNumber(value));
+            for (auto value : rule.blockBend) sink.add("blockBend", postureNumber(value));
             for (int value : rule.limbIds) sink.add("ruleLimb", value);
         }
     }

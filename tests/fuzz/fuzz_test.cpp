@@ -80,12 +80,15 @@ std::string wrestlerFault(const Wrestler& self, const Wrestler& other, const Mat
         const auto bad = [&](const char* what, std::int64_t value) {
             fault << self.name << " " << limb.name << " " << what << " is " << value;
         };
-        if (limb.elevation != 0 && limb.elevation != 1)
-            bad("elevation", limb.elevation);
-        else if (limb.facing != 0 && limb.facing != 1)
-            bad("facing", limb.facing);
-        else if (limb.bend != 0 && limb.bend != 1)
-            bad("bend", limb.bend);
+        const int elevation = postureNumber(limb.elevation);
+        const int facing = postureNumber(limb.facing);
+        const int bend = postureNumber(limb.bend);
+        if (elevation != 0 && elevation != 1)
+            bad("elevation", elevation);
+        else if (facing != 0 && facing != 1)
+            bad("facing", facing);
+        else if (bend != 0 && bend != 1)
+            bad("bend", bend);
         else if (limb.unbraced > 1)
             bad("unbraced", limb.unbraced);
         else if (limb.heldDown > 1)

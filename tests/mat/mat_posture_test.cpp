@@ -46,17 +46,20 @@ TEST(Mat, InReachOverDifferences) {
 }
 
 TEST(Posture, Words) {
-    EXPECT_EQ(postureWords(1, 1), "In Air Back");
-    EXPECT_EQ(postureWords(0, 0), "On Mat Forwards");
-    EXPECT_EQ(postureWords(2, 1), "Back");
-    EXPECT_EQ(postureWords(0, 2), "On Mat ");
-    EXPECT_EQ(bendWord(0), "Up");
-    EXPECT_EQ(bendWord(1), "Down");
-    EXPECT_EQ(bendWord(2), "UNDEFINED");
-    EXPECT_EQ(flipPosture(0), 1);
-    EXPECT_EQ(flipPosture(1), 0);
-    EXPECT_EQ(flipPosture(2), 2);
-    EXPECT_EQ(flipPosture(-3), 2);
+    const auto oddElevation = static_cast<Elevation>(2);
+    const auto oddFacing = static_cast<Facing>(2);
+    const auto oddBend = static_cast<Bend>(2);
+    EXPECT_EQ(postureWords(Elevation::InAir, Facing::Back), "In Air Back");
+    EXPECT_EQ(postureWords(Elevation::OnMat, Facing::Forwards), "On Mat Forwards");
+    EXPECT_EQ(postureWords(oddElevation, Facing::Back), "Back");
+    EXPECT_EQ(postureWords(Elevation::OnMat, oddFacing), "On Mat ");
+    EXPECT_EQ(bendWord(Bend::Up), "Up");
+    EXPECT_EQ(bendWord(Bend::Down), "Down");
+    EXPECT_EQ(bendWord(oddBend), "UNDEFINED");
+    EXPECT_EQ(flipPosture(Bend::Up), Bend::Down);
+    EXPECT_EQ(flipPosture(Bend::Down), Bend::Up);
+    EXPECT_EQ(flipPosture(oddBend), oddBend);
+    EXPECT_EQ(flipPosture(static_cast<Bend>(-3)), oddBend);
 }
 
 struct PropagationFixture : ::testing::Test {

@@ -71,22 +71,30 @@ TEST(ActionRules, EachLimbHoldsItsRulesInOrder) {
     }
 }
 
+// The conditions as the digest records them: 2 is no condition.
+template <typename Conditions>
+std::vector<int> numbers(const Conditions& conditions) {
+    std::vector<int> out;
+    for (auto condition : conditions) out.push_back(postureNumber(condition));
+    return out;
+}
+
 TEST(ActionRules, CoreLiftUpAndPressDownConditions) {
     Built built;
     const auto& core = built.player.actionRules[Core];
     const ActionRule& lift = core[2];
     EXPECT_EQ(lift.limbIds, (std::vector<int>{Core, Hips, RightFoot, LeftFoot}));
-    EXPECT_EQ(lift.blockElevation, (std::vector<int>{1, 2, 1, 1}));
-    EXPECT_EQ(lift.blockFacing, (std::vector<int>{2, 2, 2, 2}));
-    EXPECT_EQ(lift.blockBend, (std::vector<int>{2, 0, 2, 2}));
+    EXPECT_EQ(numbers(lift.blockElevation), (std::vector<int>{1, 2, 1, 1}));
+    EXPECT_EQ(numbers(lift.blockFacing), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(numbers(lift.blockBend), (std::vector<int>{2, 0, 2, 2}));
     const ActionRule& press = core[3];
     EXPECT_EQ(press.limbIds, (std::vector<int>{Core, Hips}));
-    EXPECT_EQ(press.blockElevation, (std::vector<int>{0, 0}));
-    EXPECT_EQ(press.blockFacing, (std::vector<int>{2, 1}));
-    EXPECT_EQ(press.blockBend, (std::vector<int>{1, 2}));
+    EXPECT_EQ(numbers(press.blockElevation), (std::vector<int>{0, 0}));
+    EXPECT_EQ(numbers(press.blockFacing), (std::vector<int>{2, 1}));
+    EXPECT_EQ(numbers(press.blockBend), (std::vector<int>{1, 2}));
     const ActionRule& handGrab = built.player.actionRules[RightHand][0];
     EXPECT_EQ(handGrab.limbIds, (std::vector<int>{RightArm}));
-    EXPECT_EQ(handGrab.blockFacing, (std::vector<int>{1}));
+    EXPECT_EQ(numbers(handGrab.blockFacing), (std::vector<int>{1}));
 }
 
 TEST(Rebuild, TablesStayTheSameAfterManyRebuilds) {

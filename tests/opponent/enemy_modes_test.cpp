@@ -254,8 +254,8 @@ TEST_F(AttackTest, TheGrabConsultsItsRulesBeforeTheRollAndThePushAfterIt) {
         bool grab;
         int roll;
         bool wentThrough;
-        int rightArmFacing;
-        int rightFootElevation;
+        Facing rightArmFacing;
+        Elevation rightFootElevation;
     };
     const RuleOrderCase cases[] = {
         // The won grab hands the Right Hand's posture (facing Back) on to the Right Arm.

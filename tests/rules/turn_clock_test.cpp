@@ -66,12 +66,17 @@ TEST_F(TurnClock, ExactlyTheAllowanceEndsTheTurn) {
 
 TEST_F(TurnClock, PinnedMeansBackOnMatAndDown) {
     struct Case {
-        int elevation;
-        int bend;
-        int facing;
+        Elevation elevation;
+        Bend bend;
+        Facing facing;
         bool pinned;
     };
-    const Case cases[] = {{0, 1, 1, true}, {0, 1, 0, true}, {1, 1, 1, false}, {0, 0, 1, false}};
+    const Case cases[] = {
+        {Elevation::OnMat, Bend::Down, Facing::Back, true},
+        {Elevation::OnMat, Bend::Down, Facing::Forwards, true},
+        {Elevation::InAir, Bend::Down, Facing::Back, false},
+        {Elevation::OnMat, Bend::Up, Facing::Back, false},
+    };
     for (const Case& c : cases) {
         Limb& back = enemy().limb(Back);
         back.elevation = c.elevation;

@@ -80,7 +80,12 @@ TEST(FormatTwoDigest, TextsChangeNothingAndTheStateThatDecidesTheGameDoes) {
         {"a limb's name", [](Game& g) { g.enemy.limbs[Back].name = "Spine"; }, true, false},
         {"the LAST TURN texts", [](Game& g) { g.lastTurn = {{"Nothing changed"}}; }, false, false},
         {"a limb's fatigue", [](Game& g) { g.enemy.limbs[Core].fatigue += 1; }, true, true},
-        {"a limb's bend", [](Game& g) { g.player.limbs[Back].bend ^= 1; }, true, true},
+        {"a limb's bend",
+         [](Game& g) {
+             Bend& bend = g.player.limbs[Back].bend;
+             bend = bend == Bend::Up ? Bend::Down : Bend::Up;
+         },
+         true, true},
         {"a grip", [](Game& g) { g.player.limbs[RightHand].attachedTo = &g.enemy.limbs[Neck]; },
          true, true},
         {"the Enemy's cell", [](Game& g) { g.enemy.cell += 1; }, true, true},
