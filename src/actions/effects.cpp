@@ -83,11 +83,10 @@ void moveGrippedLimb(PlayerAction move, Wrestler& mover, Limb& gripping, Wrestle
     propagatePosture(mover, gripping);
 }
 
-void moveFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb) {
+void turnFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb) {
     const LimbMove* row = findLimbMove(move);
     if (row == nullptr) return;
     applyChange(mover, limb, row->free);
-    propagatePosture(mover, limb);
 }
 
 }  // namespace pinfall

@@ -20,7 +20,7 @@ void holdDownGripped(Wrestler& holder, Limb& holding, Limb& held);
 void moveGrippedLimb(PlayerAction move, Wrestler& mover, Limb& gripping, Wrestler& other,
                      Limb& gripped);
 
-// The change of posture `move` makes to a limb that grips nothing.
-void moveFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb);
+// The change of posture `move` makes to a limb that grips nothing; it does not spread.
+void turnFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb);
 
 }  // namespace pinfall

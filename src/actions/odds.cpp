@@ -1,5 +1,5 @@
-// The odds of the Player's actions, worked out on a read-only Game by following each action's
-// checks in its own order and counting the rolls that win.
+// The odds of the Player's actions, worked out on a read-only Game by following the Player's way
+// through each action's row and counting the rolls that win.
 #include "actions/odds.h"
 
 #include <optional>
@@ -7,7 +7,7 @@
 
 #include "actions/action_table.h"
 #include "actions/contest.h"
-#include "actions/player_actions.h"
+#include "actions/perform.h"
 #include "actions/preconditions.h"
 #include "actions/rule_check.h"
 
@@ -24,11 +24,11 @@ ActionOdds certain() {
     return ActionOdds{true, kRollValues, ""};
 }
 
-ActionOdds contest(const ActionFacts& facts, const Limb& actor, const Limb& opposing) {
+ActionOdds contest(const Roll& roll, const Limb& actor, const Limb& opposing) {
     const std::int64_t offset = contestOffset(actor, opposing);
     int wins = 0;
     for (int p = 0; p < kRollValues; ++p) {
-        if (rollWins(facts, offset + p)) ++wins;
+        if (rollWins(roll, offset + p)) ++wins;
     }
     return ActionOdds{true, wins, ""};
 }
@@ -40,48 +40,25 @@ std::optional<std::string> ruleBlock(const Wrestler& player, const ActionFacts& 
     return std::nullopt;
 }
 
-// The limb the action's roll is made against: the target, the limb the own limb grips (Hold Down
-// Limb), or the Enemy limb gripping the own limb (Resist, Remove Attached Limb).
-const Limb& opposingLimb(const Wrestler& player, PlayerAction action) {
-    const Limb& own = *player.usingLimb;
-    switch (action) {
-        case PlayerAction::HoldDownLimb:
-            return *own.attachedTo;
-        case PlayerAction::Resist:
-        case PlayerAction::RemoveAttachedLimb:
-            return *findGripOn(own, std::as_const(*player.opponent));
-        default:
-            return *player.target;
-    }
-}
-
-// Resist, Remove Attached Limb and Hold Down Limb work on grips without the action rules.
-bool checksRules(PlayerAction action) {
-    return action != PlayerAction::Resist && action != PlayerAction::RemoveAttachedLimb &&
-           action != PlayerAction::HoldDownLimb;
-}
-
-// Grab and Push roll first and check the action rules only after a won roll.
-bool rollsBeforeRules(PlayerAction action) {
-    return action == PlayerAction::Grab || action == PlayerAction::Push;
-}
-
-ActionOdds chances(const Game& game, PlayerAction action, const ActionFacts& facts) {
+// The Player's way through the row, read without doing it: its conditions, its rules, its roll.
+ActionOdds chances(const Game& game, const ActionFacts& facts) {
     const Wrestler& player = game.player;
-    if (const std::optional<Unmet> unmet = firstUnmet(game, action)) {
-        return cannot(unmetReason(player, *unmet));
+    const SideWay& way = facts.player;
+    const Limb& own = *player.usingLimb;
+    if (const std::optional<Unmet> unmet = firstUnmet(way.needs, player, &own)) {
+        return cannot(unmetReason(Side::Player, &own, *unmet));
     }
-    if (checksRules(action)) {
+    if (way.rules != RulesAt::Never) {
         if (auto blocked = ruleBlock(player, facts)) {
             ActionOdds odds = cannot(*blocked);
-            odds.rollsBeforeRules = rollsBeforeRules(action);
+            odds.rollsBeforeRules = way.rules == RulesAt::AfterRoll;
             return odds;
         }
     }
-    // An own move of a limb that grips nothing can't fail.
-    const bool freeMove = isOwnMove(action) && player.usingLimb->attachedTo == nullptr;
-    if (!facts.rolls || freeMove) return certain();
-    return contest(facts, *player.usingLimb, opposingLimb(player, action));
+    const bool rolls = way.roll.when == RollWhen::Always ||
+                       (way.roll.when == RollWhen::WhenGripping && own.attachedTo != nullptr);
+    if (!rolls) return certain();
+    return contest(way.roll, own, *opposingLimb(facts, player, own, player.target));
 }
 
 void addCosts(ActionOdds& odds, const Game& game, const ActionFacts& facts) {
@@ -98,7 +75,7 @@ void addCosts(ActionOdds& odds, const Game& game, const ActionFacts& facts) {
 
 ActionOdds actionOdds(const Game& game, PlayerAction action) {
     const ActionFacts& facts = actionFacts(action);
-    ActionOdds odds = chances(game, action, facts);
+    ActionOdds odds = chances(game, facts);
     addCosts(odds, game, facts);
     return odds;
 }
@@ -113,9 +90,11 @@ std::vector<PowerEffect> onePointMore(const Limb& limb) {
     for (int index = 0; index < kPlayerActionCount; ++index) {
         const auto action = static_cast<PlayerAction>(index);
         const ActionFacts& facts = actionFacts(action);
-        if (!facts.rolls || (action == PlayerAction::Grab && !canGrip(limb.id))) continue;
-        effects.push_back({action, contest(facts, equal, equal).percent,
-                           contest(facts, stronger, equal).percent});
+        const Roll& roll = facts.player.roll;
+        if (roll.when == RollWhen::Never || (action == PlayerAction::Grab && !canGrip(limb.id)))
+            continue;
+        effects.push_back(
+            {action, contest(roll, equal, equal).percent, contest(roll, stronger, equal).percent});
     }
     return effects;
 }

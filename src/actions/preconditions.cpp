@@ -1,4 +1,4 @@
-// The conditions the Player's actions check before their rolls.
+// The conditions the actions check before their rolls.
 #include "actions/preconditions.h"
 
 #include "actions/contest.h"
@@ -7,59 +7,50 @@
 namespace pinfall {
 namespace {
 
-std::optional<Unmet> attackUnmet(const Wrestler& player, PlayerAction action) {
-    const Limb& own = *player.usingLimb;
-    if (!inReach(player, *player.opponent)) return Unmet::OutOfReach;
-    if (action == PlayerAction::Grab && !canGrip(own.id)) return Unmet::CannotGrip;
-    const bool gripping = own.attachedTo != nullptr;
-    if (action == PlayerAction::Release) {
-        if (!gripping) return Unmet::NotGripping;
-    } else if (gripping) {
-        return Unmet::AlreadyGripping;
+bool met(Unmet condition, const Wrestler& self, const Limb* own) {
+    switch (condition) {
+        case Unmet::OutOfReach:
+            return inReach(self, *self.opponent);
+        case Unmet::CannotGrip:
+            return canGrip(own->id);
+        case Unmet::AlreadyGripping:
+            return own->attachedTo == nullptr;
+        case Unmet::NotGripping:
+            return own->attachedTo != nullptr;
+        case Unmet::NotGripped:
+            return findGripOn(*own, *self.opponent) != nullptr;
+        case Unmet::HeldDown:
+            return own->heldDown == 0;
     }
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace
 
-std::optional<Unmet> firstUnmet(const Game& game, PlayerAction action) {
-    const Wrestler& player = game.player;
-    const Limb& own = *player.usingLimb;
-    switch (action) {
-        case PlayerAction::Grab:
-        case PlayerAction::Push:
-        case PlayerAction::Release:
-            return attackUnmet(player, action);
-        case PlayerAction::Resist:
-        case PlayerAction::RemoveAttachedLimb:
-            if (findGripOn(own, *player.opponent) == nullptr) return Unmet::NotGripped;
-            return std::nullopt;
-        case PlayerAction::HoldDownLimb:
-            if (own.attachedTo == nullptr) return Unmet::NotGripping;
-            return std::nullopt;
-        case PlayerAction::PushForward:
-        case PlayerAction::WrenchBackwards:
-        case PlayerAction::LiftUp:
-        case PlayerAction::PressDown:
-        case PlayerAction::Twist:
-            return std::nullopt;
+std::optional<Unmet> firstUnmet(const Conditions& conditions, const Wrestler& self,
+                                const Limb* own) {
+    for (int i = 0; i < conditions.count; ++i) {
+        const Unmet condition = conditions.list[static_cast<std::size_t>(i)];
+        if (!met(condition, self, own)) return condition;
     }
     return std::nullopt;
 }
 
-std::string unmetReason(const Wrestler& player, Unmet unmet) {
-    const Limb& own = *player.usingLimb;
+std::string unmetReason(Side side, const Limb* own, Unmet unmet) {
     switch (unmet) {
         case Unmet::OutOfReach:
             return "out of reach";
         case Unmet::CannotGrip:
-            return "can't grab with the " + own.name;
+            return "can't grab with the " + own->name;
         case Unmet::AlreadyGripping:
-            return "already gripping " + own.attachedTo->name;
+            if (side == Side::Enemy) return "gripping";
+            return "already gripping " + own->attachedTo->name;
         case Unmet::NotGripping:
             return "not gripping anything";
         case Unmet::NotGripped:
             return "nothing grips this limb";
+        case Unmet::HeldDown:
+            return "held down";
     }
     return "";
 }

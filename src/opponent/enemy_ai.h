@@ -24,27 +24,20 @@ inline constexpr std::array<Elevation, kLimbCount> aiTargetElevation{
     Elevation::InAir, Elevation::OnMat, Elevation::OnMat, Elevation::InAir,
     Elevation::InAir, Elevation::InAir, Elevation::InAir, Elevation::InAir};
 
-// Every roll passes a test when it is greater than its threshold.
+// The Enemy's choices: a percentage roll passes when it is greater than its threshold. The rolls of
+// its actions are in the action table (actions/action_table.h).
 namespace ai {
 inline constexpr int kTiredRoll = 70;
 inline constexpr int kTiredFatigueSum = 200;
 inline constexpr int kBackUpRoll = 50;
 inline constexpr int kHoldDownRoll = 55;
-inline constexpr int kHoldDownContest = 50;
 inline constexpr int kRandomHoldDownRoll = 35;
 inline constexpr int kLiftRoll = 40;
-inline constexpr int kLiftContest = 55;
 inline constexpr int kAttackGrabRoll = 70;
 inline constexpr int kAttackPushRoll = 30;
-inline constexpr int kGrabFails = 75;
-inline constexpr int kPushFails = 60;
-inline constexpr int kLetGoContest = 70;
-inline constexpr int kBraceContest = 55;
+inline constexpr int kLetGoContest = 70;  // an Attack shakes off a grip above this
 inline constexpr int kControlActRoll = 30;
-inline constexpr int kTwistFails = 40;
-inline constexpr int kPressDownFails = 60;
 inline constexpr int kRestQuietRoll = 60;
-inline constexpr int kShakeOffContest = 65;
 inline constexpr int kPushLimbDraw = 11;  // rand % 11: never a Left Foot
 }  // namespace ai
 
@@ -86,11 +79,6 @@ void answerGrips(EnemyTurn& turn);
 void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped);
 void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped);
 void shakeOffGrip(EnemyTurn& turn);
-
-// Tells the pass that the Enemy tried `action` with `own` on the Player's `other` (either may be
-// none), and how it ended; `reason` says why it was refused.
-void noteEnemyAction(const Wrestler& enemy, PlayerAction action, const Limb* own, const Limb* other,
-                     ActionOutcome outcome, const char* reason = "");
 
 // Tells the pass that the Enemy did nothing this time, and why.
 void noteEnemyWait(const Wrestler& enemy, const char* reason);

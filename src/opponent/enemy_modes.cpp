@@ -2,10 +2,7 @@
 // or presses down the Player limb it grips; Rest shakes off the Player's grips.
 #include <string>
 
-#include "actions/contest.h"
-#include "actions/effects.h"
-#include "mat/posture.h"
-#include "model/limb_changes.h"
+#include "actions/perform.h"
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
 
@@ -38,18 +35,19 @@ Limb* grabTarget(EnemyTurn& turn) {
     return nullptr;
 }
 
-// The Enemy's `gripped` limb tries to brace against the Player's `gripping` one: one contest.
-bool braceAgainst(EnemyTurn& turn, Limb& gripped, const Limb& gripping) {
-    if (contestRoll(turn.dice, gripped, gripping) <= ai::kBraceContest) {
-        noteEnemyAction(turn.enemy, PlayerAction::Resist, &gripped, &gripping,
-                        ActionOutcome::Failed);
-        return false;
-    }
-    turn.enemy.selectedAction = ActionCode::Resist;
-    setBraced(turn.enemy, gripped, true);
-    noteEnemyAction(turn.enemy, PlayerAction::Resist, &gripped, &gripping,
-                    ActionOutcome::Succeeded);
-    return true;
+// The Enemy does `action` by the action table.
+ActionOutcome act(EnemyTurn& turn, PlayerAction action, const Limbs& limbs, Manner manner = {}) {
+    return perform(Bout{turn.player, turn.enemy, turn.dice}, Side::Enemy, action, limbs, manner);
+}
+
+// The Enemy's `gripped` limb tries to shake off the Player's `gripping` one, and braces against
+// it when that fails; quietly, when the Attack answers a grip.
+void answerGrip(EnemyTurn& turn, Limb& gripped, Limb& gripping, Manner manner) {
+    const Limbs limbs{&gripped, &gripping, &gripping};
+    if (act(turn, PlayerAction::RemoveAttachedLimb, limbs, manner) == ActionOutcome::Succeeded)
+        return;
+    manner.threshold.reset();
+    act(turn, PlayerAction::Resist, limbs, manner);
 }
 
 }  // namespace
@@ -71,71 +69,32 @@ void Attack(EnemyTurn& turn) {
 bool enemyGrab(EnemyTurn& turn) {
     Wrestler& enemy = turn.enemy;
     enemy.usingLimb = &grabbingLimb(turn);
-    enemy.selectedAction = ActionCode::Grab;
     if (Limb* target = grabTarget(turn)) enemy.target = target;
-    if (!inReach(enemy, turn.player)) {
-        enemy.message = "Enemy tried to grab you but was out of range";
-        noteEnemyAction(enemy, PlayerAction::Grab, enemy.usingLimb, enemy.target,
-                        ActionOutcome::Refused, "out of reach");
+    if (act(turn, PlayerAction::Grab, {enemy.usingLimb, enemy.target}) != ActionOutcome::Succeeded)
         return false;
-    }
-    Limb& grabbing = *enemy.usingLimb;
-    Limb& target = *enemy.target;
-    turnBlockingPosturesAround(enemy, grabbing);
-    if (contestRoll(turn.dice, grabbing, target) > ai::kGrabFails) {
-        enemy.message = "Failed to grab " + target.name;
-        noteEnemyAction(enemy, PlayerAction::Grab, &grabbing, &target, ActionOutcome::Failed);
-        return false;
-    }
-    setGrip(enemy, grabbing, &target, Cause::None);
-    propagatePosture(enemy, grabbing);
-    enemy.message = "Enemy grabbed " + target.name + " using " + grabbing.name;
-    noteEnemyAction(enemy, PlayerAction::Grab, &grabbing, &target, ActionOutcome::Succeeded);
-    grabbing.fatigue += 1;
     changeMode(enemy, ModeEvent::Grabbed);
     return true;
 }
 
 bool enemyPush(EnemyTurn& turn) {
     Wrestler& enemy = turn.enemy;
-    enemy.selectedAction = ActionCode::Push;
+    // The limbs are drawn only within reach; out of it the push is refused naming none.
     if (!inReach(enemy, turn.player)) {
-        enemy.message = "Enemy tried to push you but was out of range";
-        noteEnemyAction(enemy, PlayerAction::Push, nullptr, nullptr, ActionOutcome::Refused,
-                        "out of reach");
-        return false;
+        return act(turn, PlayerAction::Push, {}) == ActionOutcome::Succeeded;
     }
     enemy.usingLimb = &enemy.limb(dice::below(turn.dice, ai::kPushLimbDraw));
     enemy.target = &turn.player.limb(dice::below(turn.dice, ai::kPushLimbDraw));
-    Limb& pushing = *enemy.usingLimb;
-    Limb& target = *enemy.target;
-    if (contestRoll(turn.dice, pushing, target) > ai::kPushFails) {
-        enemy.message = "Failed to push " + target.name;
-        noteEnemyAction(enemy, PlayerAction::Push, &pushing, &target, ActionOutcome::Failed);
-        return false;
-    }
-    turnBlockingPosturesAround(enemy, pushing);
-    enemy.message = "Enemy pushed at " + target.name + " using " + pushing.name;
-    pushLimb(enemy, pushing, turn.player, target);
-    noteEnemyAction(enemy, PlayerAction::Push, &pushing, &target, ActionOutcome::Succeeded);
-    pushing.fatigue += 1;
-    return true;
+    return act(turn, PlayerAction::Push, {enemy.usingLimb, enemy.target}) ==
+           ActionOutcome::Succeeded;
 }
 
 void answerGrips(EnemyTurn& turn) {
     if (turn.enemy.gripPairs.empty()) return;
     const GripPair& pair = drawOne(turn.dice, turn.enemy.gripPairs);
-    Limb& gripped = *pair.enemyLimb;
-    Limb& gripping = *pair.playerLimb;
-    if (contestRoll(turn.dice, gripped, gripping) > ai::kLetGoContest) {
-        setGrip(turn.player, gripping, nullptr, Cause::Removed);
-        noteEnemyAction(turn.enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
-                        ActionOutcome::Succeeded);
-        return;
-    }
-    noteEnemyAction(turn.enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
-                    ActionOutcome::Failed);
-    braceAgainst(turn, gripped, gripping);
+    Manner quietly;
+    quietly.quiet = true;
+    quietly.threshold = ai::kLetGoContest;
+    answerGrip(turn, *pair.enemyLimb, *pair.playerLimb, quietly);
 }
 
 void Control(EnemyTurn& turn) {
@@ -159,35 +118,14 @@ void Control(EnemyTurn& turn) {
 }
 
 void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
-    Wrestler& enemy = turn.enemy;
-    enemy.selectedAction = ActionCode::Twist;
-    turnBlockingPosturesAround(enemy, gripping);
-    if (contestRoll(turn.dice, gripping, gripped) > ai::kTwistFails) {
-        enemy.message = "Enemy failed to twist attached " + gripped.name;
-        noteEnemyAction(enemy, PlayerAction::Twist, &gripping, &gripped, ActionOutcome::Failed);
-        return;
+    if (act(turn, PlayerAction::Twist, {&gripping, &gripped}) == ActionOutcome::Succeeded) {
+        changeMode(turn.enemy, ModeEvent::Twisted);
     }
-    moveGrippedLimb(PlayerAction::Twist, enemy, gripping, turn.player, gripped);
-    noteEnemyAction(enemy, PlayerAction::Twist, &gripping, &gripped, ActionOutcome::Succeeded);
-    enemy.message =
-        "Enemy twisted " + gripped.name + " " + bendWord(gripped.bend) + " using " + gripping.name;
-    changeMode(enemy, ModeEvent::Twisted);
 }
 
 void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
-    Wrestler& enemy = turn.enemy;
-    enemy.selectedAction = ActionCode::PressDown;
-    // The check looks at the limb in use, which is normally the one that made the grab.
-    turnBlockingPosturesAround(enemy, *enemy.usingLimb);
-    if (contestRoll(turn.dice, gripping, gripped) > ai::kPressDownFails) {
-        enemy.message = "Failed to press down attached " + gripped.name;
-        noteEnemyAction(enemy, PlayerAction::PressDown, &gripping, &gripped, ActionOutcome::Failed);
-        return;
-    }
-    enemy.message = "Enemy pressed down " + gripped.name + " using " + gripping.name;
-    moveGrippedLimb(PlayerAction::PressDown, enemy, gripping, turn.player, gripped);
-    noteEnemyAction(enemy, PlayerAction::PressDown, &gripping, &gripped, ActionOutcome::Succeeded);
-    gripping.fatigue += 2;
+    // The rules are read for the limb in use, which is normally the one that made the grab.
+    act(turn, PlayerAction::PressDown, {&gripping, &gripped, nullptr, turn.enemy.usingLimb});
 }
 
 void Rest(EnemyTurn& turn) {
@@ -199,24 +137,9 @@ void Rest(EnemyTurn& turn) {
 }
 
 void shakeOffGrip(EnemyTurn& turn) {
-    Wrestler& enemy = turn.enemy;
-    if (enemy.gripPairs.empty()) return;
-    const GripPair& pair = drawOne(turn.dice, enemy.gripPairs);
-    Limb& gripped = *pair.enemyLimb;
-    Limb& gripping = *pair.playerLimb;
-    if (contestRoll(turn.dice, gripped, gripping) > ai::kShakeOffContest) {
-        setGrip(turn.player, gripping, nullptr, Cause::Removed);
-        enemy.message = "Target removed " + gripping.name + " from their " + gripped.name;
-        noteEnemyAction(enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
-                        ActionOutcome::Succeeded);
-        return;
-    }
-    enemy.message = "Target tried to remove " + gripping.name + " from their " + gripped.name;
-    noteEnemyAction(enemy, PlayerAction::RemoveAttachedLimb, &gripped, &gripping,
-                    ActionOutcome::Failed);
-    if (braceAgainst(turn, gripped, gripping)) {
-        enemy.message = "Enemy resisting at " + gripped.name;
-    }
+    if (turn.enemy.gripPairs.empty()) return;
+    const GripPair& pair = drawOne(turn.dice, turn.enemy.gripPairs);
+    answerGrip(turn, *pair.enemyLimb, *pair.playerLimb, {});
 }
 
 }  // namespace pinfall

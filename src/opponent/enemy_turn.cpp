@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "actions/contest.h"
-#include "actions/effects.h"
-#include "mat/posture.h"
+#include "actions/perform.h"
 #include "model/limb_changes.h"
 #include "opponent/enemy_ai.h"
 
@@ -22,27 +21,11 @@ Limb* firstHoldOnBracedLimb(const EnemyTurn& turn) {
     return nullptr;
 }
 
-void holdDown(EnemyTurn& turn, Limb& holding) {
-    Limb& held = *holding.attachedTo;
-    turn.enemy.selectedAction = ActionCode::HoldDownLimb;
-    holdDownGripped(turn.enemy, holding, held);
-    turn.enemy.message = "Enemy holding down " + held.name + " with " + holding.name;
-    noteEnemyAction(turn.enemy, PlayerAction::HoldDownLimb, &holding, &held,
-                    ActionOutcome::Succeeded);
+ActionOutcome act(EnemyTurn& turn, PlayerAction action, const Limbs& limbs, Manner manner = {}) {
+    return perform(Bout{turn.player, turn.enemy, turn.dice}, Side::Enemy, action, limbs, manner);
 }
 
 }  // namespace
-
-void noteEnemyAction(const Wrestler& enemy, PlayerAction action, const Limb* own, const Limb* other,
-                     ActionOutcome outcome, const char* reason) {
-    PassEvent event;
-    event.action = action;
-    event.limb = own == nullptr ? kNoLimb : own->id;
-    event.other = other == nullptr ? kNoLimb : other->id;
-    event.outcome = outcome;
-    event.text = reason;
-    noteEvent(enemy, std::move(event));
-}
 
 void noteEnemyWait(const Wrestler& enemy, const char* reason) {
     PassEvent event;
@@ -82,56 +65,36 @@ void tireIntoRest(EnemyTurn& turn) {
 }
 
 void twistBackUp(EnemyTurn& turn) {
-    Wrestler& enemy = turn.enemy;
-    Limb& back = enemy.limb(Back);
+    Limb& back = turn.enemy.limb(Back);
     if (back.bend != Bend::Down) return;
     if (percentRoll(turn.dice) <= ai::kBackUpRoll) return;
-    enemy.selectedAction = ActionCode::Twist;
-    setPosture(enemy, back, {back.elevation, back.facing, Bend::Up});
-    enemy.message = "Enemy twisted his back up";
-    noteEnemyAction(enemy, PlayerAction::Twist, &back, nullptr, ActionOutcome::Succeeded);
-    propagatePosture(enemy, back);
-    changeMode(enemy, ModeEvent::BackTurnedUp);
+    // The twist flips the bent-down back up.
+    act(turn, PlayerAction::Twist, {&back, nullptr});
+    changeMode(turn.enemy, ModeEvent::BackTurnedUp);
 }
 
 void holdDownGrip(EnemyTurn& turn) {
     if (percentRoll(turn.dice) <= ai::kHoldDownRoll) return;
     if (Limb* holding = firstHoldOnBracedLimb(turn)) {
         // Only the first such limb tries; a failed contest ends the section quietly.
-        if (contestRoll(turn.dice, *holding, *holding->attachedTo) > ai::kHoldDownContest) {
-            holdDown(turn, *holding);
-        } else {
-            noteEnemyAction(turn.enemy, PlayerAction::HoldDownLimb, holding, holding->attachedTo,
-                            ActionOutcome::Failed);
-        }
+        act(turn, PlayerAction::HoldDownLimb, {holding, holding->attachedTo});
         return;
     }
     if (percentRoll(turn.dice) > ai::kRandomHoldDownRoll && !turn.grippingByPriority.empty()) {
-        holdDown(turn, *drawOne(turn.dice, turn.grippingByPriority));
+        Limb& holding = *drawOne(turn.dice, turn.grippingByPriority);
+        Manner unopposed;
+        unopposed.unopposed = true;
+        act(turn, PlayerAction::HoldDownLimb, {&holding, holding.attachedTo}, unopposed);
     }
 }
 
 void liftGroundedLimbs(EnemyTurn& turn) {
-    Wrestler& enemy = turn.enemy;
     if (percentRoll(turn.dice) <= ai::kLiftRoll) return;
-    // Every qualifying limb is tried with its own roll; the last one tried names the message.
+    // Every limb on the mat is tried with its own roll; the last one tried names the message.
     for (int id : aiLimbOrder) {
-        Limb& limb = enemy.limb(id);
+        Limb& limb = turn.enemy.limb(id);
         if (limb.elevation != Elevation::OnMat) continue;
-        enemy.selectedAction = ActionCode::LiftUp;
-        if (limb.attachedTo != nullptr || limb.heldDown != 0) {
-            noteEnemyAction(enemy, PlayerAction::LiftUp, &limb, nullptr, ActionOutcome::Refused,
-                            limb.heldDown != 0 ? "held down" : "gripping");
-            continue;
-        }
-        if (contestRoll(turn.dice, limb, *turn.player.usingLimb) > ai::kLiftContest) {
-            setPosture(enemy, limb, {Elevation::InAir, limb.facing, Bend::Up});
-            enemy.message = "Lifted " + limb.name;
-            noteEnemyAction(enemy, PlayerAction::LiftUp, &limb, nullptr, ActionOutcome::Succeeded);
-        } else {
-            enemy.message = "Failed to lift " + limb.name;
-            noteEnemyAction(enemy, PlayerAction::LiftUp, &limb, nullptr, ActionOutcome::Failed);
-        }
+        act(turn, PlayerAction::LiftUp, {&limb, nullptr, turn.player.usingLimb});
     }
 }
 

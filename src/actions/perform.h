@@ -1,0 +1,28 @@
+// The one way an action is done, by either wrestler: the row of the action table (action_table.h)
+// drives its checks, its roll, its time, its effect, its message and its event.
+#pragma once
+
+#include <string>
+
+#include "actions/action_table.h"
+#include "actions/deed.h"
+#include "model/action_outcome.h"
+#include "model/player_action.h"
+
+namespace pinfall {
+
+// Does `action` for `side` with `limbs`, drawing from the bout's dice, and tells the pass how it
+// ended.
+ActionOutcome perform(const Bout& bout, Side side, PlayerAction action, const Limbs& limbs,
+                      Manner manner = {});
+
+// The opponent's limb the roll of `row` is made against, by the row's choice; none when it has
+// none or the own limb is not placed for it.
+const Limb* opposingLimb(const ActionFacts& row, const Wrestler& self, const Limb& own,
+                         const Limb* other);
+
+// The row's message `line` for `side`, with its places filled in; empty when the side says
+// nothing.
+std::string lineText(const Line& line, const Deed& deed);
+
+}  // namespace pinfall
