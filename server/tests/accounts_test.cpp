@@ -1,4 +1,5 @@
-// Password hashes and the account and session store of pinfall-server, on a private file.
+// Password hashes and the account stores of pinfall-server, each on a private folder, tested
+// through the interface the server uses.
 #include "accounts.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+
+#include "sqlite_accounts.h"
 
 namespace pinfall::server {
 namespace {
@@ -22,50 +27,72 @@ TEST(ServerPasswords, HashRoundTrip) {
     EXPECT_FALSE(passwordMatches("not a hash", "correct horse"));
 }
 
-class AccountStoreTest : public ::testing::Test {
+// Each kind of store, opened on a file of a private folder.
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<AccountStore>(const std::string& dir, std::string& error)> open;
+};
+
+const StoreKind kStoreKinds[] = {
+    {"SQLite",
+     [](const std::string& dir, std::string& error) {
+         return openSqliteAccountStore(dir + "/accounts.db", error);
+     }},
+};
+
+class AccountStoreTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/pinfall-accounts-XXXXXX";
         dir = mkdtemp(pattern);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
+    std::unique_ptr<AccountStore> open(const std::string& where) {
+        std::string error;
+        auto store = GetParam().open(where, error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
     std::string dir;
 };
 
-TEST_F(AccountStoreTest, NamesAreUniqueWithoutRegardToCase) {
-    AccountStore store(dir + "/accounts.db");
-    ASSERT_TRUE(store.ok()) << store.error();
-    EXPECT_EQ(store.addAccount("Ann", "h1"), SignUp::created);
-    EXPECT_EQ(store.addAccount("ann", "h2"), SignUp::nameTaken);
-    auto account = store.account("ANN");
+TEST_P(AccountStoreTest, NamesAreUniqueWithoutRegardToCase) {
+    auto store = open(dir);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->addAccount("Ann", "h1"), SignUp::created);
+    EXPECT_EQ(store->addAccount("ann", "h2"), SignUp::nameTaken);
+    auto account = store->account("ANN");
     ASSERT_TRUE(account);
     EXPECT_EQ(account->name, "Ann");
     EXPECT_EQ(account->passwordHash, "h1");
-    EXPECT_FALSE(store.account("bob"));
+    EXPECT_FALSE(store->account("bob"));
 }
 
-TEST_F(AccountStoreTest, SessionsLastTheirLifetimeSurviveReopeningAndEndOnSignOut) {
+TEST_P(AccountStoreTest, SessionsLastTheirLifetimeSurviveReopeningAndEndOnSignOut) {
     std::string token;
     {
-        AccountStore store(dir + "/accounts.db");
-        store.addAccount("ann", "h");
-        token = store.openSession("ann", 1000, 60);
+        auto store = open(dir);
+        ASSERT_TRUE(store);
+        store->addAccount("ann", "h");
+        token = store->openSession("ann", 1000, 60);
         ASSERT_EQ(token.size(), 64u);
-        EXPECT_NE(store.openSession("ann", 1000, 60), token);
+        EXPECT_NE(store->openSession("ann", 1000, 60), token);
     }
-    AccountStore store(dir + "/accounts.db");
-    EXPECT_EQ(store.sessionPlayer(token, 1059), "ann");
-    EXPECT_FALSE(store.sessionPlayer(token, 1060)) << "expired";
-    EXPECT_FALSE(store.sessionPlayer(std::string(64, '0'), 1000));
-    store.closeSession(token);
-    EXPECT_FALSE(store.sessionPlayer(token, 1001));
+    auto store = open(dir);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->sessionPlayer(token, 1059), "ann");
+    EXPECT_FALSE(store->sessionPlayer(token, 1060)) << "expired";
+    EXPECT_FALSE(store->sessionPlayer(std::string(64, '0'), 1000));
+    store->closeSession(token);
+    EXPECT_FALSE(store->sessionPlayer(token, 1001));
 }
 
-TEST_F(AccountStoreTest, TokensAreStoredOnlyAsTheirHash) {
+TEST_P(AccountStoreTest, TokensAreStoredOnlyAsTheirHash) {
     std::string token;
     {
-        AccountStore store(dir + "/accounts.db");
-        token = store.openSession("ann", 1000, 60);
+        auto store = open(dir);
+        ASSERT_TRUE(store);
+        token = store->openSession("ann", 1000, 60);
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
@@ -74,11 +101,14 @@ TEST_F(AccountStoreTest, TokensAreStoredOnlyAsTheirHash) {
     }
 }
 
-TEST_F(AccountStoreTest, AnUnwritablePlaceIsReported) {
-    AccountStore store(dir + "/missing/accounts.db");
-    EXPECT_FALSE(store.ok());
-    EXPECT_FALSE(store.error().empty());
+TEST_P(AccountStoreTest, AnUnwritablePlaceIsReported) {
+    std::string error;
+    EXPECT_FALSE(GetParam().open(dir + "/missing", error));
+    EXPECT_FALSE(error.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, AccountStoreTest, ::testing::ValuesIn(kStoreKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pinfall::server

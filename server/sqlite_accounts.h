@@ -1,0 +1,15 @@
+// The account store of one host: accounts and sessions in one SQLite file with the write-ahead
+// log.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "accounts.h"
+
+namespace pinfall::server {
+
+// Opens (creating) the database file; nothing, and `error` saying why, when it cannot.
+std::unique_ptr<AccountStore> openSqliteAccountStore(const std::string& path, std::string& error);
+
+}  // namespace pinfall::server
