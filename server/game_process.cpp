@@ -1,4 +1,5 @@
-// forkpty with resource limits and a clean descriptor table for each game and each viewer.
+// forkpty with resource limits, the file barrier and a clean descriptor table for each game and
+// each viewer.
 #include "game_process.h"
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "file_barrier.h"
+
 namespace pinfall::server {
 
 namespace {
@@ -24,7 +27,8 @@ winsize windowOf(TerminalSize size) {
 }
 
 // In the child, before exec: only async-signal-safe calls.
-[[noreturn]] void execLimited(const std::vector<char*>& args, const ProcessLimits& limits) {
+[[noreturn]] void execLimited(const std::vector<char*>& args, const ProcessLimits& limits,
+                              int barrier) {
     auto limit = [](int resource, long value) {
         rlimit r{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
         setrlimit(resource, &r);
@@ -35,6 +39,11 @@ winsize windowOf(TerminalSize size) {
     limit(RLIMIT_FSIZE, limits.fileBytes);
     limit(RLIMIT_CORE, 0);
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    if (barrier >= 0 && !enterFileBarrier(barrier)) {
+        static const char message[] = "pinfall-server: the game cannot be kept to its folder\r\n";
+        [[maybe_unused]] auto written = write(STDOUT_FILENO, message, sizeof message - 1);
+        _exit(126);
+    }
     signal(SIGPIPE, SIG_DFL);  // the server ignores it; the game expects the default
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     static char term[] = "TERM=xterm-256color";
@@ -47,14 +56,14 @@ winsize windowOf(TerminalSize size) {
 }  // namespace
 
 PtyProcess startInPty(const std::vector<std::string>& argv, TerminalSize size,
-                      const ProcessLimits& limits, std::string& error) {
+                      const ProcessLimits& limits, int barrier, std::string& error) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     winsize window = windowOf(size);
     PtyProcess process;
     process.pid = forkpty(&process.master, nullptr, nullptr, &window);
-    if (process.pid == 0) execLimited(args, limits);
+    if (process.pid == 0) execLimited(args, limits, barrier);
     if (process.pid < 0) {
         error = std::string("forkpty: ") + std::strerror(errno);
         return PtyProcess{};

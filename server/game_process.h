@@ -25,10 +25,12 @@ struct ProcessLimits {
 };
 
 // Starts `argv` (argv[0] the binary's path) in a new pseudo-terminal of `size`, in its own
-// session, with the limits, no new privileges, no other descriptors and a small environment
-// (TERM=xterm-256color). On failure pid is -1 and `error` says why.
+// session, with the limits, no new privileges, behind the file barrier `barrier` (a ruleset of
+// makeFileBarrier, or -1 for none), no other descriptors and a small environment
+// (TERM=xterm-256color). On failure pid is -1 and `error` says why. A child the kernel will not
+// put behind its barrier says so on its terminal and exits 126 instead of running unguarded.
 PtyProcess startInPty(const std::vector<std::string>& argv, TerminalSize size,
-                      const ProcessLimits& limits, std::string& error);
+                      const ProcessLimits& limits, int barrier, std::string& error);
 
 // Sets the pseudo-terminal's size; the kernel tells the process with SIGWINCH.
 bool resizePty(int master, TerminalSize size);

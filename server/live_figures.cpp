@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "game/live_runs.h"
+#include "run/live_runs.h"
 
 namespace pinfall::server {
 

@@ -33,9 +33,11 @@
 #include <sstream>
 
 #include "accounts.h"
+#include "file_barrier.h"
 #include "game_process.h"
-#include "run/live_runs.h"
+#include "live_figures.h"
 #include "server_rules.h"
+#include "sqlite_accounts.h"
 
 namespace pinfall::server {
 
@@ -52,8 +54,6 @@ using Response = http::response<http::string_body>;
 
 constexpr const char* kCookie = "pinfall_session";
 constexpr long kSessionSeconds = 30L * 24 * 3600;
-constexpr auto kHttpIdle = std::chrono::seconds(30);
-constexpr auto kSocketIdle = std::chrono::seconds(120);
 
 // One line per event, with the UTC time; never a password or a token.
 void logEvent(const std::string& line) {
@@ -96,6 +96,7 @@ struct Game {
     std::time_t started = 0;
     std::time_t lastKey = 0;
     int watchers = 0;
+    LiveFiguresCache figures{""};
     std::weak_ptr<Socket> successor;  // a tab waiting for the hung-up game to be gone
 };
 
@@ -124,6 +125,10 @@ class Server {
     }
     void shutDown();
     void waitForChildren();
+    // The file barrier for a child that may read and write `own` and read `readable`: -1 where
+    // the kernel has none, and -2 (with a line in the log) when it cannot be made.
+    int barrierFor(const std::string& what, std::vector<std::string> own,
+                   std::vector<std::string> readable);
 
     asio::io_context& io;
     const ServerOptions& options;
@@ -141,6 +146,7 @@ class Server {
     std::map<std::string, std::string> files;  // the page's files by path
     std::string dummyHash;                     // verified for unknown names, to take equal time
     bool stopping = false;
+    bool barrierAvailable = false;
 };
 
 // A WebSocket: a player's or a watcher's.
@@ -217,7 +223,9 @@ void Terminal::writeKeys(const std::string& keys) {
 }
 
 void Socket::open(Request request) {
-    ws.set_option(websocket::stream_base::timeout{std::chrono::seconds(10), kSocketIdle, true});
+    // A client that answers no ping for four idle periods is gone (pings go out at half of it).
+    ws.set_option(websocket::stream_base::timeout{
+        std::chrono::seconds(10), std::chrono::seconds(4 * server.options.idleSeconds), true});
     ws.read_message_max(kMaxFrame);
     beast::get_lowest_layer(ws).expires_never();
     server.sockets.insert(this);
@@ -280,9 +288,13 @@ void Socket::startTerminal() {
         return closeWith(run.empty() ? R"({"error":"no live run"})" : R"({"error":"no such run"})");
     std::vector<std::string> command = {server.options.gamePath, "--replay", journal};
     if (run.empty()) command.push_back("--follow");
-    std::string error;
-    PtyProcess process =
-        startInPty(command, size.value_or(TerminalSize{120, 30}), ProcessLimits{}, error);
+    // The viewer reads the watched player's folder and writes nowhere.
+    int barrier = server.barrierFor("viewer of " + player, {}, {server.playerDir(player)});
+    std::string error = "no file barrier";
+    PtyProcess process = barrier == -2 ? PtyProcess{}
+                                       : startInPty(command, size.value_or(TerminalSize{120, 30}),
+                                                    ProcessLimits{}, barrier, error);
+    if (barrier >= 0) close(barrier);
     if (process.pid < 0) {
         logEvent("viewer of " + player + " failed to start: " + error);
         return closeWith(R"({"error":"the viewer cannot start"})");
@@ -368,10 +380,14 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     std::string dir = playerDir(socket->player);
     fs::create_directories(dir);
     chmod(dir.c_str(), 0700);
-    std::string error;
-    PtyProcess process =
-        startInPty({options.gamePath, "--state-dir", dir},
-                   socket->size.value_or(TerminalSize{120, 30}), ProcessLimits{}, error);
+    // The game reads and writes its own folder only.
+    int barrier = barrierFor("game of " + socket->player, {dir}, {});
+    std::string error = "no file barrier";
+    PtyProcess process = barrier == -2 ? PtyProcess{}
+                                       : startInPty({options.gamePath, "--state-dir", dir},
+                                                    socket->size.value_or(TerminalSize{120, 30}),
+                                                    ProcessLimits{}, barrier, error);
+    if (barrier >= 0) close(barrier);
     if (process.pid < 0) {
         logEvent("game of " + socket->player + " failed to start: " + error);
         return socket->closeWith(R"({"error":"the game cannot start"})");
@@ -379,6 +395,7 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     auto game = std::make_shared<Game>();
     game->player = socket->player;
     game->started = game->lastKey = std::time(nullptr);
+    game->figures = LiveFiguresCache(dir);
     game->terminal = std::make_shared<Terminal>(io, process);
     game->terminal->socket = socket;
     socket->terminal = game->terminal;
@@ -408,6 +425,16 @@ void Server::socketClosed(Socket& socket) {
     if (socket.terminal && socket.terminal->socket.lock().get() == &socket)
         socket.terminal->hangUp();
     if (socket.terminal) logEvent("game of " + socket.player + " hung up");
+}
+
+int Server::barrierFor(const std::string& what, std::vector<std::string> own,
+                       std::vector<std::string> readable) {
+    if (!barrierAvailable) return -1;
+    readable.push_back(options.gamePath);
+    std::string error;
+    int barrier = makeFileBarrier({std::move(own), std::move(readable)}, error);
+    if (barrier < 0) logEvent(what + " cannot be kept to its folder: " + error);
+    return barrier < 0 ? -2 : barrier;
 }
 
 void Server::watcherCountChanged(const std::string& player) {
@@ -534,7 +561,7 @@ void HttpConnection::read() {
     parser.emplace();
     parser->body_limit(kMaxRequestBody);
     parser->header_limit(kMaxRequestHeader);
-    stream.expires_after(kHttpIdle);
+    stream.expires_after(std::chrono::seconds(server.options.idleSeconds));
     http::async_read(
         stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (!error) return self->onRequest();
@@ -664,20 +691,14 @@ void HttpConnection::signIn(const Request& request, bool signUp) {
 Response HttpConnection::games(const Request& request) {
     std::string body = "[";
     std::time_t now = std::time(nullptr);
+    auto steadyNow = LiveFiguresCache::Clock::now();
     for (const auto& [name, game] : server.games) {
         if (game->terminal->hungUp) continue;
-        int wins = 0, level = 0;
-        std::string started;
-        for (const LiveRunInfo& run : findLiveRuns(server.playerDir(name))) {
-            if (!run.beingPlayed) continue;
-            wins = run.tournamentWins;
-            level = run.enemyLevel;
-            started = run.startTime;
-        }
+        const LiveFigures& figures = game->figures.at(steadyNow);
         if (body.size() > 1) body += ",";
-        body += "{\"name\":" + jsonQuoted(name) + ",\"started\":" + jsonQuoted(started) +
-                ",\"tournamentWins\":" + std::to_string(wins) +
-                ",\"enemyLevel\":" + std::to_string(level) +
+        body += "{\"name\":" + jsonQuoted(name) + ",\"started\":" + jsonQuoted(figures.started) +
+                ",\"tournamentWins\":" + std::to_string(figures.tournamentWins) +
+                ",\"enemyLevel\":" + std::to_string(figures.enemyLevel) +
                 ",\"watchers\":" + std::to_string(game->watchers) +
                 ",\"idleSeconds\":" + std::to_string(now - game->lastKey) + "}";
     }
@@ -809,6 +830,21 @@ void Server::accept() {
     });
 }
 
+// Says once whether the games are kept to their own folders, and when they cannot be.
+void logFileBarrier(const std::string& dataDir) {
+    int version = fileBarrierVersion();
+    if (version == 0) {
+        logEvent("games are NOT kept to their own folders: this kernel has no Landlock");
+        return;
+    }
+    logEvent("games are kept to their own folders (Landlock " + std::to_string(version) + ")");
+    std::error_code ignored;
+    std::string data = fs::weakly_canonical(dataDir, ignored).string() + "/";
+    for (const std::string& folder : systemReadOnlyFolders())
+        if (data.rfind(folder + "/", 0) == 0)
+            logEvent("every game may read " + dataDir + ", which lies beneath " + folder);
+}
+
 // The page's files, read once: the page itself and the terminal widget's files.
 std::map<std::string, std::string> loadPage(const std::string& dir) {
     std::map<std::string, std::string> files;
@@ -836,15 +872,18 @@ int runServer(const ServerOptions& options) {
     std::error_code fsError;
     fs::create_directories(options.dataDir + "/players", fsError);
     chmod(options.dataDir.c_str(), 0700);
-    AccountStore accounts(options.dataDir + "/accounts.db");
-    if (!accounts.ok()) {
+    std::string storeError;
+    auto accounts = openSqliteAccountStore(options.dataDir + "/accounts.db", storeError);
+    if (!accounts) {
         std::cerr << "pinfall-server: cannot open " << options.dataDir
-                  << "/accounts.db: " << accounts.error() << "\n";
+                  << "/accounts.db: " << storeError << "\n";
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
     asio::io_context io;
-    Server server(io, options, accounts);
+    Server server(io, options, *accounts);
+    server.barrierAvailable = fileBarrierVersion() > 0;
+    logFileBarrier(options.dataDir);
     server.files = loadPage(options.webDir);
     if (!server.files.count("/index.html"))
         logEvent("the page is missing from " + options.webDir + ": only the interface is served");

@@ -1,0 +1,103 @@
+// What a game's process is held to: a child started behind the file barrier of its own folder
+// cannot read, list or write a folder beside it, and the lobby figures of a live game are read
+// again only when its journal changes.
+#include "game_process.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "file_barrier.h"
+#include "live_figures.h"
+
+namespace pinfall::server {
+namespace {
+
+class PrivateFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pinfall-barrier-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+// Everything the child writes on its terminal until it ends, and its exit status.
+std::string outputUntilExit(const PtyProcess& process, int& status) {
+    std::string output;
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{process.master, POLLIN, 0};
+        if (poll(&ready, 1, 10000) <= 0) break;
+        ssize_t size = read(process.master, buffer, sizeof buffer);
+        if (size <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(size));
+    }
+    close(process.master);
+    waitpid(process.pid, &status, 0);
+    return output;
+}
+
+TEST_F(PrivateFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
+    if (fileBarrierVersion() == 0) GTEST_SKIP() << "this kernel has no Landlock";
+    std::string own = dir + "/players/ann", other = dir + "/players/bob";
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(other);
+    std::ofstream(other + "/secret") << "bob's run\n";
+    std::string script =
+        "cd " + own +
+        "; "
+        "cat ../bob/secret >/dev/null 2>&1 && echo other-read-allowed || echo other-read-denied; "
+        "ls ../bob >/dev/null 2>&1 && echo other-list-allowed || echo other-list-denied; "
+        "(echo x > ../bob/new) 2>/dev/null && echo other-write-allowed || echo "
+        "other-write-denied; "
+        "echo x > own.txt && mkdir runs && mv own.txt runs/ && echo own-ok";
+    std::string error;
+    int barrier = makeFileBarrier({{own}, {"/bin/sh"}}, error);
+    ASSERT_GE(barrier, 0) << error;
+    PtyProcess process = startInPty({"/bin/sh", "-c", script}, {80, 24}, {}, barrier, error);
+    close(barrier);
+    ASSERT_GT(process.pid, 0) << error;
+    int status = 0;
+    std::string output = outputUntilExit(process, status);
+    for (const char* expected :
+         {"other-read-denied", "other-list-denied", "other-write-denied", "own-ok"})
+        EXPECT_NE(output.find(expected), std::string::npos) << expected << " in:\n" << output;
+    EXPECT_FALSE(std::filesystem::exists(other + "/new"));
+    EXPECT_TRUE(std::filesystem::exists(own + "/runs/own.txt"));
+}
+
+TEST_F(PrivateFolder, LiveFiguresAreReadAgainOnlyWhenTheJournalChanges) {
+    using namespace std::chrono_literals;
+    LiveFiguresCache cache(dir);
+    auto start = LiveFiguresCache::Clock::now();
+    std::string journal = dir + "/current.journal";
+    // Each step: a change to the journal (or none), the time asked, the reads made by then.
+    struct Step {
+        const char* append;
+        std::chrono::milliseconds at;
+        int reads;
+    };
+    const Step steps[] = {
+        {nullptr, 0ms, 0},     // no journal yet: nothing to read
+        {"a\n", 500ms, 0},     // within the second: not looked at
+        {nullptr, 1000ms, 1},  // a second on, the new journal is read
+        {nullptr, 2000ms, 1},  // unchanged: not read again
+        {"b\n", 3000ms, 2},    // grown: read again
+        {"c\n", 3500ms, 2},    // grown again, but within the second of the last look
+        {nullptr, 4000ms, 3},
+    };
+    for (const Step& step : steps) {
+        if (step.append) std::ofstream(journal, std::ios::app) << step.append;
+        cache.at(start + step.at);
+        EXPECT_EQ(cache.reads(), step.reads) << "at " << step.at.count() << " ms";
+    }
+}
+
+}  // namespace
+}  // namespace pinfall::server
