@@ -17,6 +17,8 @@ struct ServerOptions {
     std::string webDir;    // the page's files
     std::size_t maxGames = 200;
     std::size_t maxWatchers = 1000;
+    // An HTTP connection idle this long is closed, a WebSocket silent for four times this long.
+    long idleSeconds = 30;
     bool allowRoot = false;
 };
 

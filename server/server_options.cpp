@@ -10,12 +10,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pinfall-server [--listen HOST:PORT] [--data DIR] [--max-games N]\n"
-    "                      [--max-watchers N] [--game PATH] [--web DIR] [--allow-root]\n"
+    "                      [--max-watchers N] [--idle-seconds N] [--game PATH] [--web DIR]\n"
+    "                      [--allow-root]\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080)\n"
     "  --data DIR          accounts and the players' state directories\n"
     "                      (default $XDG_STATE_HOME/pinfall-server)\n"
     "  --max-games N       live games at once (default 200)\n"
     "  --max-watchers N    watchers at once (default 1000)\n"
+    "  --idle-seconds N    close an HTTP connection idle this long, a WebSocket whose\n"
+    "                      client answers no ping for four times this long (default 30)\n"
     "  --game PATH         the pinfall binary to run\n"
     "  --web DIR           the page's files\n"
     "  --allow-root        run even as root\n";
@@ -89,6 +92,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             auto n = count(value);
             ok = n && *n > 0;
             (arg == "--max-games" ? options.maxGames : options.maxWatchers) = n ? *n : 0;
+        } else if (arg == "--idle-seconds") {
+            auto n = count(value);
+            ok = n && *n > 0 && *n <= 86400;
+            options.idleSeconds = n ? static_cast<long>(*n) : 0;
         } else {
             error = "unknown argument " + arg;
             return std::nullopt;

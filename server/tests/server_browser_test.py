@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The page in a real browser: headless Chromium (driven by Selenium) opens the page of a
 pinfall-server on a free port of 127.0.0.1, signs up, plays keys in the terminal widget and reads
-its rows from the widget's own buffer: the title menu, then a match. A screenshot of the page is
-kept beside the test as server-page.png.
+its rows from the widget's own buffer: the title menu, then a match. A watcher joining and leaving
+shows in the page; when the server goes away and comes back, the page reconnects by itself and
+the game offers to continue. A screenshot of the page is kept beside the test as server-page.png.
 
 Usage: server_browser_test.py PINFALL_SERVER PINFALL SCREENSHOT
 """
@@ -47,21 +48,51 @@ def wait_for(browser, text, limit=15):
     raise AssertionError(f"the terminal never showed {text!r}:\n{rows}")
 
 
-def main():
-    data = tempfile.mkdtemp(prefix="pinfall-browser-test-")
-    port = free_port()
+def wait_until(browser, script, expected, limit=10):
+    end = time.monotonic() + limit
+    value = None
+    while time.monotonic() < end:
+        value = browser.execute_script(script)
+        if value == expected:
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"{script} gave {value!r}, not {expected!r}")
+
+
+def start_server(port, data):
     args = [SERVER, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", GAME]
     if os.geteuid() == 0:
         args.append("--allow-root")
-    server = subprocess.Popen(args, stderr=open(os.path.join(data, "server.log"), "wb"))
+    server = subprocess.Popen(args, stderr=open(os.path.join(data, "server.log"), "ab"))
+    for _ in range(100):
+        try:
+            urllib.request.urlopen(f"http://127.0.0.1:{port}/healthz", timeout=2)
+            break
+        except OSError:
+            time.sleep(0.05)
+    return server
+
+
+def join_as_watcher(port, name):
+    """A watcher's WebSocket, opened by hand: it counts from the handshake on."""
+    raw = socket.create_connection(("127.0.0.1", port), timeout=5)
+    raw.sendall((f"GET /ws/watch/{name} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                 f"Origin: http://127.0.0.1:{port}\r\nUpgrade: websocket\r\n"
+                 "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
+    assert raw.recv(4096).startswith(b"HTTP/1.1 101"), "the watcher was not let in"
+    return raw
+
+
+WATCHERS = "return document.getElementById('watchers').textContent"
+
+
+def main():
+    data = tempfile.mkdtemp(prefix="pinfall-browser-test-")
+    port = free_port()
+    server = start_server(port, data)
     browser = None
     try:
-        for _ in range(100):
-            try:
-                urllib.request.urlopen(f"http://127.0.0.1:{port}/healthz", timeout=2)
-                break
-            except OSError:
-                time.sleep(0.05)
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,900",
@@ -81,6 +112,18 @@ def main():
         rows = wait_for(browser, "STATS")
         assert "@" in rows and "&" in rows, rows
         browser.save_screenshot(SCREENSHOT)
+        watcher = join_as_watcher(port, "carla")
+        wait_until(browser, WATCHERS, "1 watching")
+        watcher.close()
+        wait_until(browser, WATCHERS, "")
+        # The server goes (every game hung up) and comes back on the same port.
+        server.send_signal(signal.SIGTERM)
+        assert server.wait(timeout=20) == 0
+        server = start_server(port, data)
+        wait_for(browser, "AN UNFINISHED RUN WAS FOUND", limit=30)
+        browser.switch_to.active_element.send_keys("1")
+        rows = wait_for(browser, "STATS")
+        assert "@" in rows and "&" in rows, rows
         print("1 passed, 0 failed")
         return 0
     except Exception as error:  # noqa: BLE001 - reported with the server's log

@@ -37,11 +37,11 @@ def free_port():
 class Server:
     """One pinfall-server process with its own data directory."""
 
-    def __init__(self, data):
+    def __init__(self, data, game=GAME, options=()):
         self.data = data
         self.port = free_port()
         self.log = open(os.path.join(data, "server.log"), "ab")
-        args = [SERVER, "--listen", f"127.0.0.1:{self.port}", "--data", data, "--game", GAME]
+        args = [SERVER, "--listen", f"127.0.0.1:{self.port}", "--data", data, "--game", game, *options]
         if os.geteuid() == 0:
             args.append("--allow-root")
         self.process = subprocess.Popen(args, stderr=self.log)
@@ -74,6 +74,11 @@ class Server:
                                       json.dumps({"name": name, "password": password}))
         cookie = response.getheader("Set-Cookie") or ""
         return response.status, cookie.split(";")[0], cookie
+
+    def game_pids(self):
+        """The server's children: its games and viewers."""
+        path = f"/proc/{self.process.pid}/task/{self.process.pid}/children"
+        return [int(pid) for pid in pathlib.Path(path).read_text().split()]
 
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
@@ -212,6 +217,19 @@ async def play_twenty_keys(server, state):
     state["ws"], state["screen"] = ws, screen
 
 
+async def the_game_runs_within_its_limits(server, state):
+    pids = server.game_pids()
+    assert len(pids) == 1, pids
+    limits = pathlib.Path(f"/proc/{pids[0]}/limits").read_text()
+    for name, value in [("Max cpu time", "3600"), ("Max address space", str(1 << 30)),
+                        ("Max open files", "64"), ("Max file size", str(512 << 20)),
+                        ("Max core file size", "0")]:
+        row = next(line for line in limits.splitlines() if line.startswith(name))
+        assert row.split()[len(name.split()):][:2] == [value, value], row
+    status = pathlib.Path(f"/proc/{pids[0]}/status").read_text()
+    assert "NoNewPrivs:\t1" in status, status
+
+
 async def watcher_sees_the_game_and_changes_nothing(server, state):
     watcher = await connect(server, "/ws/watch/ann")
     await watcher.send(json.dumps({"resize": [COLS, ROWS]}))
@@ -345,6 +363,123 @@ async def sigterm_keeps_the_run(server, state):
         assert again.stop() == 0
 
 
+# A stand-in for the game that tries the barrier from inside: it runs as the server runs a game
+# (with --state-dir), tries another player's folder beside its own, says what it could do and
+# stays until it is hung up.
+PROBE = """#!/usr/bin/python3 -I
+import os, sys
+own = sys.argv[sys.argv.index("--state-dir") + 1]
+other = os.path.join(os.path.dirname(own), "bob")
+def attempt(label, action):
+    try:
+        action()
+        return label + "-allowed"
+    except OSError:
+        return label + "-denied"
+results = [
+    attempt("own", lambda: open(os.path.join(own, "mine"), "w").write("x")),
+    attempt("other-read", lambda: open(os.path.join(other, "secret")).read()),
+    attempt("other-list", lambda: os.listdir(other)),
+    attempt("other-write", lambda: open(os.path.join(other, "planted"), "w").write("x")),
+]
+print(" ".join(results), flush=True)
+sys.stdin.read()
+"""
+
+
+async def probe_output(ws):
+    screen = Screen()
+    await settle(ws, screen, until="other-write")
+    return screen.text().split()
+
+
+async def limits_and_the_barrier(data):
+    """A server of two games and one watcher that closes idle connections after a second, running
+    the probe as its game: the barrier, every refusal and the idle closing."""
+    probe = pathlib.Path(data, "probe")
+    probe.write_text(PROBE)
+    probe.chmod(0o755)
+    server = Server(data, str(probe), ["--max-games", "2", "--max-watchers", "1", "--idle-seconds", "1"])
+    checks = Checks()
+    sockets = []
+    try:
+        cookies = {name: server.sign("signup", name, "a long password")[1] for name in ["ann", "bob", "cy"]}
+        secret = pathlib.Path(data, "players", "bob", "secret")
+        secret.parent.mkdir(parents=True)
+        secret.write_text("bob's run")
+
+        async def a_game_reaches_only_its_own_folder():
+            ws = await connect(server, "/ws/play", cookies["ann"])
+            sockets.append(ws)
+            await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+            results = await probe_output(ws)
+            assert results == ["own-allowed", "other-read-denied", "other-list-denied",
+                               "other-write-denied"], results
+            assert not pathlib.Path(data, "players", "bob", "planted").exists()
+
+        async def one_game_more_than_the_most_is_refused():
+            ws = await connect(server, "/ws/play", cookies["bob"])
+            sockets.append(ws)
+            await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+            await probe_output(ws)
+            third = await connect(server, "/ws/play", cookies["cy"])
+            await third.send(json.dumps({"resize": [COLS, ROWS]}))
+            controls = []
+            try:
+                controls = await settle(third, Screen(), limit=3)
+            except websockets.exceptions.ConnectionClosed:
+                pass
+            else:
+                raise AssertionError(f"a third game was started: {controls}")
+            assert len(server.game_pids()) == 2
+
+        async def one_watcher_more_than_the_most_is_refused():
+            first = await connect(server, "/ws/watch/ann")
+            assert await refused(server, "/ws/watch/bob") == 503
+            await first.close()
+            await asyncio.sleep(0.3)
+            second = await connect(server, "/ws/watch/bob")
+            await second.close()
+
+        async def idle_connections_are_closed():
+            await asyncio.sleep(0.3)
+            loop = asyncio.get_running_loop()
+
+            async def closed_after(raw):
+                """Seconds until the server closes `raw`, reading (and dropping) what it sends."""
+                start = time.monotonic()
+                raw.setblocking(False)
+                while await asyncio.wait_for(loop.sock_recv(raw, 4096), 15):
+                    pass
+                return time.monotonic() - start
+
+            with socket.create_connection(("127.0.0.1", server.port)) as http_idle:
+                took = await closed_after(http_idle)
+                assert 0.5 < took < 4, f"an idle HTTP connection closed after {took:.1f} s"
+            # A WebSocket whose client never answers the server's pings.
+            with socket.create_connection(("127.0.0.1", server.port)) as ws_idle:
+                ws_idle.sendall((f"GET /ws/watch/ann HTTP/1.1\r\nHost: {server.host}\r\n"
+                                 f"Origin: http://{server.host}\r\nUpgrade: websocket\r\n"
+                                 "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
+                took = await closed_after(ws_idle)
+                assert 3 < took < 10, f"a silent WebSocket closed after {took:.1f} s"
+
+        await checks.run("a game reaches only its own folder", a_game_reaches_only_its_own_folder)
+        await checks.run("one game more than the most is refused", one_game_more_than_the_most_is_refused)
+        await checks.run("one watcher more than the most is refused", one_watcher_more_than_the_most_is_refused)
+        await checks.run("idle connections are closed", idle_connections_are_closed)
+    finally:
+        for ws in sockets:
+            await ws.close()
+        if server.stop() != 0:
+            checks.failed += 1
+            print("FAIL the small server did not stop cleanly")
+        if checks.failed:
+            print(pathlib.Path(data, "server.log").read_text()[-4000:])
+    return checks
+
+
 async def main():
     data = tempfile.mkdtemp(prefix="pinfall-server-test-")
     server = Server(data)
@@ -354,6 +489,7 @@ async def main():
         await checks.run("twenty keys in the journal", play_twenty_keys, server, state)
         if "ws" in state:
             for name, check in [
+                ("the game runs within its limits", the_game_runs_within_its_limits),
                 ("a watcher sees the game and changes nothing", watcher_sees_the_game_and_changes_nothing),
                 ("malformed frames and requests", malformed_input_leaves_the_server_serving),
                 ("a new connection offers to continue", reconnect_offers_to_continue),
@@ -369,8 +505,14 @@ async def main():
         if checks.failed:
             print(pathlib.Path(data, "server.log").read_text()[-6000:])
         shutil.rmtree(data, ignore_errors=True)
-    print(f"{checks.passed} passed, {checks.failed} failed")
-    return 1 if checks.failed else 0
+    small_data = tempfile.mkdtemp(prefix="pinfall-server-limits-")
+    try:
+        small = await limits_and_the_barrier(small_data)
+    finally:
+        shutil.rmtree(small_data, ignore_errors=True)
+    passed, failed = checks.passed + small.passed, checks.failed + small.failed
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

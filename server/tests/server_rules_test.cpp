@@ -189,5 +189,14 @@ TEST(ServerOptions, ReadsTheCommandLine) {
     EXPECT_TRUE(help);
 }
 
+TEST(ServerOptions, IdleSecondsAreBounded) {
+    std::string error;
+    bool help = false;
+    EXPECT_EQ(parseServerOptions({}, error, help)->idleSeconds, 30);
+    EXPECT_EQ(parseServerOptions({"--idle-seconds", "2"}, error, help)->idleSeconds, 2);
+    for (const char* bad : {"0", "86401", "-1", "x"})
+        EXPECT_FALSE(parseServerOptions({"--idle-seconds", bad}, error, help)) << bad;
+}
+
 }  // namespace
 }  // namespace pinfall::server
