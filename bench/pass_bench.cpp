@@ -5,6 +5,7 @@
 #include "bench_support.h"
 #include "ui/curses_screen.h"
 #include "ui/terminal/terminal.h"
+#include "ui/views/frame_view.h"
 
 namespace pinfall::bench {
 namespace {

@@ -31,6 +31,7 @@
 #include "ui/terminal/key_wait.h"
 #include "ui/terminal/signals.h"
 #include "ui/terminal/terminal.h"
+#include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
 #include "ui/views/resume_view.h"
 

@@ -13,9 +13,11 @@
 #include <stdexcept>
 
 #include "app/replay_viewer.h"
+#include "model/time_stamp.h"
 #include "run/replay_cursor.h"
 #include "ui/terminal/colors.h"
 #include "ui/terminal/exit_codes.h"
+#include "ui/views/frame_view.h"
 
 namespace pinfall::ui {
 namespace {
@@ -223,9 +225,8 @@ int exportJournalCast(const std::string& path, const std::string& castFile, int 
     viewer.playing = true;
     viewer.pace = pace;
     viewer.realPace = true;
-    const bool written =
-        writeCast(fd, cursor, viewer, columns, rows,
-                  "pinfall run of " + journal::readableTime(journal->header.startTime));
+    const bool written = writeCast(fd, cursor, viewer, columns, rows,
+                                   "pinfall run of " + readableTime(journal->header.startTime));
     if (close(fd) != 0 || !written) {
         std::cerr << "pinfall: cannot write " << castFile << ": " << std::strerror(errno) << '\n';
         return 1;

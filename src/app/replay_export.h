@@ -10,6 +10,7 @@
 
 #include "game/game.h"
 #include "ui/terminal/terminal.h"
+#include "ui/views/frame_view.h"
 
 namespace pinfall::ui {
 

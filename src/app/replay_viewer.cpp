@@ -19,6 +19,7 @@
 #include "ui/terminal/signals.h"
 #include "ui/terminal/terminal.h"
 #include "ui/views/coach_view.h"
+#include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
 
 namespace pinfall::ui {

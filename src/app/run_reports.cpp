@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "model/time_stamp.h"
 #include "ui/terminal/shown_text.h"
 
 namespace pinfall::ui {
@@ -30,7 +31,7 @@ std::string bestRunLine(std::size_t place, const CareerRun& run) {
     std::snprintf(text, sizeof text, "%2zu. %3d won %3d lost %7zu keys  %-10s  %s  ", place,
                   figures.matchesWon, figures.matchesLost, figures.keys,
                   endingWord(run.summary.ending).c_str(),
-                  journal::readableTime(run.summary.startTime).c_str());
+                  readableTime(run.summary.startTime).c_str());
     return text + shownText(run.journalPath) + "\n";
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/replay_viewer.h"
 #include "game/state_dir.h"
-#include "run/journal.h"
+#include "model/time_stamp.h"
 #include "ui/terminal/shown_text.h"
 
 namespace pinfall::ui {
@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
     const std::string first = shownText(fileName(run.path)) + " of " + shownText(run.owner);
     if (!run.problem.empty()) return {first + ": " + shownText(run.problem)};
-    return {first + ", started " + journal::readableTime(run.startTime),
+    return {first + ", started " + readableTime(run.startTime),
             "tournament wins " + std::to_string(run.tournamentWins) + ", Enemy level " +
                 std::to_string(run.enemyLevel) + ", last key " + agoText(run.lastKey, now)};
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "actions/selection.h"
+#include "game/game.h"
 #include "model/keys.h"
 
 namespace pinfall {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 

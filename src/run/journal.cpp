@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "model/time_stamp.h"
+
 namespace pinfall::journal {
 namespace {
 
@@ -30,14 +32,6 @@ std::optional<Number> number(std::string_view text, int base = 10) {
     return value;
 }
 
-bool isStamp(std::string_view text) {
-    if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
-    for (std::size_t i = 0; i < 15; ++i) {
-        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
-    }
-    return true;
-}
-
 // Reads the header line; the problem is set when it is not one this game can continue. The format
 // number is read before anything else: a newer format may lay out the rest as it likes.
 std::optional<Header> readHeader(std::string_view line, Parsed& parsed) {
@@ -56,7 +50,7 @@ std::optional<Header> readHeader(std::string_view line, Parsed& parsed) {
     }
     const std::optional<std::uint32_t> seed =
         words.size() == 5 ? number<std::uint32_t>(words[3]) : std::nullopt;
-    if (!format || *format < kFirstFormat || !seed || words[2].empty() || !isStamp(words[4])) {
+    if (!format || *format < kFirstFormat || !seed || words[2].empty() || !isTimeStamp(words[4])) {
         problem = "its first line is not a whole journal header";
         return std::nullopt;
     }
@@ -111,7 +105,7 @@ bool readRecord(std::string_view line, Journal& journal) {
     }
     if (words[0] == "r" && (words.size() == 2 || (words.size() == 3 && words[2] == "torn"))) {
         journal.resumes += 1;
-        return isStamp(words[1]);
+        return isTimeStamp(words[1]);
     }
     if (words[0] == "e" && words.size() == 2 &&
         (words[1] == kEndedByExit || words[1] == kEndedAbandoned)) {
@@ -271,20 +265,6 @@ std::string resumeLine(std::time_t when, bool torn) {
 
 std::string endLine(std::string_view ending) {
     return "e " + std::string(ending) + "\n";
-}
-
-std::string timeStamp(std::time_t when) {
-    std::tm utc{};
-    gmtime_r(&when, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-std::string readableTime(const std::string& stamp) {
-    if (!isStamp(stamp)) return stamp;
-    return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
-           stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + " UTC";
 }
 
 }  // namespace pinfall::journal

@@ -90,10 +90,4 @@ std::string digestLine(std::uint64_t digest);
 std::string resumeLine(std::time_t when, bool torn);
 std::string endLine(std::string_view ending);
 
-// A UTC time as 20261216T031043Z: sorts as text, safe in a file name.
-std::string timeStamp(std::time_t when);
-
-// The same time for people: 2026-12-16 03:10 UTC. A text that is not a stamp comes back as it is.
-std::string readableTime(const std::string& stamp);
-
 }  // namespace pinfall::journal

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/state_dir.h"
+#include "model/time_stamp.h"
 #include "run/journal_replay.h"
 #include "run/run_record.h"
 
@@ -35,8 +36,7 @@ std::string brokenNotice(const std::string& problem, const std::string& movedTo)
 }
 
 std::string moveAside(const std::string& path, const std::string& problem, std::time_t now) {
-    return brokenNotice(problem,
-                        moveWithoutReplacing(path, path + ".broken-" + journal::timeStamp(now)));
+    return brokenNotice(problem, moveWithoutReplacing(path, path + ".broken-" + timeStamp(now)));
 }
 
 // When the run's game last wrote to its journal.
@@ -160,7 +160,7 @@ std::string openElsewhereNotice(int fd) {
     const journal::Parsed parsed = readJournalFile(fd);
     std::string notice = "The run";
     if (parsed.journal) {
-        notice += " started " + journal::readableTime(parsed.journal->header.startTime);
+        notice += " started " + readableTime(parsed.journal->header.startTime);
     }
     notice += " is open in another pinfall";
     if (const std::optional<long> pid = lockHolder(fd)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "model/time_stamp.h"
 #include "run/digest.h"
 #include "run/journal_file.h"
 #include "run/journal_replay.h"
@@ -43,7 +44,7 @@ TEST(JournalLines, HeaderAndRecordsReadBackAsWritten) {
     EXPECT_EQ(read.resumes, 1);
     EXPECT_EQ(read.ending, "exit");
     EXPECT_FALSE(read.tornTail);
-    EXPECT_EQ(journal::readableTime(read.header.startTime), "1970-01-01 00:00 UTC");
+    EXPECT_EQ(readableTime(read.header.startTime), "1970-01-01 00:00 UTC");
 }
 
 struct ReaderCase {

@@ -2,8 +2,6 @@
 #include "ui/terminal/key_filter.h"
 
 #include "ui/terminal/key_input.h"
-#include "ui/views/coach_view.h"
-#include "ui/views/help_view.h"
 
 namespace pinfall::ui {
 
@@ -30,10 +28,6 @@ KeyRoute filterKey(Terminal& terminal, int key) {
         return KeyRoute::Terminal;
     }
     return KeyRoute::Game;
-}
-
-void routeKey(Terminal& terminal, Game& game, int key) {
-    if (filterKey(terminal, key) == KeyRoute::Game) runPass(game, key);
 }
 
 }  // namespace pinfall::ui

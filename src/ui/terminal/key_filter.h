@@ -1,10 +1,13 @@
 // The terminal's say over a key before the game sees it.
 #pragma once
 
-#include "game/game.h"
 #include "ui/terminal/terminal.h"
 
 namespace pinfall::ui {
+
+// The keys that open the help page and the coach page over the game.
+inline constexpr int kHelpKey = '?';
+inline constexpr int kCoachKey = '\t';
 
 enum class KeyRoute {
     Game,      // hand the key to the game
@@ -15,8 +18,5 @@ enum class KeyRoute {
 // screen is too small every key is dropped. '?' opens the help page and Tab the coach page; while
 // one is open any key only closes it.
 KeyRoute filterKey(Terminal& terminal, int key);
-
-// One key of the loop: through the filter, then to the game when the filter lets it pass.
-void routeKey(Terminal& terminal, Game& game, int key);
 
 }  // namespace pinfall::ui

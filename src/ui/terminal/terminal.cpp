@@ -1,4 +1,4 @@
-// Curses set-up and teardown, the screen size and the frame shown after each key.
+// Curses set-up and teardown, the screen size and the notice shown when the game does not fit.
 #include "ui/terminal/terminal.h"
 
 #include <sys/ioctl.h>
@@ -12,10 +12,6 @@
 
 #include "ui/terminal/colors.h"
 #include "ui/terminal/signals.h"
-#include "ui/views/coach_view.h"
-#include "ui/views/help_view.h"
-#include "ui/views/naive_redraw.h"
-#include "ui/views/screen_view.h"
 
 namespace pinfall::ui {
 namespace {
@@ -23,13 +19,6 @@ namespace {
 // Mouse reporting in all its forms and bracketed paste, which another program may have left on.
 constexpr char kReportsOff[] =
     "\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l\033[?2004l";
-
-void drawSizeNotice(const Terminal& terminal) {
-    werase(stdscr);
-    putText(stdscr, terminal.tooLarge ? tooLargeNotice(terminal.rows, terminal.columns)
-                                      : sizeNotice(LINES, COLS));
-    wnoutrefresh(stdscr);
-}
 
 std::string capabilities(std::initializer_list<const char*> names) {
     std::string bytes;
@@ -66,26 +55,6 @@ void turnFlowControlOff() {
 void resendCursorState() {
     const int visibility = curs_set(1);
     if (visibility != ERR) curs_set(visibility);
-}
-
-// The help page lies on stdscr, over the whole screen.
-void drawHelpScreen(const Game& game, const FrameOverlay* overlay) {
-    if (overlay != nullptr) {
-        drawHelpLines(stdscr, overlay->helpPage);
-    } else {
-        drawHelpPage(stdscr, game);
-    }
-    wnoutrefresh(stdscr);
-}
-
-// The status lines take the last rows of the corner window.
-void drawOverlayStatus(WINDOW* window, const std::vector<std::string>& lines) {
-    int row = getmaxy(window) - static_cast<int>(lines.size());
-    for (const std::string& line : lines) {
-        wmove(window, row++, 0);
-        wclrtoeol(window);
-        putText(window, line.substr(0, static_cast<std::size_t>(getmaxx(window))));
-    }
 }
 
 }  // namespace
@@ -207,26 +176,11 @@ std::string tooLargeNotice(int rows, int columns) {
            std::to_string(rows);
 }
 
-void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* overlay) {
-    OutputGuard output;
-    if (terminal.tooSmall || terminal.tooLarge) {
-        drawSizeNotice(terminal);
-    } else if (terminal.helpOpen) {
-        drawHelpScreen(game, overlay);
-    } else if (terminal.coachOpen) {
-        drawCoachPage(stdscr, game);
-        wnoutrefresh(stdscr);
-    } else if (kNaiveRedraw) {
-        showNaiveFrame(terminal.windows, game);
-        return;
-    } else {
-        drawCurrentScreen(terminal.windows, game);
-        if (overlay != nullptr && terminal.windows.hintWindow != nullptr) {
-            drawOverlayStatus(terminal.windows.hintWindow, overlay->status);
-        }
-        queueWindows(terminal.windows, game.gameScreen == Match);
-    }
-    doupdate();
+void drawSizeNotice(const Terminal& terminal) {
+    werase(stdscr);
+    putText(stdscr, terminal.tooLarge ? tooLargeNotice(terminal.rows, terminal.columns)
+                                      : sizeNotice(LINES, COLS));
+    wnoutrefresh(stdscr);
 }
 
 }  // namespace pinfall::ui

@@ -3,11 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "game/game.h"
 #include "ui/terminal/windows.h"
-#include "ui/views/help_view.h"
 
 namespace pinfall::ui {
 
@@ -82,16 +79,8 @@ std::string sizeNotice(int rows, int columns);
 // The notice shown instead of the game on a terminal larger than kMostRows x kMostColumns.
 std::string tooLargeNotice(int rows, int columns);
 
-// What the replay viewer lays over the game's frame: its status lines at the foot of the corner
-// below the mat (under the help hint and the state of the match) and its own help page in place
-// of the game's.
-struct FrameOverlay {
-    std::vector<std::string> status;
-    std::vector<HelpLine> helpPage;
-};
-
-// Shows the present: the size notice, the help page, the coach page or the current screen of the
-// game, in one update, with the overlay when one is given.
-void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* overlay = nullptr);
+// Draws the size notice that stands instead of the game on stdscr and queues it for the next
+// update.
+void drawSizeNotice(const Terminal& terminal);
 
 }  // namespace pinfall::ui

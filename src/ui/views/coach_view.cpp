@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "actions/odds.h"
+#include "game/message_log.h"
 #include "game/screens.h"
 #include "rules/turn_clock.h"
 #include "ui/terminal/windows.h"

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game_state.h"
 #include "ui/terminal/colors.h"
 
 namespace pinfall::ui {
 
-inline constexpr int kCoachKey = '\t';
 inline constexpr const char* kCoachHint = "Tab coach";
 // The corner below the mat tells the state of the run from this row on, below the two hints.
 inline constexpr int kCornerStateRow = 2;

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game_state.h"
 #include "ui/terminal/windows.h"
 
 namespace pinfall::ui {
 
-inline constexpr int kHelpKey = '?';
 inline constexpr const char* kHelpHint = "? help";
 
 struct HelpLine {

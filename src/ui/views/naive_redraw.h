@@ -3,7 +3,7 @@
 // pinfall-naive (PINFALL_NAIVE_REDRAW) to measure the cost of the game's own frame against it.
 #pragma once
 
-#include "game/game.h"
+#include "model/game_state.h"
 #include "ui/terminal/windows.h"
 
 namespace pinfall::ui {

@@ -2,8 +2,9 @@
 #include "ui/views/resume_view.h"
 
 #include "game/screens.h"
-#include "run/journal.h"
+#include "model/time_stamp.h"
 #include "ui/terminal/shown_text.h"
+#include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
 
 namespace pinfall::ui {
@@ -15,7 +16,7 @@ constexpr int kNoticeRow = 4;
 }  // namespace
 
 ResumeOffer offerFor(const Game& replayed, const std::string& startStamp) {
-    return {journal::readableTime(startStamp), replayed.tournamentWins, replayed.opponentLevel,
+    return {readableTime(startStamp), replayed.tournamentWins, replayed.opponentLevel,
             replayed.gameScreen};
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game_state.h"
 #include "ui/terminal/terminal.h"
 
 namespace pinfall::ui {

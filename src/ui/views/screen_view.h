@@ -1,7 +1,7 @@
 // Drawing of whichever screen is current: the match screen or one of the screens between matches.
 #pragma once
 
-#include "game/game.h"
+#include "model/game_state.h"
 #include "ui/terminal/windows.h"
 
 namespace pinfall::ui {

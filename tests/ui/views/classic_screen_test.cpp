@@ -14,6 +14,7 @@
 #include "ui/terminal/terminal.h"
 #include "ui/terminal_fixture.h"
 #include "ui/views/coach_view.h"
+#include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
 
 namespace pinfall::ui {

@@ -8,6 +8,7 @@
 
 #include "actions/contest.h"
 #include "actions/odds.h"
+#include "app/key_route.h"
 #include "model/dice.h"
 #include "model/keys.h"
 #include "run/digest.h"
@@ -17,6 +18,7 @@
 #include "ui/terminal/key_input.h"
 #include "ui/terminal/terminal.h"
 #include "ui/terminal_fixture.h"
+#include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
 
 namespace pinfall::ui {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/key_route.h"
 #include "model/keys.h"
 #include "run/digest.h"
 #include "support/fixtures.h"
@@ -12,6 +13,7 @@
 #include "ui/terminal/key_input.h"
 #include "ui/terminal/terminal.h"
 #include "ui/terminal_fixture.h"
+#include "ui/views/frame_view.h"
 
 namespace pinfall::ui {
 namespace {

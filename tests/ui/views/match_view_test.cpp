@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
 #include "ui/terminal/terminal.h"
+#include "ui/views/frame_view.h"
 #include "ui/views/screen_view.h"
 
 namespace pinfall::ui {

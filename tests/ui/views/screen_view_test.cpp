@@ -9,6 +9,7 @@
 #include "ui/terminal/key_filter.h"
 #include "ui/terminal/terminal.h"
 #include "ui/terminal_fixture.h"
+#include "ui/views/frame_view.h"
 
 namespace pinfall::ui {
 namespace {
