@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/replay_viewer.h"
-#include "game/state_dir.h"
 #include "model/time_stamp.h"
+#include "store/state_dir.h"
 #include "ui/terminal/shown_text.h"
 
 namespace pinfall::ui {

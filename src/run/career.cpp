@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "game/state_dir.h"
+#include "store/state_dir.h"
 
 namespace pinfall {
 namespace {

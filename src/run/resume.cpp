@@ -14,10 +14,10 @@
 #include <new>
 #include <vector>
 
-#include "game/state_dir.h"
 #include "model/time_stamp.h"
 #include "run/journal_replay.h"
 #include "run/run_record.h"
+#include "store/state_dir.h"
 
 namespace pinfall {
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/state_dir.h"
+#include "store/state_dir.h"
 
 namespace pinfall {
 namespace {

@@ -15,10 +15,10 @@
 #include <functional>
 #include <random>
 
-#include "game/state_dir.h"
 #include "run/digest.h"
 #include "run/journal_replay.h"
 #include "run/run_record.h"
+#include "store/state_dir.h"
 #include "support/bout_driver.h"
 #include "support/temp_dir.h"
 

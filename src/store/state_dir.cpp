@@ -1,5 +1,5 @@
 // The state directory on disk.
-#include "game/state_dir.h"
+#include "store/state_dir.h"
 
 #include <fcntl.h>
 #include <pwd.h>
