@@ -5,7 +5,7 @@
 
 #include "app/replay_viewer.h"
 #include "model/time_stamp.h"
-#include "store/state_dir.h"
+#include "store/files.h"
 #include "ui/terminal/shown_text.h"
 
 namespace pinfall::ui {

@@ -1,12 +1,9 @@
 // Reading the career from the state directory.
 #include "run/career.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
-#include "store/state_dir.h"
+#include "store/files.h"
 
 namespace pinfall {
 namespace {
@@ -24,31 +21,27 @@ bool isJournalName(const std::string& name) {
 // The paths of the journals right in `dir`, sorted by name.
 std::vector<std::string> journalsIn(const std::string& dir) {
     std::vector<std::string> paths;
-    DIR* listing = opendir(dir.c_str());
-    if (listing == nullptr) return paths;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : namesIn(dir)) {
         if (isJournalName(name)) paths.push_back(dir + "/" + name);
     }
-    closedir(listing);
     std::sort(paths.begin(), paths.end());
     return paths;
 }
 
 // The summary kept beside a finished run's journal, when it is whole and made from that journal.
-std::optional<RunSummary> keptSummary(const std::string& journalPath, const struct stat& info) {
+std::optional<RunSummary> keptSummary(const std::string& journalPath, const FileFacts& facts) {
     // A summary is one short line: anything longer (or a FIFO, or a device) is not one.
     const std::optional<std::string> text = readSmallFile(summaryPathFor(journalPath), 4096);
     if (!text) return std::nullopt;
     std::optional<RunSummary> summary = parseSummary(*text);
-    if (!summary || summary->journalBytes != static_cast<std::uint64_t>(info.st_size)) {
+    if (!summary || summary->journalBytes != facts.size) {
         return std::nullopt;
     }
     return summary;
 }
 
 // A run's summary by replaying its journal, or why it has none.
-std::optional<RunSummary> replayedSummary(const std::string& path, const struct stat& info,
+std::optional<RunSummary> replayedSummary(const std::string& path, const FileFacts& facts,
                                           std::string& problem) {
     const journal::Parsed parsed = loadJournal(path);
     if (!parsed.journal) {
@@ -60,21 +53,20 @@ std::optional<RunSummary> replayedSummary(const std::string& path, const struct 
         problem = mismatchProblem(*parsed.journal, *check.replay.mismatchAfterKey);
         return std::nullopt;
     }
-    return summarizeRun(*parsed.journal, check, static_cast<std::uint64_t>(info.st_size),
-                        info.st_mtime);
+    return summarizeRun(*parsed.journal, check, facts.size, facts.modified);
 }
 
 void readRun(const std::string& path, bool finished, Career& career) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::optional<FileFacts> facts = factsOf(path);
+    if (!facts || !facts->plain) {
         career.skipped.push_back(path + ": it is not a plain file");
         return;
     }
     std::optional<RunSummary> summary;
-    if (finished) summary = keptSummary(path, info);
+    if (finished) summary = keptSummary(path, *facts);
     const bool kept = summary.has_value();
     std::string problem;
-    if (!summary) summary = replayedSummary(path, info, problem);
+    if (!summary) summary = replayedSummary(path, *facts, problem);
     if (!summary) {
         career.skipped.push_back(path + ": " + problem);
         return;

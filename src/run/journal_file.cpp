@@ -1,12 +1,10 @@
 // Appending to the live journal.
 #include "run/journal_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "run/digest.h"
+#include "store/files.h"
 
 namespace pinfall {
 
@@ -38,21 +36,13 @@ JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
 
 bool JournalFile::append(std::string_view lines) {
     if (fd_ < 0 || failed_) return false;
-    while (!lines.empty()) {
-        const ssize_t written = ::write(fd_, lines.data(), lines.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            fail(written < 0 ? errno : ENOSPC);
-            return false;
-        }
-        lines.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    if (const int error = appendAll(fd_, lines); error != 0) fail(error);
+    return !failed_;
 }
 
 bool JournalFile::sync() {
     if (fd_ < 0 || failed_) return false;
-    if (::fdatasync(fd_) != 0) fail(errno);
+    if (const int error = syncData(fd_); error != 0) fail(error);
     return !failed_;
 }
 
@@ -63,7 +53,7 @@ void JournalFile::fail(int error) {
 
 void JournalFile::close() {
     // Closing also lets go of the lock on the file.
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) closeFile(fd_);
     fd_ = -1;
 }
 

@@ -1,13 +1,6 @@
 // Reading a journal as it grows.
 #include "run/journal_tail.h"
 
-#include <fcntl.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace pinfall {
@@ -17,73 +10,25 @@ namespace {
 // writes between two looks, and a bound on what a crafted file can make the watcher hold.
 constexpr std::size_t kMostPending = 64u << 20;
 
-// Drops the change notes that have come in, so that the descriptor waits for the next one.
-void drainChanges(int watchFd) {
-    char notes[4096];
-    while (read(watchFd, notes, sizeof notes) > 0) {
-    }
-}
-
 }  // namespace
 
-JournalTail::~JournalTail() {
-    if (fd_ >= 0) close(fd_);
-    if (watchFd_ >= 0) close(watchFd_);
-}
-
-JournalTail::JournalTail(JournalTail&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      watchFd_(std::exchange(other.watchFd_, -1)),
-      headerLine_(std::move(other.headerLine_)),
-      pending_(std::move(other.pending_)) {}
-
-JournalTail& JournalTail::operator=(JournalTail&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    std::swap(watchFd_, other.watchFd_);
-    std::swap(headerLine_, other.headerLine_);
-    std::swap(pending_, other.pending_);
-    return *this;
-}
-
 std::optional<JournalTail> JournalTail::open(const std::string& path, std::string& problem) {
+    std::optional<WatchedFile> file = WatchedFile::open(path, problem);
+    if (!file) return std::nullopt;
     JournalTail tail;
-    tail.fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
-    if (tail.fd_ < 0) {
-        problem = errno == ENOENT
-                      ? "it does not exist"
-                      : std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    if (fstat(tail.fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a plain file";
-        return std::nullopt;
-    }
-    tail.watchFd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (tail.watchFd_ < 0 ||
-        inotify_add_watch(tail.watchFd_, path.c_str(), IN_MODIFY | IN_CLOSE_WRITE) < 0) {
-        problem = std::string("it cannot be watched (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
+    tail.file_ = std::move(*file);
     return tail;
 }
 
 std::optional<journal::Journal> JournalTail::readNew(std::string& problem) {
-    drainChanges(watchFd_);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    switch (file_.readAdded(pending_, kMostPending, problem)) {
+        case WatchedFile::Read::Failed:
             return std::nullopt;
-        }
-        if (got == 0) break;
-        pending_.append(buffer, static_cast<std::size_t>(got));
-        if (pending_.size() > kMostPending) {
+        case WatchedFile::Read::TooLarge:
             problem = "it is too large to be a journal";
             return std::nullopt;
-        }
+        case WatchedFile::Read::Done:
+            break;
     }
     const std::size_t wholeEnd = pending_.rfind('\n');
     const std::size_t whole = wholeEnd == std::string::npos ? 0 : wholeEnd + 1;

@@ -1,5 +1,5 @@
 // A journal read as it grows, for watching a run while it is played: the file is opened for
-// reading only (never written, never locked) and watched with inotify, and each read hands out the
+// reading only (never written, never locked) and watched for changes, and each read hands out the
 // records of the whole lines appended since the last one.
 #pragma once
 
@@ -7,23 +7,17 @@
 #include <string>
 
 #include "run/journal.h"
+#include "store/watched_file.h"
 
 namespace pinfall {
 
 class JournalTail {
   public:
-    JournalTail() = default;
-    ~JournalTail();
-    JournalTail(JournalTail&& other) noexcept;
-    JournalTail& operator=(JournalTail&& other) noexcept;
-    JournalTail(const JournalTail&) = delete;
-    JournalTail& operator=(const JournalTail&) = delete;
-
     // Opens the journal at `path` and starts watching it; `problem` says why it cannot.
     static std::optional<JournalTail> open(const std::string& path, std::string& problem);
 
     // Readable when the file has changed since the last read.
-    int changeFd() const { return watchFd_; }
+    int changeFd() const { return file_.changeFd(); }
 
     // The records of the whole lines added since the last read: on the first read, the whole
     // journal with its header; afterwards the same header with the new keys, digests, resumes and
@@ -33,8 +27,7 @@ class JournalTail {
     std::optional<journal::Journal> readNew(std::string& problem);
 
   private:
-    int fd_ = -1;
-    int watchFd_ = -1;
+    WatchedFile file_;
     std::string headerLine_;  // the first line, with its line feed, once read
     journal::Header header_;
     std::string pending_;  // bytes read but not yet handed out as records

@@ -1,26 +1,15 @@
 // Finding the runs being played in a state directory.
 #include "run/live_runs.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "run/journal_replay.h"
 #include "run/resume.h"
 #include "run/run_record.h"
+#include "store/files.h"
 
 namespace pinfall {
 namespace {
-
-std::string ownerName(uid_t uid) {
-    const passwd* entry = getpwuid(uid);
-    return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(uid);
-}
 
 // Fills in what the journal says: its start and where the run stands after its last key.
 void readJournalOf(LiveRunInfo& info) {
@@ -42,33 +31,16 @@ void readJournalOf(LiveRunInfo& info) {
 
 }  // namespace
 
-bool lockHeldOn(unsigned long long device, unsigned long long inode) {
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; waiters start with "->".
-        std::istringstream words(line);
-        std::string number, kind, mode, access, pid, where;
-        words >> number >> kind >> mode >> access >> pid >> where;
-        if (kind == "->") continue;
-        unsigned int major = 0, minor = 0;
-        unsigned long long node = 0;
-        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &node) != 3) continue;
-        if (node == inode && makedev(major, minor) == device) return true;
-    }
-    return false;
-}
-
 std::vector<LiveRunInfo> findLiveRuns(const std::string& stateDir) {
     std::vector<LiveRunInfo> runs;
     for (const std::string& name : liveJournalNames(stateDir)) {
         LiveRunInfo info;
         info.path = stateDir + "/" + name;
-        struct stat status {};
-        if (lstat(info.path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-        info.owner = ownerName(status.st_uid);
-        info.lastKey = status.st_mtime;
-        info.beingPlayed = lockHeldOn(status.st_dev, status.st_ino);
+        const std::optional<FileFacts> facts = factsOfLink(info.path);
+        if (!facts || !facts->plain) continue;
+        info.owner = userName(facts->owner);
+        info.lastKey = facts->modified;
+        info.beingPlayed = lockHeldOn(facts->device, facts->inode);
         readJournalOf(info);
         runs.push_back(std::move(info));
     }

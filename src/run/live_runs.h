@@ -27,8 +27,4 @@ std::vector<LiveRunInfo> findLiveRuns(const std::string& stateDir);
 // "5 s ago", "3 min ago", "2 h ago", "4 days ago".
 std::string agoText(std::time_t then, std::time_t now);
 
-// Whether some process holds a lock on the file with this device and inode, as /proc/locks lists
-// them; asked without taking the lock.
-bool lockHeldOn(unsigned long long device, unsigned long long inode);
-
 }  // namespace pinfall

@@ -1,12 +1,6 @@
 // Finding, continuing, starting and ending runs in the state directory.
 #include "run/resume.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -17,7 +11,7 @@
 #include "model/time_stamp.h"
 #include "run/journal_replay.h"
 #include "run/run_record.h"
-#include "store/state_dir.h"
+#include "store/files.h"
 
 namespace pinfall {
 namespace {
@@ -41,15 +35,15 @@ std::string moveAside(const std::string& path, const std::string& problem, std::
 
 // When the run's game last wrote to its journal.
 std::time_t lastWritten(const JournalFile& file) {
-    struct stat info {};
-    return fstat(file.fd(), &info) == 0 ? info.st_mtime : std::time(nullptr);
+    const std::optional<FileFacts> facts = factsOfOpen(file.fd());
+    return facts ? facts->modified : std::time(nullptr);
 }
 
 // Moves a journal that has its ending into runs/ as <start time>-<seed>.journal, with the summary
 // of the run beside it; `lastPlayed` is when its game last wrote to it.
 void keepInRuns(JournalFile& file, const journal::Header& header, const std::string& dir,
                 std::time_t lastPlayed) {
-    mkdir((dir + "/" + kRunsDir).c_str(), 0700);
+    makePrivateDir(dir + "/" + kRunsDir);
     const std::string to = dir + "/" + kRunsDir + "/" + header.startTime + "-" +
                            std::to_string(header.seed) + ".journal";
     const std::string movedTo = moveWithoutReplacing(file.path(), to);
@@ -173,15 +167,11 @@ std::string openElsewhereNotice(int fd) {
 
 std::vector<std::string> liveJournalNames(const std::string& dir) {
     std::vector<std::string> names;
-    if (DIR* listing = opendir(dir.c_str())) {
-        while (const dirent* entry = readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name.starts_with("current-") && name.ends_with(".journal") &&
-                name.find_first_not_of("0123456789", 8) == name.size() - 8 && name.size() > 16) {
-                names.push_back(name);
-            }
+    for (const std::string& name : namesIn(dir)) {
+        if (name.starts_with("current-") && name.ends_with(".journal") &&
+            name.find_first_not_of("0123456789", 8) == name.size() - 8 && name.size() > 16) {
+            names.push_back(name);
         }
-        closedir(listing);
     }
     std::sort(names.begin(), names.end());
     names.insert(names.begin(), kLiveJournal);
@@ -194,8 +184,7 @@ RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now,
     for (const std::string& name : liveJournalNames(stateDir)) {
         const std::string path = stateDir + "/" + name;
         // Not blocking: a FIFO under the name must not hold up the start.
-        const int fd =
-            open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+        const int fd = openToAppend(path);
         if (fd < 0) {
             if (errno == ENOENT) continue;
             const std::string why =
@@ -205,7 +194,7 @@ RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now,
             return search;
         }
         JournalFile file(fd, path);
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another game is playing this run
+        if (!tryLock(fd)) {  // another game is playing this run
             if (search.notice.empty()) search.notice = openElsewhereNotice(fd);
             continue;
         }
@@ -250,17 +239,17 @@ LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time
     // holds its header: no other game ever finds a live journal empty or unlocked, and a disk too
     // full for the header leaves no file behind.
     std::string scratch = stateDir + "/.current-XXXXXX.new";
-    const int fd = mkostemps(scratch.data(), 4, O_APPEND | O_CLOEXEC);
+    const int fd = createUniqueFile(scratch, 4);
     if (fd < 0) {
         notice = notSavedNotice("cannot write in " + stateDir + ": " + std::strerror(errno));
         return run;
     }
     JournalFile file(fd, scratch);
-    flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
+    tryLock(fd);  // a new file: nobody else holds it
     if (!writeJournalStart(file, run.header, *run.game)) {
         notice =
             notSavedNotice("cannot write in " + stateDir + ": " + std::strerror(file.failure()));
-        unlink(scratch.c_str());  // the file this game just made and could not fill
+        removeFile(scratch);  // the file this game just made and could not fill
         return run;
     }
     for (int number = 1; number < 1000; ++number) {
@@ -277,7 +266,7 @@ LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time
     notice = notSavedNotice(errno == EEXIST
                                 ? "too many games are running at once"
                                 : "cannot write in " + stateDir + ": " + std::strerror(errno));
-    unlink(scratch.c_str());
+    removeFile(scratch);
     return run;
 }
 

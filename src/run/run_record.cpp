@@ -1,23 +1,17 @@
 // Counting a run's figures from its journal, and its summary file.
 #include "run/run_record.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <vector>
 
-#include "store/state_dir.h"
+#include "store/files.h"
 
 namespace pinfall {
 namespace {
 
 // Larger than any real journal by far: a file of this size is not read.
-constexpr off_t kLargestJournal = off_t{256} << 20;
+constexpr std::uint64_t kLargestJournal = std::uint64_t{256} << 20;
 
 std::time_t timeOfStamp(const std::string& stamp) {
     std::tm utc{};
@@ -60,19 +54,6 @@ std::optional<std::string> textField(const std::vector<std::string_view>& words,
     return std::string(words[index].substr(name.size() + 1));
 }
 
-// Creates `path` with `text` and nothing else, never replacing a file: the text goes into a file
-// of its own first, which then gets the name only when no file has it.
-bool createWholeFile(const std::string& path, const std::string& text) {
-    const std::string scratch = path + ".new-" + std::to_string(getpid());
-    const int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool closed = close(fd) == 0;
-    const bool named = written && closed && link(scratch.c_str(), path.c_str()) == 0;
-    unlink(scratch.c_str());
-    return named;
-}
-
 }  // namespace
 
 void countPass(RunFigures& figures, int& streak, const PassReport& report, const Game& after) {
@@ -106,13 +87,13 @@ RunCheck checkRun(const journal::Journal& journal) {
 
 journal::Parsed readJournalFile(int fd) {
     journal::Parsed parsed;
-    struct stat info {};
     if (!isPlainFile(fd, parsed.problem)) return parsed;
-    if (fstat(fd, &info) != 0 || info.st_size > kLargestJournal) {
+    const std::optional<FileFacts> facts = factsOfOpen(fd);
+    if (!facts || facts->size > kLargestJournal) {
         parsed.problem = "it is too large to be a journal";
         return parsed;
     }
-    if (lseek(fd, 0, SEEK_SET) != 0) {
+    if (!rewindFile(fd)) {
         parsed.problem = "it cannot be read";
         return parsed;
     }
@@ -130,7 +111,7 @@ journal::Parsed loadJournal(const std::string& path) {
     const int fd = openPlainFile(path, parsed.problem);
     if (fd < 0) return parsed;
     parsed = readJournalFile(fd);
-    close(fd);
+    closeFile(fd);
     return parsed;
 }
 
@@ -204,13 +185,13 @@ bool keepSummary(const std::string& journalPath, const RunSummary& summary) {
 }
 
 bool writeRunSummary(const std::string& journalPath, std::time_t lastPlayed) {
-    struct stat info {};
     const journal::Parsed parsed = loadJournal(journalPath);
-    if (!parsed.journal || stat(journalPath.c_str(), &info) != 0) return false;
+    if (!parsed.journal) return false;
+    const std::optional<FileFacts> facts = factsOf(journalPath);
+    if (!facts) return false;
     const RunCheck check = checkRun(*parsed.journal);
     if (check.replay.mismatchAfterKey) return false;
-    RunSummary summary =
-        summarizeRun(*parsed.journal, check, static_cast<std::uint64_t>(info.st_size), lastPlayed);
+    RunSummary summary = summarizeRun(*parsed.journal, check, facts->size, lastPlayed);
     if (summary.ending.empty()) summary.ending = kEndedCutShort;
     return keepSummary(journalPath, summary);
 }
