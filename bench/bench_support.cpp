@@ -14,7 +14,7 @@ int scriptedKey(const Game& game) {
 void startMatch(Game& game, std::uint32_t seed, int warmUpKeys) {
     test::startSeededGame(game, seed);
     backToMatch(game, [&game](int key) { runPass(game, key); });
-    for (int i = 0; i < warmUpKeys && game.gameScreen == Match; ++i) {
+    for (int i = 0; i < warmUpKeys && game.gameScreen == GameScreen::Match; ++i) {
         runPass(game, scriptedKey(game));
     }
     backToMatch(game, [&game](int key) { runPass(game, key); });

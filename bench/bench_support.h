@@ -43,7 +43,7 @@ int scriptedKey(const Game& game);
 // Plays scripted keys (through `pass`, which must run one key) until the match screen is back.
 template <typename Pass>
 void backToMatch(Game& game, Pass&& pass) {
-    while (game.gameScreen != Match) pass(scriptedKey(game));
+    while (game.gameScreen != GameScreen::Match) pass(scriptedKey(game));
 }
 
 }  // namespace pinfall::bench

@@ -9,9 +9,9 @@ namespace {
 constexpr char kLimbKeys[kLimbCount + 1] = "1234567890-=";
 
 void handleMainChoice(Game& game, int key) {
-    if (key == '1') game.selectionState = ChooseBodyTarget;
-    if (key == '2') game.selectionState = ChooseBodyPart;
-    if (key == '3') game.selectionState = ChooseAction;
+    if (key == '1') game.selectionState = SelectionState::ChooseBodyTarget;
+    if (key == '2') game.selectionState = SelectionState::ChooseBodyPart;
+    if (key == '3') game.selectionState = SelectionState::ChooseAction;
 }
 
 std::optional<ActionRun> handleChooseAction(Game& game, int key) {
@@ -38,21 +38,21 @@ std::string limbLabel(int id) {
 
 std::optional<ActionRun> handleSelectionKey(Game& game, int key) {
     if (key == keys::Escape) {
-        game.selectionState = MainChoice;
+        game.selectionState = SelectionState::MainChoice;
         return std::nullopt;
     }
     const int limb = limbForKey(key);
     switch (game.selectionState) {
-        case MainChoice:
+        case SelectionState::MainChoice:
             handleMainChoice(game, key);
             break;
-        case ChooseBodyTarget:
+        case SelectionState::ChooseBodyTarget:
             if (limb >= 0) game.player.target = &game.enemy.limb(limb);
             break;
-        case ChooseBodyPart:
+        case SelectionState::ChooseBodyPart:
             if (limb >= 0) game.player.usingLimb = &game.player.limb(limb);
             break;
-        case ChooseAction:
+        case SelectionState::ChooseAction:
             return handleChooseAction(game, key);
     }
     return std::nullopt;

@@ -84,7 +84,7 @@ int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played)
             flushOwed = recordPass(run.journal, report, game, next.key, pause);
             played = true;
         }
-        if (game.gameScreen != TitleMenu) notice.clear();
+        if (game.gameScreen != GameScreen::TitleMenu) notice.clear();
         redraw();
         if (flushOwed) run.journal.sync();
     }

@@ -122,7 +122,7 @@ std::vector<std::string> viewerStatus(const Viewer& viewer) {
                                                           "/" + std::to_string(cursor.total())};
     if (cursor.matchNumber() > 0) {
         std::string where = "match " + std::to_string(cursor.matchNumber());
-        if (cursor.game().gameScreen == Match) {
+        if (cursor.game().gameScreen == GameScreen::Match) {
             where += " turn " + std::to_string(cursor.turnNumber());
         }
         lines.push_back(where);

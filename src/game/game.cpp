@@ -26,9 +26,9 @@ void noteSaid(const Wrestler& wrestler) {
 void noteDecided(Game& game) {
     PassEvent decided;
     decided.kind = EventKind::MatchDecided;
-    decided.side = game.gameScreen == MatchLost ? Side::Enemy : Side::Player;
-    decided.from = Match;
-    decided.to = game.gameScreen;
+    decided.side = game.gameScreen == GameScreen::MatchLost ? Side::Enemy : Side::Player;
+    decided.from = screenNumber(GameScreen::Match);
+    decided.to = screenNumber(game.gameScreen);
     game.events.push_back(std::move(decided));
     noteSaid(game.player);
 }
@@ -44,10 +44,10 @@ const PassEvent* playerTry(const PassEvents& events) {
 }
 
 // The screen a decided match went to, or none.
-std::optional<int> decidedOn(const PassEvents& events) {
+std::optional<GameScreen> decidedOn(const PassEvents& events) {
     const PassEvent* decided = findEvent(events, EventKind::MatchDecided);
     if (decided == nullptr) return std::nullopt;
-    return decided->to;
+    return static_cast<GameScreen>(decided->to);
 }
 
 // Runs the step or the action the key asks for.
@@ -104,7 +104,7 @@ void startUp(Game& game) {
     setUpMat(game.mat);
     resetMatchCounters(game);
     game.turnMax = kStartingTurnMax;
-    game.gameScreen = TitleMenu;
+    game.gameScreen = GameScreen::TitleMenu;
     game.enemyLevel = 0;
 }
 
@@ -154,7 +154,7 @@ PassReport runPass(Game& game, int key) {
     report.screen = game.gameScreen;
     game.events.clear();
     game.lastKey = key;
-    if (report.screen == Match) {
+    if (report.screen == GameScreen::Match) {
         handleMatchKey(game, key);
         finishMatchPass(game, report);
         logPassMessages(game.messageLog, game.events);
@@ -186,12 +186,12 @@ bool PassReport::stepMade() const {
 }
 
 bool PassReport::matchWon() const {
-    const std::optional<int> screen = decidedOn(events);
-    return screen == MatchWon || screen == TournamentWon;
+    const std::optional<GameScreen> screen = decidedOn(events);
+    return screen == GameScreen::MatchWon || screen == GameScreen::TournamentWon;
 }
 
 bool PassReport::matchLost() const {
-    return decidedOn(events) == MatchLost;
+    return decidedOn(events) == GameScreen::MatchLost;
 }
 
 }  // namespace pinfall

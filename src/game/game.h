@@ -16,9 +16,9 @@ namespace pinfall {
 
 // What one pass did: its events in order, and the facts its listeners ask most, read from them.
 struct PassReport {
-    GameScreen screen = TitleMenu;      // the screen that served the key
-    PassEvents events;                  // everything the pass did, in order
-    std::vector<std::string> lastTurn;  // at a turn end: what it changed (describeTurnEnd)
+    GameScreen screen = GameScreen::TitleMenu;  // the screen that served the key
+    PassEvents events;                          // everything the pass did, in order
+    std::vector<std::string> lastTurn;          // at a turn end: what it changed (describeTurnEnd)
 
     // The action the key ran, and how it or the step ended.
     std::optional<PlayerAction> action() const;

@@ -14,7 +14,8 @@ void logPassMessages(MessageLog& log, const PassEvents& events) {
     // Whatever the pass said belongs to the turn and the match it was said in.
     for (const PassEvent& event : events) {
         if (event.kind == EventKind::TurnEnded) startLoggedTurn(log);
-        if (event.kind == EventKind::ScreenChanged && event.to == Match) startLoggedMatch(log);
+        if (event.kind == EventKind::ScreenChanged && event.to == screenNumber(GameScreen::Match))
+            startLoggedMatch(log);
     }
 }
 

@@ -34,7 +34,7 @@ void buyConditioning(Game& game, int /*key*/) {
 }
 
 void wrestleNextMatch(Game& game, int /*key*/) {
-    showScreen(game, Match);
+    showScreen(game, GameScreen::Match);
     placePlayer(game.player, game.enemy);
     resetMatchCounters(game);
     rebuildEnemy(game);
@@ -56,14 +56,14 @@ std::vector<std::string> upgradeText(const Game& game) {
 using Text = std::vector<std::string>;
 
 const std::array<ScreenFacts, 7> kScreens{{
-    {TitleMenu,
+    {GameScreen::TitleMenu,
      "the title menu",
      "the title menu",
-     {{'1', "1", "play a match", goTo<Match>}, {'2', "2", "exit the game", quit}},
+     {{'1', "1", "play a match", goTo<GameScreen::Match>}, {'2', "2", "exit the game", quit}},
      [](const Game&) -> Text {
          return {"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"};
      }},
-    {Match,
+    {GameScreen::Match,
      "a match",
      "a match",
      {{kMatchKey, "arrow keys", "step one cell; up is forwards, toward where the Enemy starts",
@@ -77,32 +77,32 @@ const std::array<ScreenFacts, 7> kScreens{{
       {kMatchKey, "action list",
        "1 to 9, 0 and - run the actions below with your limb on the target", nullptr}},
      nullptr},
-    {MatchWon,
+    {GameScreen::MatchWon,
      "after a won match",
      "a won match",
-     {{'1', "1", "spend your points on the upgrade screen", goTo<Upgrade>},
-      {'2', "2", "go to bed and keep the points", goTo<Sleep>}},
+     {{'1', "1", "spend your points on the upgrade screen", goTo<GameScreen::Upgrade>},
+      {'2', "2", "go to bed and keep the points", goTo<GameScreen::Sleep>}},
      [](const Game&) -> Text {
          return {"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT\n",
                  "1:Select limb to focus on to increase muscle growth overnight\n",
                  "2:Go to bed immediately and not use your current points\n"};
      }},
-    {MatchLost,
+    {GameScreen::MatchLost,
      "after a lost match",
      "a lost match",
-     {{'1', "1", "back to the title menu, with a fresh wrestler", goTo<TitleMenu>}},
+     {{'1', "1", "back to the title menu, with a fresh wrestler", goTo<GameScreen::TitleMenu>}},
      [](const Game&) -> Text {
          return {"YOU LOST\n", "Press 1 to return to menu"};
      }},
-    {Upgrade,
+    {GameScreen::Upgrade,
      "the upgrade screen",
      "the upgrade screen",
      {{kAnyLimbKey, "1 to 9, 0, -, =", "+1 power to that limb, for 1 point", buyPower},
       {'q', "q", "+1 Turn Max (conditioning), for 2 points; only the lower-case q",
        buyConditioning},
-      {keys::Escape, "Escape", "go to sleep", goTo<Sleep>}},
+      {keys::Escape, "Escape", "go to sleep", goTo<GameScreen::Sleep>}},
      upgradeText},
-    {Sleep,
+    {GameScreen::Sleep,
      "the night",
      "the night before a match",
      {{'1', "1", "wrestle the next match of the tournament", wrestleNextMatch}},
@@ -110,11 +110,11 @@ const std::array<ScreenFacts, 7> kScreens{{
          return {"You slept through the night, back to the tournament\n",
                  "Press 1 to wrestle your next match\n"};
      }},
-    {TournamentWon,
+    {GameScreen::TournamentWon,
      "after a won tournament",
      "a won tournament",
-     {{'1', "1", "keep wrestling: on to the screen after a won match", goTo<MatchWon>},
-      {'2', "2", "back to the title menu", goTo<TitleMenu>}},
+     {{'1', "1", "keep wrestling: on to the screen after a won match", goTo<GameScreen::MatchWon>},
+      {'2', "2", "back to the title menu", goTo<GameScreen::TitleMenu>}},
      [](const Game&) -> Text {
          return {"You won the tournament!\n", "Press 1 to continue wrestling\n",
                  "Press 2 to return to menu\n"};
@@ -164,10 +164,10 @@ void winMatch(Game& game) {
         limb.elevation = foot ? Elevation::OnMat : Elevation::InAir;
     }
     if (game.tournamentWins > kWinsPerTournament) {
-        showScreen(game, TournamentWon);
+        showScreen(game, GameScreen::TournamentWon);
         game.tournamentWins = 0;
     } else {
-        showScreen(game, MatchWon);
+        showScreen(game, GameScreen::MatchWon);
     }
 }
 
@@ -178,7 +178,7 @@ void loseMatch(Game& game) {
     resetMatchCounters(game);
     game.enemyLevel = 0;
     rebuildEnemy(game);
-    showScreen(game, MatchLost);
+    showScreen(game, GameScreen::MatchLost);
 }
 
 }  // namespace pinfall

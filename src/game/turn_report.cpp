@@ -127,9 +127,9 @@ TurnNet netOf(std::span<const PassEvent> events) {
     return net;
 }
 
-std::string decisionLine(int screen) {
-    if (screen == TournamentWon) return "You won the match and the tournament";
-    if (screen == MatchLost) return "You lost the match";
+std::string decisionLine(GameScreen screen) {
+    if (screen == GameScreen::TournamentWon) return "You won the match and the tournament";
+    if (screen == GameScreen::MatchLost) return "You lost the match";
     return "You won the match";
 }
 
@@ -267,7 +267,7 @@ std::vector<std::string> describeTurnEnd(std::span<const PassEvent> events) {
     TurnNet net = netOf(events);
     Lines lines = net.pins;
     if (net.decided) {
-        lines.push_back(decisionLine(*net.decided));
+        lines.push_back(decisionLine(static_cast<GameScreen>(*net.decided)));
         return lines;
     }
     const Lines changes = changesOf(net);

@@ -3,6 +3,7 @@
 // the pass that drives it (game/game.h) sits at the top.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 
 namespace pinfall {
 
-enum GameScreen : int {
+enum class GameScreen : int {
     Match = 0,
     TitleMenu = 1,
     MatchWon = 2,
@@ -25,12 +26,25 @@ enum GameScreen : int {
     TournamentWon = 7,
 };
 
-enum SelectionState : int {
+enum class SelectionState : int {
     MainChoice = 0,
     ChooseBodyTarget = 1,
     ChooseAction = 2,
     ChooseBodyPart = 3,
 };
+
+// The numbers a screen and a selection state are recorded by, in the pass's events (a screen) and
+// in the digest.
+inline constexpr int screenNumber(GameScreen screen) {
+    return static_cast<int>(screen);
+}
+inline constexpr int selectionNumber(SelectionState state) {
+    return static_cast<int>(state);
+}
+
+// Both are written out as their numbers (the golden transcript shows the screen so).
+std::ostream& operator<<(std::ostream& out, GameScreen screen);
+std::ostream& operator<<(std::ostream& out, SelectionState state);
 
 // How the last decided match ended, kept for the player to read between matches and at the start of
 // the next one. Shown only: no rule reads it.
@@ -55,8 +69,8 @@ struct Game {
     Wrestler player;
     Wrestler enemy;
     Mat mat;
-    GameScreen gameScreen = TitleMenu;
-    SelectionState selectionState = MainChoice;
+    GameScreen gameScreen = GameScreen::TitleMenu;
+    SelectionState selectionState = SelectionState::MainChoice;
     int currentTurn = 0;
     int turnMax = kStartingTurnMax;
     int enemyPinCount = 0;
@@ -88,7 +102,7 @@ void showScreen(Game& game, GameScreen screen);
 // The counters a new match starts from: no time spent, the main choice, no pins, no last turn.
 inline void resetMatchCounters(Game& game) {
     game.currentTurn = 0;
-    game.selectionState = MainChoice;
+    game.selectionState = SelectionState::MainChoice;
     game.enemyPinCount = 0;
     game.playerPinCount = 0;
     game.lastTurn.reset();

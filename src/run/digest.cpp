@@ -120,8 +120,8 @@ void walkGame(Sink& sink, const Game& game) {
             sink.add("glyph", cell.glyph);
         }
     }
-    sink.add("gameScreen", game.gameScreen);
-    sink.add("selectionState", game.selectionState);
+    sink.add("gameScreen", screenNumber(game.gameScreen));
+    sink.add("selectionState", selectionNumber(game.selectionState));
     sink.add("currentTurn", game.currentTurn);
     sink.add("turnMax", game.turnMax);
     sink.add("enemyPinCount", game.enemyPinCount);

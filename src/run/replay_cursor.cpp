@@ -18,7 +18,8 @@ std::size_t lastBefore(const std::vector<std::size_t>& marks, std::size_t key) {
 // The pass went to the match screen: a match began.
 bool startsMatch(const PassReport& report) {
     return std::any_of(report.events.begin(), report.events.end(), [](const PassEvent& event) {
-        return event.kind == EventKind::ScreenChanged && event.to == Match;
+        return event.kind == EventKind::ScreenChanged &&
+               event.to == screenNumber(GameScreen::Match);
     });
 }
 

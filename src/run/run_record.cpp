@@ -60,15 +60,16 @@ void countPass(RunFigures& figures, int& streak, const PassReport& report, const
     if (report.turnEnded()) ++figures.turnEnds;
     const PassEvent* decided = findEvent(report.events, EventKind::MatchDecided);
     if (decided == nullptr) return;
-    if (decided->to == MatchWon || decided->to == TournamentWon) {
+    const auto screen = static_cast<GameScreen>(decided->to);
+    if (screen == GameScreen::MatchWon || screen == GameScreen::TournamentWon) {
         ++figures.matchesWon;
         ++streak;
         if (streak > figures.longestStreak) figures.longestStreak = streak;
         if (after.opponentLevel > figures.strongestBeaten) {
             figures.strongestBeaten = after.opponentLevel;
         }
-        if (decided->to == TournamentWon) ++figures.tournamentsWon;
-    } else if (decided->to == MatchLost) {
+        if (screen == GameScreen::TournamentWon) ++figures.tournamentsWon;
+    } else if (screen == GameScreen::MatchLost) {
         ++figures.matchesLost;
         streak = 0;
     }

@@ -17,7 +17,7 @@ inline void startPosition(Game& game) {
     dice::clearScript(game.dice);
     startUp(game);
     dice::clearScript(game.dice);
-    game.gameScreen = Match;
+    game.gameScreen = GameScreen::Match;
     for (Limb& limb : game.enemy.limbs) limb.power = 1;
 }
 

@@ -35,34 +35,34 @@ class SelectionTable : public GameFixture {};
 
 TEST_F(SelectionTable, EveryStateAndKey) {
     const KeyCase cases[] = {
-        {MainChoice, keys::Escape, MainChoice, -1, -1},
-        {MainChoice, '1', ChooseBodyTarget, -1, -1},
-        {MainChoice, '2', ChooseBodyPart, -1, -1},
-        {MainChoice, '3', ChooseAction, -1, -1},
-        {MainChoice, '4', MainChoice, -1, -1},
-        {MainChoice, '0', MainChoice, -1, -1},
-        {MainChoice, '-', MainChoice, -1, -1},
-        {MainChoice, '=', MainChoice, -1, -1},
-        {ChooseBodyTarget, keys::Escape, MainChoice, -1, -1},
-        {ChooseBodyTarget, '2', ChooseBodyTarget, RightLeg, -1},
-        {ChooseBodyTarget, '4', ChooseBodyTarget, Back, -1},
-        {ChooseBodyTarget, '0', ChooseBodyTarget, LeftHand, -1},
-        {ChooseBodyTarget, '-', ChooseBodyTarget, RightFoot, -1},
-        {ChooseBodyTarget, '=', ChooseBodyTarget, LeftFoot, -1},
-        {ChooseBodyTarget, 'x', ChooseBodyTarget, -1, -1},
-        {ChooseBodyPart, keys::Escape, MainChoice, -1, -1},
-        {ChooseBodyPart, '1', ChooseBodyPart, -1, Core},
-        {ChooseBodyPart, '7', ChooseBodyPart, -1, Neck},
-        {ChooseBodyPart, '0', ChooseBodyPart, -1, LeftHand},
-        {ChooseBodyPart, '-', ChooseBodyPart, -1, RightFoot},
-        {ChooseBodyPart, '=', ChooseBodyPart, -1, LeftFoot},
-        {ChooseAction, keys::Escape, MainChoice, -1, -1},
-        {ChooseAction, '=', ChooseAction, -1, -1},
-        {ChooseAction, 'z', ChooseAction, -1, -1},
+        {SelectionState::MainChoice, keys::Escape, SelectionState::MainChoice, -1, -1},
+        {SelectionState::MainChoice, '1', SelectionState::ChooseBodyTarget, -1, -1},
+        {SelectionState::MainChoice, '2', SelectionState::ChooseBodyPart, -1, -1},
+        {SelectionState::MainChoice, '3', SelectionState::ChooseAction, -1, -1},
+        {SelectionState::MainChoice, '4', SelectionState::MainChoice, -1, -1},
+        {SelectionState::MainChoice, '0', SelectionState::MainChoice, -1, -1},
+        {SelectionState::MainChoice, '-', SelectionState::MainChoice, -1, -1},
+        {SelectionState::MainChoice, '=', SelectionState::MainChoice, -1, -1},
+        {SelectionState::ChooseBodyTarget, keys::Escape, SelectionState::MainChoice, -1, -1},
+        {SelectionState::ChooseBodyTarget, '2', SelectionState::ChooseBodyTarget, RightLeg, -1},
+        {SelectionState::ChooseBodyTarget, '4', SelectionState::ChooseBodyTarget, Back, -1},
+        {SelectionState::ChooseBodyTarget, '0', SelectionState::ChooseBodyTarget, LeftHand, -1},
+        {SelectionState::ChooseBodyTarget, '-', SelectionState::ChooseBodyTarget, RightFoot, -1},
+        {SelectionState::ChooseBodyTarget, '=', SelectionState::ChooseBodyTarget, LeftFoot, -1},
+        {SelectionState::ChooseBodyTarget, 'x', SelectionState::ChooseBodyTarget, -1, -1},
+        {SelectionState::ChooseBodyPart, keys::Escape, SelectionState::MainChoice, -1, -1},
+        {SelectionState::ChooseBodyPart, '1', SelectionState::ChooseBodyPart, -1, Core},
+        {SelectionState::ChooseBodyPart, '7', SelectionState::ChooseBodyPart, -1, Neck},
+        {SelectionState::ChooseBodyPart, '0', SelectionState::ChooseBodyPart, -1, LeftHand},
+        {SelectionState::ChooseBodyPart, '-', SelectionState::ChooseBodyPart, -1, RightFoot},
+        {SelectionState::ChooseBodyPart, '=', SelectionState::ChooseBodyPart, -1, LeftFoot},
+        {SelectionState::ChooseAction, keys::Escape, SelectionState::MainChoice, -1, -1},
+        {SelectionState::ChooseAction, '=', SelectionState::ChooseAction, -1, -1},
+        {SelectionState::ChooseAction, 'z', SelectionState::ChooseAction, -1, -1},
     };
     for (const KeyCase& c : cases) {
         startUp(game);
-        game.gameScreen = Match;
+        game.gameScreen = GameScreen::Match;
         game.selectionState = c.from;
         handleSelectionKey(game, c.key);
         SCOPED_TRACE(::testing::Message() << "state " << c.from << " key " << c.key);
@@ -74,10 +74,10 @@ TEST_F(SelectionTable, EveryStateAndKey) {
 }
 
 TEST_F(SelectionTable, LastPickWinsAndEscapeKeepsIt) {
-    game.gameScreen = Match;
+    game.gameScreen = GameScreen::Match;
     for (int key : std::initializer_list<int>{'1', '2', '5', keys::Escape})
         handleSelectionKey(game, key);
-    EXPECT_EQ(game.selectionState, MainChoice);
+    EXPECT_EQ(game.selectionState, SelectionState::MainChoice);
     EXPECT_EQ(player().target, &enemy().limb(LeftArm));
     EXPECT_EQ(player().message, "");
 }

@@ -30,7 +30,7 @@ Marks scriptedRun() {
         marks.keys.push_back(test::nextKey(game, test::BoutStyle::Pin));
         if (runPass(game, marks.keys.back()).turnEnded())
             marks.turnEnds.push_back(marks.keys.size());
-        if (before != Match && game.gameScreen == Match) {
+        if (before != GameScreen::Match && game.gameScreen == GameScreen::Match) {
             marks.matchStarts.push_back(marks.keys.size());
         }
     }

@@ -160,8 +160,8 @@ TEST_P(ResumeInAMatch, ShowsTheScreenLeftAndGoesOnAsBefore) {
     const std::optional<KeyScript> script = scriptUntil(
         BoutStyle::Pin,
         [](const Game& game) {
-            return game.gameScreen == Match && game.enemyPinCount >= 1 && gripHeld(game) &&
-                   game.currentTurn > 0;
+            return game.gameScreen == GameScreen::Match && game.enemyPinCount >= 1 &&
+                   gripHeld(game) && game.currentTurn > 0;
         },
         6);
     ASSERT_TRUE(script);
@@ -177,14 +177,15 @@ INSTANTIATE_TEST_SUITE_P(Interruptions, ResumeInAMatch, ::testing::ValuesIn(kInt
 
 TEST(Resume, OnTheUpgradeScreenAfterAWonMatch) {
     const std::optional<KeyScript> script = scriptUntil(
-        BoutStyle::Pin, [](const Game& game) { return game.gameScreen == Upgrade; }, 4);
+        BoutStyle::Pin, [](const Game& game) { return game.gameScreen == GameScreen::Upgrade; }, 4);
     ASSERT_TRUE(script);
     expectResumedAsLeft(*script, kInterruptions[1]);
 }
 
 TEST(Resume, AfterALostMatch) {
     const std::optional<KeyScript> script = scriptUntil(
-        BoutStyle::Passive, [](const Game& game) { return game.gameScreen == MatchLost; }, 3);
+        BoutStyle::Passive,
+        [](const Game& game) { return game.gameScreen == GameScreen::MatchLost; }, 3);
     ASSERT_TRUE(script);
     expectResumedAsLeft(*script, kInterruptions[3]);
 }

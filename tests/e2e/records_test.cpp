@@ -46,7 +46,7 @@ TEST(Check, AGoodJournalIsOkAndAChangedKeyIsNamed) {
         RecordedRun run(path, 5);
         ASSERT_TRUE(run.playMatches(1, BoutStyle::Pin));
         ASSERT_TRUE(run.playMatches(1, BoutStyle::Passive));
-        ASSERT_EQ(run.game().gameScreen, MatchLost);
+        ASSERT_EQ(run.game().gameScreen, GameScreen::MatchLost);
     }
     const std::string text = readWholeFile(path);
     const journal::Journal journal = *journal::parseJournal(text).journal;

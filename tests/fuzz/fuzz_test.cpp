@@ -114,7 +114,8 @@ std::string gameFault(const Game& game, bool enemyActed) {
               << " pins " << game.enemyPinCount << ":" << game.playerPinCount << " level "
               << game.enemyLevel << " wins " << game.tournamentWins << " points "
               << game.player.upgradePoints;
-    } else if (game.gameScreen == Match && (game.enemyPinCount >= 3 || game.playerPinCount >= 3)) {
+    } else if (game.gameScreen == GameScreen::Match &&
+               (game.enemyPinCount >= 3 || game.playerPinCount >= 3)) {
         fault << "the match goes on with pin counts " << game.enemyPinCount << ":"
               << game.playerPinCount;
     } else if (game.enemy.aiMode < AiMode::Attack || game.enemy.aiMode > AiMode::Rest) {
@@ -143,11 +144,13 @@ struct Pass {
 
     void count(const Game& game, Reached& reached) const {
         if (report.matchWon()) ++reached.wins;
-        if (report.matchWon() && game.gameScreen == TournamentWon) ++reached.tournaments;
+        if (report.matchWon() && game.gameScreen == GameScreen::TournamentWon)
+            ++reached.tournaments;
         if (report.matchLost()) ++reached.losses;
-        if (report.screen == Upgrade && game.player.upgradePoints < pointsBefore)
+        if (report.screen == GameScreen::Upgrade && game.player.upgradePoints < pointsBefore)
             ++reached.upgrades;
-        if (report.screen == Sleep && game.gameScreen == Match) ++reached.nights;
+        if (report.screen == GameScreen::Sleep && game.gameScreen == GameScreen::Match)
+            ++reached.nights;
         if (game.quitRequested) ++reached.quits;
     }
 };
@@ -162,7 +165,7 @@ bool fuzzSeed(std::uint32_t seed, long keys, Reached& reached, bool oneGame = fa
     Pass pass;
     for (long played = 0; played < keys; ++played) {
         int key = source.next(*game);
-        if (oneGame && game->gameScreen == TitleMenu && key == '2') key = '1';
+        if (oneGame && game->gameScreen == GameScreen::TitleMenu && key == '2') key = '1';
         pass.pointsBefore = game->player.upgradePoints;
         const GameSeen before = seeGame(*game);
         pass.report = runPass(*game, key);

@@ -59,18 +59,18 @@ struct WholeMatchTest : ::testing::Test {
     void TearDown() override { dice::clearScript(game.dice); }
 
     // Presses one key and checks which screen served it.
-    void press(int key, int servedBy) { EXPECT_EQ(runPass(game, key).screen, servedBy); }
+    void press(int key, GameScreen servedBy) { EXPECT_EQ(runPass(game, key).screen, servedBy); }
 
     // The Enemy that sleep builds, with its power draws scripted: the first pool is 10 x level,
     // so a Core of 10 x level is only possible from that level on (a larger roll aborts).
     void sleepUntilTheNextMatch(int level) {
-        ASSERT_EQ(game.gameScreen, Sleep);
+        ASSERT_EQ(game.gameScreen, GameScreen::Sleep);
         std::vector<int> split(kLimbCount, 0);
         split[0] = 10 * level - 1;
         dice::scriptRolls(game.dice, split);
-        press('1', Sleep);
+        press('1', GameScreen::Sleep);
         EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
-        EXPECT_EQ(game.gameScreen, Match);
+        EXPECT_EQ(game.gameScreen, GameScreen::Match);
         EXPECT_EQ(game.enemy.limb(Core).power, 10 * level);
         EXPECT_EQ(game.enemy.aiMode, AiMode::Attack);
         EXPECT_EQ(game.enemy.cell, 230);
@@ -78,36 +78,36 @@ struct WholeMatchTest : ::testing::Test {
         EXPECT_EQ(game.currentTurn, 0);
         EXPECT_EQ(game.enemyPinCount, 0);
         EXPECT_EQ(game.playerPinCount, 0);
-        EXPECT_EQ(game.selectionState, MainChoice);
+        EXPECT_EQ(game.selectionState, SelectionState::MainChoice);
     }
 };
 
 TEST_F(WholeMatchTest, WinsTwiceAndTheEnemyGrowsALevelPerWin) {
     startSeededGame(game, 2);
     ASSERT_GT(playToMatchEnd(game, 400), 0);
-    ASSERT_EQ(game.gameScreen, MatchWon);
+    ASSERT_EQ(game.gameScreen, GameScreen::MatchWon);
     EXPECT_EQ(game.player.message, "You pinned your enemy!");
     EXPECT_EQ(game.enemyLevel, 1);
     EXPECT_EQ(game.tournamentWins, 1);
     EXPECT_EQ(game.player.upgradePoints, 10);
     EXPECT_EQ(game.enemyPinCount, 0);
 
-    press('1', MatchWon);
-    EXPECT_EQ(game.gameScreen, Upgrade);
-    press('9', Upgrade);
-    press('9', Upgrade);
+    press('1', GameScreen::MatchWon);
+    EXPECT_EQ(game.gameScreen, GameScreen::Upgrade);
+    press('9', GameScreen::Upgrade);
+    press('9', GameScreen::Upgrade);
     EXPECT_EQ(game.player.limb(RightHand).power, 3);
     EXPECT_EQ(game.player.upgradePoints, 8);
-    press(keys::Escape, Upgrade);
+    press(keys::Escape, GameScreen::Upgrade);
     sleepUntilTheNextMatch(1);
     EXPECT_EQ(game.player.limb(RightHand).power, 3);  // the Player keeps its limbs
 
     ASSERT_GT(playToMatchEnd(game, 400), 0);
-    ASSERT_EQ(game.gameScreen, MatchWon);
+    ASSERT_EQ(game.gameScreen, GameScreen::MatchWon);
     EXPECT_EQ(game.enemyLevel, 2);
     EXPECT_EQ(game.tournamentWins, 2);
     EXPECT_EQ(game.player.upgradePoints, 18);
-    press('2', MatchWon);
+    press('2', GameScreen::MatchWon);
     sleepUntilTheNextMatch(2);
     EXPECT_EQ(game.player.upgradePoints, 18);  // unspent points carry over
 }
@@ -115,17 +115,17 @@ TEST_F(WholeMatchTest, WinsTwiceAndTheEnemyGrowsALevelPerWin) {
 TEST_F(WholeMatchTest, LosesAfterAWinAndStartsAfreshFromTheTitle) {
     startSeededGame(game, 6);
     ASSERT_GT(playToMatchEnd(game, 400), 0);
-    ASSERT_EQ(game.gameScreen, MatchWon);
-    press('1', MatchWon);
-    for (int point = 0; point < 8; ++point) press('9', Upgrade);
-    press('q', Upgrade);
+    ASSERT_EQ(game.gameScreen, GameScreen::MatchWon);
+    press('1', GameScreen::MatchWon);
+    for (int point = 0; point < 8; ++point) press('9', GameScreen::Upgrade);
+    press('q', GameScreen::Upgrade);
     EXPECT_EQ(game.turnMax, 11);
     EXPECT_EQ(game.player.upgradePoints, 0);
-    press(keys::Escape, Upgrade);
+    press(keys::Escape, GameScreen::Upgrade);
     sleepUntilTheNextMatch(1);
 
     ASSERT_GT(playToMatchEnd(game, 400, BoutStyle::Passive), 0);
-    ASSERT_EQ(game.gameScreen, MatchLost);
+    ASSERT_EQ(game.gameScreen, GameScreen::MatchLost);
     EXPECT_EQ(game.player.message, "You got pinned!?");
     EXPECT_EQ(game.tournamentWins, 1);  // a loss keeps the wins of the tournament
     EXPECT_EQ(game.enemyLevel, 0);
@@ -137,10 +137,10 @@ TEST_F(WholeMatchTest, LosesAfterAWinAndStartsAfreshFromTheTitle) {
     for (const Limb& limb : game.player.limbs) EXPECT_EQ(limb.power, 1) << limb.name;
     for (const Limb& limb : game.enemy.limbs) EXPECT_EQ(limb.power, 1) << limb.name;
 
-    press('1', MatchLost);
-    EXPECT_EQ(game.gameScreen, TitleMenu);
-    press('1', TitleMenu);
-    EXPECT_EQ(game.gameScreen, Match);
+    press('1', GameScreen::MatchLost);
+    EXPECT_EQ(game.gameScreen, GameScreen::TitleMenu);
+    press('1', GameScreen::TitleMenu);
+    EXPECT_EQ(game.gameScreen, GameScreen::Match);
     EXPECT_EQ(game.player.target, &game.enemy.limb(Core));
     EXPECT_EQ(game.player.usingLimb, &game.player.limb(RightHand));
     EXPECT_EQ(game.currentTurn, 0);
@@ -148,7 +148,7 @@ TEST_F(WholeMatchTest, LosesAfterAWinAndStartsAfreshFromTheTitle) {
 
 TEST_F(WholeMatchTest, TheDriverClosesTheDistanceEvenWhileLyingOnTheMat) {
     startSeededGame(game, 11);
-    press('1', TitleMenu);
+    press('1', GameScreen::TitleMenu);
     placeAt(game.player, 3, 12);
     game.player.limb(RightArm).elevation = Elevation::OnMat;  // no step until it is lifted
     EXPECT_EQ(nextStrategicKey(game), '2');

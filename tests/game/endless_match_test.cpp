@@ -22,8 +22,8 @@ TEST_F(EndlessMatch, FatigueAtTheBoundStaysThereThroughEveryRule) {
     dice::seedFixed(game.dice, 5);
     std::mt19937 keysDrawn(5);
     for (int pass = 0; pass < 20'000; ++pass) {
-        if (game.gameScreen != Match) {
-            game.gameScreen = Match;
+        if (game.gameScreen != GameScreen::Match) {
+            game.gameScreen = GameScreen::Match;
             rebuildEnemy(game);
         }
         // Every Enemy limb at or near the bound: contests, the tiredness sum and the drawing all
@@ -31,7 +31,7 @@ TEST_F(EndlessMatch, FatigueAtTheBoundStaysThereThroughEveryRule) {
         for (Limb& limb : enemy().limbs) limb.fatigue = kMostFatigue - (pass % 3);
         runPass(game, kMatchKeys[keysDrawn() % std::size(kMatchKeys)]);
         // A lost match has built a fresh Enemy; otherwise every rule has only added.
-        const FatigueCount least = game.gameScreen == MatchLost ? 0 : kMostFatigue - 2;
+        const FatigueCount least = game.gameScreen == GameScreen::MatchLost ? 0 : kMostFatigue - 2;
         for (const Limb& limb : enemy().limbs) {
             ASSERT_GE(limb.fatigue, least) << "pass " << pass;
             ASSERT_LE(limb.fatigue, kMostFatigue) << "pass " << pass;

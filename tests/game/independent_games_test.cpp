@@ -20,7 +20,7 @@ constexpr int kKeys = 4000;
 // every key.
 int nextKey(KeySource& keys, const Game& game) {
     const int key = keys.next(game);
-    return game.gameScreen == TitleMenu && key == '2' ? '1' : key;
+    return game.gameScreen == GameScreen::TitleMenu && key == '2' ? '1' : key;
 }
 
 std::string playAlone(std::uint32_t seed) {

@@ -75,7 +75,7 @@ TEST_F(MessageLogTest, UnchangedTextWithoutAnActionOrAStepIsNotLogged) {
     press({'2', '5', keys::Escape, '1', '7', '?'});  // selections and a key the match ignores
     EXPECT_TRUE(newest().empty());
 
-    game.gameScreen = TitleMenu;
+    game.gameScreen = GameScreen::TitleMenu;
     game.player.message = "changed outside a match";
     press({'x'});
     EXPECT_TRUE(newest().empty());
@@ -89,7 +89,7 @@ TEST_F(MessageLogTest, TheWinIsLoggedAfterTheActionThatEndedTheTurn) {
     game.currentTurn = 4;
     dice::seedFixed(game.dice, 3);
     press({'3', '4'});  // Push Forward costs 6: the turn ends with the Enemy pinned a third time
-    ASSERT_EQ(game.gameScreen, MatchWon);
+    ASSERT_EQ(game.gameScreen, GameScreen::MatchWon);
     std::vector<Logged> players;
     for (const Logged& logged : newest()) {
         if (logged.side == Side::Player) players.push_back(logged);
@@ -110,7 +110,7 @@ TEST_F(MessageLogTest, ATextSaidTwiceInARowIsListedTwice) {
     // Two turns running the Enemy hesitates: a Resist with nothing gripping costs 3 and says
     // why it can't be done; from 9 spent it ends the turn.
     game.player.limb(Back).elevation = Elevation::InAir;
-    game.selectionState = ChooseAction;
+    game.selectionState = SelectionState::ChooseAction;
     const std::string cannot =
         "Can't resist on at limb because it's not being grabbed by anything!";
     for (int turn = 0; turn < 2; ++turn) {
@@ -128,7 +128,7 @@ TEST_F(MessageLogTest, AnEnemyTurnThatSaysNothingLogsNothing) {
     // In Control, gripping nothing, a mode roll above 30 goes back to Attack without a word.
     game.enemy.aiMode = AiMode::Control;
     game.enemy.message = "Enemy grabbed Core using Right Hand";
-    game.selectionState = ChooseAction;
+    game.selectionState = SelectionState::ChooseAction;
     game.currentTurn = 9;
     dice::scriptRolls(game.dice, {0, 0, 0, 31});
     press({'9'});
@@ -171,12 +171,12 @@ TEST_F(MessageLogTest, EachMessageCarriesTheMatchAndTurnItWasSaidIn) {
         return stamped;
     };
     const auto resistToTheTurnEnd = [this] {
-        game.selectionState = ChooseAction;
+        game.selectionState = SelectionState::ChooseAction;
         game.currentTurn = 9;
         dice::scriptRolls(game.dice, {0, 0, 0, 0});  // the Enemy hesitates
         press({'9'});
     };
-    game.gameScreen = TitleMenu;
+    game.gameScreen = GameScreen::TitleMenu;
     press({'1'});
     resistToTheTurnEnd();
     resistToTheTurnEnd();
@@ -185,7 +185,7 @@ TEST_F(MessageLogTest, EachMessageCarriesTheMatchAndTurnItWasSaidIn) {
         (std::vector<Stamped>{
             {Side::Enemy, 1, 2}, {Side::Player, 1, 2}, {Side::Enemy, 1, 1}, {Side::Player, 1, 1}}));
 
-    game.gameScreen = Sleep;
+    game.gameScreen = GameScreen::Sleep;
     press({'1'});  // the night ends: the next match begins at its first turn
     resistToTheTurnEnd();
     EXPECT_EQ(stamps().front(), (Stamped{Side::Enemy, 2, 1}));

@@ -118,11 +118,11 @@ TEST(PassReport, EachActionTellsItsOutcome) {
         Game game;
         startPosition(game);
         c.setup(game);
-        game.selectionState = ChooseAction;
+        game.selectionState = SelectionState::ChooseAction;
         dice::scriptRolls(game.dice, c.rolls);
         const PassReport report = runPass(game, c.key);
         EXPECT_EQ(dice::scriptedRollsLeft(game.dice), 0u);
-        EXPECT_EQ(report.screen, Match);
+        EXPECT_EQ(report.screen, GameScreen::Match);
         ASSERT_TRUE(report.action().has_value());
         EXPECT_EQ(*report.action(), c.action);
         EXPECT_EQ(report.outcome(), c.outcome);
@@ -160,10 +160,10 @@ TEST(PassReport, StepsSelectionsAndOtherScreens) {
 
     Game game;
     startPosition(game);
-    game.gameScreen = TitleMenu;
+    game.gameScreen = GameScreen::TitleMenu;
     const PassReport title = runPass(game, '1');
-    EXPECT_EQ(title.screen, TitleMenu);
-    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_EQ(title.screen, GameScreen::TitleMenu);
+    EXPECT_EQ(game.gameScreen, GameScreen::Match);
     EXPECT_FALSE(title.action().has_value());
 }
 
@@ -236,7 +236,7 @@ TEST(PassEvents, ARefusedActionTellsWhyAndWhatItCost) {
         Game game;
         startPosition(game);
         c.setup(game);
-        game.selectionState = ChooseAction;
+        game.selectionState = SelectionState::ChooseAction;
         EXPECT_EQ(toldAll(runPass(game, c.key).events), c.expected);
     }
 }
@@ -248,7 +248,7 @@ TEST(PassEvents, TheEnemysTurnTellsEachThingItDoes) {
     startPosition(game);
     grippedBy(game, Neck, Core);
     own(game, RightHand).unbraced = 0;
-    game.selectionState = ChooseAction;
+    game.selectionState = SelectionState::ChooseAction;
     game.currentTurn = 9;
     dice::scriptRolls(game.dice, {0, 56, 36, 0, 0});
     dice::scriptPicks(game.dice, {0});

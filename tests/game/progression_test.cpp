@@ -16,7 +16,7 @@ class Progression : public test::GameFixture {
 };
 
 TEST_F(Progression, StartUpState) {
-    EXPECT_EQ(game.gameScreen, TitleMenu);
+    EXPECT_EQ(game.gameScreen, GameScreen::TitleMenu);
     EXPECT_EQ(game.enemyLevel, 0);
     EXPECT_EQ(game.turnMax, 10);
     EXPECT_EQ(player().cell, 250);
@@ -31,22 +31,22 @@ TEST_F(Progression, StartUpState) {
 
 TEST_F(Progression, TitleMenuKeys) {
     press({'x', '3'});
-    EXPECT_EQ(game.gameScreen, TitleMenu);
+    EXPECT_EQ(game.gameScreen, GameScreen::TitleMenu);
     EXPECT_FALSE(game.quitRequested);
     press({'2'});
     EXPECT_TRUE(game.quitRequested);
     startUp(game);
     game.quitRequested = false;
     press({'1'});
-    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_EQ(game.gameScreen, GameScreen::Match);
 }
 
 TEST_F(Progression, UpgradeSpendsPointsOnLimbsAndConditioning) {
     winMatch(game);
-    EXPECT_EQ(game.gameScreen, MatchWon);
+    EXPECT_EQ(game.gameScreen, GameScreen::MatchWon);
     EXPECT_EQ(player().upgradePoints, 10);
     press({'1', '1', '1', '1'});
-    EXPECT_EQ(game.gameScreen, Upgrade);
+    EXPECT_EQ(game.gameScreen, GameScreen::Upgrade);
     EXPECT_EQ(player().limb(Core).power, 4);
     EXPECT_EQ(player().upgradePoints, 7);
     press({'q'});
@@ -63,12 +63,12 @@ TEST_F(Progression, UpgradeSpendsPointsOnLimbsAndConditioning) {
     EXPECT_EQ(game.turnMax, 13);
     EXPECT_EQ(player().limb(LeftFoot).power, 1);
     press({keys::Escape});
-    EXPECT_EQ(game.gameScreen, Sleep);
+    EXPECT_EQ(game.gameScreen, GameScreen::Sleep);
 }
 
 TEST_F(Progression, OnePointBuysALimbButNotConditioning) {
     winMatch(game);
-    game.gameScreen = Upgrade;
+    game.gameScreen = GameScreen::Upgrade;
     player().upgradePoints = 1;
     press({'q'});
     EXPECT_EQ(game.turnMax, 10);
@@ -81,16 +81,16 @@ TEST_F(Progression, OnePointBuysALimbButNotConditioning) {
 TEST_F(Progression, SkippedPointsAreKeptForTheNextWin) {
     winMatch(game);
     press({'2'});
-    EXPECT_EQ(game.gameScreen, Sleep);
+    EXPECT_EQ(game.gameScreen, GameScreen::Sleep);
     press({'1'});
-    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_EQ(game.gameScreen, GameScreen::Match);
     winMatch(game);
     EXPECT_EQ(player().upgradePoints, 20);
 }
 
 TEST_F(Progression, NightSetsUpTheNextMatchAgainstAStrongerEnemy) {
-    game.gameScreen = Match;
-    game.selectionState = ChooseAction;
+    game.gameScreen = GameScreen::Match;
+    game.selectionState = SelectionState::ChooseAction;
     player().target = &enemy().limb(Neck);
     placeAt(player(), 4, 4);
     game.playerPinCount = 2;
@@ -99,9 +99,9 @@ TEST_F(Progression, NightSetsUpTheNextMatchAgainstAStrongerEnemy) {
     winMatch(game);
     EXPECT_EQ(game.enemyLevel, 1);
     press({'2', '1'});
-    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_EQ(game.gameScreen, GameScreen::Match);
     EXPECT_EQ(player().cell, 250);
-    EXPECT_EQ(game.selectionState, MainChoice);
+    EXPECT_EQ(game.selectionState, SelectionState::MainChoice);
     EXPECT_EQ(player().target, &enemy().limb(Core));
     EXPECT_EQ(game.playerPinCount, 0);
     EXPECT_EQ(game.currentTurn, 0);
@@ -111,7 +111,7 @@ TEST_F(Progression, NightSetsUpTheNextMatchAgainstAStrongerEnemy) {
 
 TEST_F(Progression, EnemyLevelFollowsWins) {
     for (int k = 1; k <= 4; ++k) {
-        game.gameScreen = Match;
+        game.gameScreen = GameScreen::Match;
         winMatch(game);
         EXPECT_EQ(game.enemyLevel, k);
         press({'2', '1'});
@@ -127,27 +127,27 @@ TEST_F(Progression, LossResetsEverythingButTournamentWins) {
     winMatch(game);
     winMatch(game);
     press({'1', '1', '1', 'q'});
-    game.gameScreen = Match;
-    game.selectionState = ChooseBodyPart;
+    game.gameScreen = GameScreen::Match;
+    game.selectionState = SelectionState::ChooseBodyPart;
     player().usingLimb = &player().limb(Neck);
     game.enemyPinCount = 2;
     game.playerPinCount = 3;
     loseMatch(game);
-    EXPECT_EQ(game.gameScreen, MatchLost);
+    EXPECT_EQ(game.gameScreen, GameScreen::MatchLost);
     EXPECT_EQ(player().message, "You got pinned!?");
     EXPECT_EQ(game.turnMax, 10);
     EXPECT_EQ(game.enemyLevel, 0);
     EXPECT_EQ(game.tournamentWins, 2);
     EXPECT_EQ(game.enemyPinCount, 0);
     EXPECT_EQ(game.playerPinCount, 0);
-    EXPECT_EQ(game.selectionState, MainChoice);
+    EXPECT_EQ(game.selectionState, SelectionState::MainChoice);
     EXPECT_EQ(player().upgradePoints, 0);
     EXPECT_EQ(player().usingLimb, &player().limb(RightHand));
     for (const Limb& limb : player().limbs) EXPECT_EQ(limb.power, 1);
     for (const Limb& limb : enemy().limbs) EXPECT_EQ(limb.power, 1);
     EXPECT_EQ(game.opponentLevel, 0);
     press({'1'});
-    EXPECT_EQ(game.gameScreen, TitleMenu);
+    EXPECT_EQ(game.gameScreen, GameScreen::TitleMenu);
     winMatch(game);
     EXPECT_EQ(player().upgradePoints, 10);
 }
@@ -157,16 +157,16 @@ TEST_F(Progression, EleventhWinTakesTheTournamentAndWinsBeforeALossCount) {
     loseMatch(game);
     for (int k = 0; k < 5; ++k) {
         winMatch(game);
-        EXPECT_EQ(game.gameScreen, MatchWon);
+        EXPECT_EQ(game.gameScreen, GameScreen::MatchWon);
     }
     winMatch(game);
-    EXPECT_EQ(game.gameScreen, TournamentWon);
+    EXPECT_EQ(game.gameScreen, GameScreen::TournamentWon);
     EXPECT_EQ(game.tournamentWins, 0);
     press({'1'});
-    EXPECT_EQ(game.gameScreen, MatchWon);
-    game.gameScreen = TournamentWon;
+    EXPECT_EQ(game.gameScreen, GameScreen::MatchWon);
+    game.gameScreen = GameScreen::TournamentWon;
     press({'2'});
-    EXPECT_EQ(game.gameScreen, TitleMenu);
+    EXPECT_EQ(game.gameScreen, GameScreen::TitleMenu);
 }
 
 TEST_F(Progression, WinRefreshesPlayerLimbsButKeepsPowerFacingBend) {
@@ -193,23 +193,23 @@ TEST_F(Progression, WinRefreshesPlayerLimbsButKeepsPowerFacingBend) {
 TEST(ScreenText, EveryScreenBetweenMatches) {
     Game game;
     startUp(game);
-    EXPECT_EQ(screenText(game, TitleMenu),
+    EXPECT_EQ(screenText(game, GameScreen::TitleMenu),
               (std::vector<std::string>{"SELECT WHAT TO DO\n", "1:Play\n", "2:Exit\n"}));
-    EXPECT_EQ(screenText(game, MatchLost),
+    EXPECT_EQ(screenText(game, GameScreen::MatchLost),
               (std::vector<std::string>{"YOU LOST\n", "Press 1 to return to menu"}));
     EXPECT_EQ(
-        screenText(game, MatchWon),
+        screenText(game, GameScreen::MatchWon),
         (std::vector<std::string>{"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT\n",
                                   "1:Select limb to focus on to increase muscle growth overnight\n",
                                   "2:Go to bed immediately and not use your current points\n"}));
-    EXPECT_EQ(screenText(game, Sleep),
+    EXPECT_EQ(screenText(game, GameScreen::Sleep),
               (std::vector<std::string>{"You slept through the night, back to the tournament\n",
                                         "Press 1 to wrestle your next match\n"}));
     EXPECT_EQ(
-        screenText(game, TournamentWon),
+        screenText(game, GameScreen::TournamentWon),
         (std::vector<std::string>{"You won the tournament!\n", "Press 1 to continue wrestling\n",
                                   "Press 2 to return to menu\n"}));
-    const auto upgrade = screenText(game, Upgrade);
+    const auto upgrade = screenText(game, GameScreen::Upgrade);
     ASSERT_EQ(upgrade.size(), 16u);
     EXPECT_EQ(upgrade[1], "Upgrade Points: 0\n");
     EXPECT_EQ(upgrade[2], "1:Core Power: 1\n");

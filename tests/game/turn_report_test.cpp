@@ -74,7 +74,7 @@ TEST(TurnReport, WhatTheEnemysTurnAndTheTurnEndChanged) {
         Game game;
         startPosition(game);
         c.setup(game);
-        game.selectionState = ChooseAction;
+        game.selectionState = SelectionState::ChooseAction;
         game.currentTurn = 9;
         dice::scriptRolls(game.dice, c.rolls);
         dice::scriptPicks(game.dice, c.picks);
@@ -91,7 +91,7 @@ TEST(TurnReport, AHoldEndsAtTheNextTurnEndAndABraceWithIt) {
     Game game;
     startPosition(game);
     grippedBy(game, Neck, Core);
-    game.selectionState = ChooseAction;
+    game.selectionState = SelectionState::ChooseAction;
     game.currentTurn = 9;
     dice::scriptRolls(game.dice, {0, 56, 36, 0, 0});
     dice::scriptPicks(game.dice, {0});
@@ -116,7 +116,7 @@ TEST(TurnReport, ADecidedMatchTellsThePinsAndTheOutcomeOnly) {
         wrestler->limb(Back).bend = Bend::Down;
     }
     game.enemyPinCount = 2;
-    game.selectionState = ChooseAction;
+    game.selectionState = SelectionState::ChooseAction;
     game.currentTurn = 9;
     dice::seedFixed(game.dice, 5);
     const PassReport report = runPass(game, '9');
@@ -128,7 +128,7 @@ TEST(TurnReport, ADecidedMatchTellsThePinsAndTheOutcomeOnly) {
     // Before the first turn end of the next match there is nothing to tell.
     runPass(game, '2');
     runPass(game, '1');
-    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_EQ(game.gameScreen, GameScreen::Match);
     EXPECT_FALSE(game.lastTurn.has_value());
 }
 
@@ -142,7 +142,7 @@ TEST(TurnReport, TheEnemysTurnAfterTheDecidingPinIsKeptWithTheMatchEnd) {
     pinEnemyBack(game);
     game.enemyPinCount = 2;
     game.playerPinCount = 1;
-    game.selectionState = ChooseAction;
+    game.selectionState = SelectionState::ChooseAction;
     game.currentTurn = 9;
     dice::scriptRolls(game.dice, {0, 99, 0, 0, 0});
     const PassReport report = runPass(game, '9');
@@ -160,7 +160,7 @@ TEST(TurnReport, TheEnemysTurnAfterTheDecidingPinIsKeptWithTheMatchEnd) {
 
     runPass(game, '2');
     runPass(game, '1');
-    ASSERT_EQ(game.gameScreen, Match);
+    ASSERT_EQ(game.gameScreen, GameScreen::Match);
     ASSERT_TRUE(game.lastMatchEnd.has_value());
     EXPECT_EQ(game.lastMatchEnd->enemyTurn, twisted);
 }
@@ -174,11 +174,11 @@ TEST(TurnReport, ALostMatchKeepsThePinsThatDecidedIt) {
     game.player.limb(Back).bend = Bend::Down;
     game.playerPinCount = 2;
     game.enemyPinCount = 1;
-    game.selectionState = ChooseAction;
+    game.selectionState = SelectionState::ChooseAction;
     game.currentTurn = 9;
     dice::seedFixed(game.dice, 5);
     runPass(game, '9');
-    ASSERT_EQ(game.gameScreen, MatchLost);
+    ASSERT_EQ(game.gameScreen, GameScreen::MatchLost);
     EXPECT_EQ(game.playerPinCount, 0);
     ASSERT_TRUE(game.lastMatchEnd.has_value());
     EXPECT_EQ(game.lastMatchEnd->playerPins, 3);

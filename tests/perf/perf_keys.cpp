@@ -27,7 +27,7 @@ constexpr std::uint32_t kSeedsToTry = 200;
 
 struct Press {
     int key;
-    int screenAfter;
+    GameScreen screenAfter;
 };
 
 struct Options {
@@ -59,14 +59,14 @@ class Recorder {
         for (int key : keyList) press(key);
     }
     // Lets the scripted player go on until the match is decided; the screen it ends on.
-    std::optional<int> playToDecision(BoutStyle style, int budget = kMaxMatchKeys) {
+    std::optional<GameScreen> playToDecision(BoutStyle style, int budget = kMaxMatchKeys) {
         for (int i = 0; i < budget; ++i) {
             press(nextKey(game_, style));
-            if (game_.gameScreen != Match) return game_.gameScreen;
+            if (game_.gameScreen != GameScreen::Match) return game_.gameScreen;
         }
         return std::nullopt;
     }
-    int screen() const { return game_.gameScreen; }
+    GameScreen screen() const { return game_.gameScreen; }
     const std::vector<Press>& presses() const { return presses_; }
 
   private:
@@ -76,7 +76,7 @@ class Recorder {
 
 // A lost match from the match screen on, then back to the title menu and out.
 bool loseAndExit(Recorder& recorder) {
-    if (recorder.playToDecision(BoutStyle::Passive) != MatchLost) return false;
+    if (recorder.playToDecision(BoutStyle::Passive) != GameScreen::MatchLost) return false;
     recorder.pressAll({'7', '1', '2'});  // '7' means nothing after a loss
     return true;
 }
@@ -85,12 +85,12 @@ std::optional<std::vector<Press>> scriptFor(std::uint32_t seed, const Options& o
     auto recorder = std::make_unique<Recorder>(seed);
     recorder->pressAll({'5', '1'});  // a key the title menu ignores, then "1:Play"
     for (const auto* keyList : {&kListKeys, &kActionKeys, &kStepKeys}) recorder->pressAll(*keyList);
-    if (recorder->screen() != Match) return std::nullopt;
-    if (recorder->playToDecision(BoutStyle::Pin) != MatchWon) return std::nullopt;
+    if (recorder->screen() != GameScreen::Match) return std::nullopt;
+    if (recorder->playToDecision(BoutStyle::Pin) != GameScreen::MatchWon) return std::nullopt;
     recorder->pressAll(kUpgradeKeys);
     // Further wins, each followed straight by the night, until the script is long enough.
     while (!options.quick && static_cast<int>(recorder->presses().size()) < options.minKeys) {
-        if (recorder->playToDecision(BoutStyle::Pin) != MatchWon) return std::nullopt;
+        if (recorder->playToDecision(BoutStyle::Pin) != GameScreen::MatchWon) return std::nullopt;
         recorder->pressAll({'2', '1'});
     }
     if (!loseAndExit(*recorder)) return std::nullopt;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         if (!script) continue;
         std::cout << "seed " << seed << "\n";
         for (const Press& press : *script)
-            std::cout << press.key << " " << press.screenAfter << "\n";
+            std::cout << press.key << " " << screenNumber(press.screenAfter) << "\n";
         return 0;
     }
     std::cerr << "pinfall_perf_keys: no seed from " << options->seed << " gives a full script\n";

@@ -15,7 +15,7 @@ class TurnClock : public test::GameFixture {
     void SetUp() override {
         test::GameFixture::SetUp();
         dice::seedFixed(game.dice, 7);
-        game.gameScreen = Match;
+        game.gameScreen = GameScreen::Match;
     }
     static void pin(Wrestler& w) {
         w.limb(Back).elevation = Elevation::OnMat;
@@ -91,10 +91,10 @@ TEST_F(TurnClock, ThreePinsAtScatteredTurnEndsWinTheMatch) {
         const bool pinned = turnEnd == 2 || turnEnd == 5 || turnEnd == 9;
         endTurn(pinned, false);
         if (turnEnd < 9) {
-            EXPECT_EQ(game.gameScreen, Match) << turnEnd;
+            EXPECT_EQ(game.gameScreen, GameScreen::Match) << turnEnd;
         }
     }
-    EXPECT_EQ(game.gameScreen, MatchWon);
+    EXPECT_EQ(game.gameScreen, GameScreen::MatchWon);
     EXPECT_EQ(game.enemyPinCount, 0);
     EXPECT_EQ(game.tournamentWins, 1);
     EXPECT_EQ(game.currentTurn, 0);
@@ -104,7 +104,7 @@ TEST_F(TurnClock, BothThirdPinsAtOneTurnEndLoseTheMatch) {
     game.enemyPinCount = 2;
     game.playerPinCount = 2;
     endTurn(true, true);
-    EXPECT_EQ(game.gameScreen, MatchLost);
+    EXPECT_EQ(game.gameScreen, GameScreen::MatchLost);
     EXPECT_EQ(game.tournamentWins, 1);  // the only trace of the win
     EXPECT_EQ(game.enemyLevel, 0);
     EXPECT_EQ(game.player.message, "You got pinned!?");

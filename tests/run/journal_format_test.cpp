@@ -67,7 +67,7 @@ TEST(FormatTwoDigest, TextsChangeNothingAndTheStateThatDecidesTheGameDoes) {
     TempDir dir{memoryOrTmp()};
     Game game;
     recordJournal(dir / "run.journal", journal::kFormat, 9, 40, game);
-    ASSERT_EQ(game.gameScreen, Match);
+    ASSERT_EQ(game.gameScreen, GameScreen::Match);
     ASSERT_FALSE(game.messageLog.entries.empty());
     const std::vector<StateChange> changes = {
         {"the Player's message", [](Game& g) { g.player.message = "Failed to grab the Back"; },
@@ -91,7 +91,9 @@ TEST(FormatTwoDigest, TextsChangeNothingAndTheStateThatDecidesTheGameDoes) {
         {"the Enemy's cell", [](Game& g) { g.enemy.cell += 1; }, true, true},
         {"the selection",
          [](Game& g) {
-             g.selectionState = g.selectionState == MainChoice ? ChooseAction : MainChoice;
+             g.selectionState = g.selectionState == SelectionState::MainChoice
+                                    ? SelectionState::ChooseAction
+                                    : SelectionState::MainChoice;
          },
          true, true},
         {"the time spent", [](Game& g) { g.currentTurn += 1; }, true, true},
@@ -189,7 +191,7 @@ TEST(TailKeys, AChangedKeyAfterTheLastDigestNeverResumesIntoAnotherState) {
     const std::string text = recordJournal(dir / "run.journal", journal::kFormat, 9, 37, played);
     const journal::Journal run = parsed(text);
     ASSERT_LT(run.digests.back().keysBefore, run.keys.size()) << "no key after the last digest";
-    ASSERT_EQ(played.gameScreen, Match);
+    ASSERT_EQ(played.gameScreen, GameScreen::Match);
     int refused = 0;
     for (const int key : std::initializer_list<int>{'1', '2', '3', '4', '5', '6', '7', '8', '9',
                                                     '0', '-', '=', 'q', 27, 258, 259, 260, 261}) {

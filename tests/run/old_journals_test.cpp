@@ -19,9 +19,9 @@ struct OldJournal {
 };
 
 const OldJournal kOldJournalCases[] = {
-    {"finished.journal", "exit", TitleMenu, 1},
-    {"stopped-in-match.journal", "", Match, 1},
-    {"stopped-on-upgrade.journal", "", Upgrade, 1},
+    {"finished.journal", "exit", GameScreen::TitleMenu, 1},
+    {"stopped-in-match.journal", "", GameScreen::Match, 1},
+    {"stopped-on-upgrade.journal", "", GameScreen::Upgrade, 1},
 };
 
 class OldJournalReplay : public ::testing::TestWithParam<OldJournal> {};

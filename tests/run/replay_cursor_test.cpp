@@ -41,7 +41,8 @@ PlainRun playPlainly(std::size_t keyCount, const std::vector<std::size_t>& looks
         run.keys.push_back(nextKey(game, BoutStyle::Pin));
         const PassReport report = runPass(game, run.keys.back());
         if (report.turnEnded()) run.turnEnds.push_back(run.keys.size());
-        if (before != Match && game.gameScreen == Match) run.matchStarts.push_back(run.keys.size());
+        if (before != GameScreen::Match && game.gameScreen == GameScreen::Match)
+            run.matchStarts.push_back(run.keys.size());
         look();
     }
     return run;

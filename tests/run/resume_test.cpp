@@ -282,7 +282,7 @@ TEST_F(RunFiles, ADiskFullAtStartLeavesNoJournalBehind) {
                std::to_string(static_cast<int>(run.game->gameScreen));
     });
     EXPECT_EQ(said, notSavedNotice("cannot write in " + dir.path() + ": File too large") +
-                        "|closed|" + std::to_string(static_cast<int>(Match)));
+                        "|closed|" + std::to_string(static_cast<int>(GameScreen::Match)));
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
     EXPECT_EQ(findUnfinishedRun(dir.path(), kNow).notice, "");
 }
@@ -436,7 +436,7 @@ TEST_F(RunFiles, AStateDirectoryThatCannotBeWrittenLeavesTheGamePlayable) {
               notSavedNotice("cannot write in " + dir / "missing" + ": No such file or directory"));
     EXPECT_FALSE(run.journal.isOpen());
     playJournaledKey(run.journal, *run.game, '1');
-    EXPECT_EQ(run.game->gameScreen, Match);
+    EXPECT_EQ(run.game->gameScreen, GameScreen::Match);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 struct Step {
     BoutStyle style;
-    int screenAfter;  // the screen the decided match leads to
+    GameScreen screenAfter;  // the screen the decided match leads to
 };
 
 struct FiguresCase {
@@ -34,14 +34,14 @@ struct FiguresCase {
 TEST(RunFigures, CountedFromTheJournal) {
     const std::vector<FiguresCase> cases = {
         {"nothing decided", 2, {}, 0, 0, 0, -1},
-        {"one loss", 2, {{BoutStyle::Passive, MatchLost}}, 0, 1, 0, -1},
+        {"one loss", 2, {{BoutStyle::Passive, GameScreen::MatchLost}}, 0, 1, 0, -1},
         {"wins, a loss, a win",
          4,
-         {{BoutStyle::Pin, MatchWon},
-          {BoutStyle::Pin, MatchWon},
-          {BoutStyle::Pin, MatchWon},
-          {BoutStyle::Passive, MatchLost},
-          {BoutStyle::Pin, MatchWon}},
+         {{BoutStyle::Pin, GameScreen::MatchWon},
+          {BoutStyle::Pin, GameScreen::MatchWon},
+          {BoutStyle::Pin, GameScreen::MatchWon},
+          {BoutStyle::Passive, GameScreen::MatchLost},
+          {BoutStyle::Pin, GameScreen::MatchWon}},
          4,
          1,
          3,
@@ -72,14 +72,14 @@ TEST(RunFigures, CountedFromTheJournal) {
 // is counted from its events and the state after it.
 TEST(RunFigures, TheWinThatTakesATournament) {
     PassReport report;
-    report.screen = Match;
+    report.screen = GameScreen::Match;
     PassEvent decided;
     decided.kind = EventKind::MatchDecided;
-    decided.from = Match;
-    decided.to = TournamentWon;
+    decided.from = screenNumber(GameScreen::Match);
+    decided.to = screenNumber(GameScreen::TournamentWon);
     report.events.push_back(decided);
     Game after;
-    after.gameScreen = TournamentWon;
+    after.gameScreen = GameScreen::TournamentWon;
     after.opponentLevel = 10;
     RunFigures figures;
     int streak = 10;

@@ -27,23 +27,23 @@ int actionKey(PlayerAction action) {
 }
 
 // Inside `list`, `inListKey`; in the main choice the key that opens `list`; elsewhere Escape.
-int keyInList(int state, int list, int openKey, int inListKey) {
+int keyInList(SelectionState state, SelectionState list, int openKey, int inListKey) {
     if (state == list) return inListKey;
-    return state == MainChoice ? openKey : keys::Escape;
+    return state == SelectionState::MainChoice ? openKey : keys::Escape;
 }
 
 // The next key toward running `action` with the own limb `usingId` at the Enemy's `targetId`
 // (kNoLimb: any target will do).
 int keyToward(const Game& game, PlayerAction action, int usingId, int targetId) {
     const Wrestler& player = game.player;
-    const int state = game.selectionState;
+    const SelectionState state = game.selectionState;
     if (targetId != kNoLimb && player.target != &game.enemy.limb(targetId)) {
-        return keyInList(state, ChooseBodyTarget, '1', limbKey(targetId));
+        return keyInList(state, SelectionState::ChooseBodyTarget, '1', limbKey(targetId));
     }
     if (player.usingLimb != &player.limb(usingId)) {
-        return keyInList(state, ChooseBodyPart, '2', limbKey(usingId));
+        return keyInList(state, SelectionState::ChooseBodyPart, '2', limbKey(usingId));
     }
-    return keyInList(state, ChooseAction, '3', actionKey(action));
+    return keyInList(state, SelectionState::ChooseAction, '3', actionKey(action));
 }
 
 int stepToward(const Wrestler& player, const Wrestler& enemy) {
@@ -86,9 +86,9 @@ int pinKey(const Game& game) {
 // Between matches both styles take the upgrades (all on the Right Hand) and go on wrestling.
 int screenKey(const Game& game) {
     switch (game.gameScreen) {
-        case MatchWon:
+        case GameScreen::MatchWon:
             return '1';
-        case Upgrade:
+        case GameScreen::Upgrade:
             return game.player.upgradePoints >= 1 ? limbKey(RightHand) : keys::Escape;
         default:
             return '1';  // title menu, sleep, a lost match, a won tournament
@@ -104,11 +104,11 @@ void startSeededGame(Game& game, std::uint32_t seed) {
 }
 
 int nextStrategicKey(const Game& game) {
-    return game.gameScreen == Match ? pinKey(game) : screenKey(game);
+    return game.gameScreen == GameScreen::Match ? pinKey(game) : screenKey(game);
 }
 
 int nextPassiveKey(const Game& game) {
-    if (game.gameScreen != Match) return screenKey(game);
+    if (game.gameScreen != GameScreen::Match) return screenKey(game);
     return keyToward(game, PlayerAction::HoldDownLimb, RightHand, kNoLimb);
 }
 
@@ -145,10 +145,10 @@ int playUntil(Game& game, const std::function<bool(const Game&)>& done, int maxK
 }
 
 int playToMatchEnd(Game& game, int maxKeys, BoutStyle style, std::ostream* transcript) {
-    bool inMatch = game.gameScreen == Match;
+    bool inMatch = game.gameScreen == GameScreen::Match;
     auto decided = [&inMatch](const Game& now) {
-        if (now.gameScreen == Match) inMatch = true;
-        return inMatch && now.gameScreen != Match;
+        if (now.gameScreen == GameScreen::Match) inMatch = true;
+        return inMatch && now.gameScreen != GameScreen::Match;
     };
     return playUntil(game, decided, maxKeys, style, transcript);
 }

@@ -27,8 +27,9 @@ WrestlerSeen seeWrestler(const Wrestler& wrestler) {
     return seen;
 }
 
-bool isDecided(int screen) {
-    return screen == MatchWon || screen == MatchLost || screen == TournamentWon;
+bool isDecided(GameScreen screen) {
+    return screen == GameScreen::MatchWon || screen == GameScreen::MatchLost ||
+           screen == GameScreen::TournamentWon;
 }
 
 // Plays the events that change limbs and cells onto `state`, failing at one that does not start
@@ -119,7 +120,7 @@ std::string limbsDiffer(const GameSeen& played, const GameSeen& after) {
 // The screen's changes chain from the screen before to the screen after; a decided match is told
 // exactly when the match screen gives way to a decided one.
 std::string screenFault(const GameSeen& before, const GameSeen& after, const PassEvents& events) {
-    int screen = before.screen;
+    int screen = screenNumber(before.screen);
     int decided = 0;
     for (const PassEvent& event : events) {
         if (event.kind == EventKind::MatchDecided) ++decided;
@@ -127,8 +128,8 @@ std::string screenFault(const GameSeen& before, const GameSeen& after, const Pas
         if (event.from != screen || event.to == screen) return "a screen change out of order";
         screen = event.to;
     }
-    if (screen != after.screen) return "the screen changed without its event";
-    const bool decides = before.screen == Match && isDecided(after.screen);
+    if (screen != screenNumber(after.screen)) return "the screen changed without its event";
+    const bool decides = before.screen == GameScreen::Match && isDecided(after.screen);
     if (decided != (decides ? 1 : 0))
         return "a decided match told " + std::to_string(decided) + " times";
     return {};
@@ -144,7 +145,7 @@ std::string clockFault(const GameSeen& before, const GameSeen& after, const Pass
             event.kind == EventKind::ActionTried || event.kind == EventKind::StepTried;
         if (tried && event.side == Side::Player) charged += event.timeCharged;
     }
-    if (before.screen != Match) {
+    if (before.screen != GameScreen::Match) {
         return ends == 0 && charged == 0 ? std::string() : "a turn told off the match screen";
     }
     const bool clockEnds = before.currentTurn + charged >= before.turnMax;
@@ -154,7 +155,7 @@ std::string clockFault(const GameSeen& before, const GameSeen& after, const Pass
                std::to_string(before.turnMax);
     }
     const int expected = clockEnds ? 0 : before.currentTurn + charged;
-    if (after.screen == Match && after.currentTurn != expected) {
+    if (after.screen == GameScreen::Match && after.currentTurn != expected) {
         return "the clock stands at " + std::to_string(after.currentTurn) + ", the events say " +
                std::to_string(expected);
     }
@@ -201,7 +202,8 @@ std::string eventsFault(const GameSeen& before, const Game& after, const PassEve
     if (fault.empty()) fault = clockFault(before, now, events);
     // Between matches and when a match is decided the wrestlers are set up afresh, which is no
     // event: the limbs, cells and counters are checked while a match goes on.
-    if (!fault.empty() || before.screen != Match || now.screen != Match) return fault;
+    if (!fault.empty() || before.screen != GameScreen::Match || now.screen != GameScreen::Match)
+        return fault;
     fault = countsFault(before, now, events);
     if (!fault.empty()) return fault;
     GameSeen played = before;

@@ -23,7 +23,7 @@ struct WrestlerSeen {
 };
 
 struct GameSeen {
-    GameScreen screen = TitleMenu;
+    GameScreen screen = GameScreen::TitleMenu;
     int currentTurn = 0;
     int turnMax = 0;
     int pins[2] = {0, 0};  // by Side

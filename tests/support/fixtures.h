@@ -21,7 +21,7 @@ struct GameFixture : ::testing::Test {
     Wrestler& player() { return game.player; }
     Wrestler& enemy() { return game.enemy; }
     // Starts a match from the title menu.
-    void startMatch() { game.gameScreen = Match; }
+    void startMatch() { game.gameScreen = GameScreen::Match; }
 };
 
 }  // namespace pinfall::test

@@ -25,9 +25,9 @@ class RecordedRun {
     // Plays until `matches` more matches are decided, in `style`; false when that takes too long.
     bool playMatches(int matches, BoutStyle style, int maxKeys = 200000) {
         for (int keys = 0; matches > 0 && keys < maxKeys; ++keys) {
-            const int screen = game_->gameScreen;
+            const GameScreen screen = game_->gameScreen;
             play(nextKey(*game_, style));
-            if (screen == Match && game_->gameScreen != Match) --matches;
+            if (screen == GameScreen::Match && game_->gameScreen != GameScreen::Match) --matches;
         }
         return matches == 0;
     }

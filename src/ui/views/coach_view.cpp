@@ -99,7 +99,7 @@ bool beforeFirstTurnEnd(const Game& game) {
 // What the last turn end changed. Between matches, and in a match before its first turn end, how
 // the last match ended: what the Enemy's turn after the deciding pin did carries into this one.
 Lines lastTurnLines(const Game& game) {
-    const bool betweenMatches = game.gameScreen != Match;
+    const bool betweenMatches = game.gameScreen != GameScreen::Match;
     if (game.lastMatchEnd && (betweenMatches || beforeFirstTurnEnd(game))) {
         return matchEndLines(*game.lastMatchEnd);
     }
@@ -169,19 +169,19 @@ Lines upgradeLines(const Game& game) {
 }
 
 CoachParts panelParts(const Game& game) {
-    if (game.gameScreen == Match) {
+    if (game.gameScreen == GameScreen::Match) {
         return {matchTop(game, false), lastTurnLines(game),
                 messageLines(game, kCoachMessages, false)};
     }
-    if (game.gameScreen == Upgrade) return {upgradeLines(game), {}, {}};
+    if (game.gameScreen == GameScreen::Upgrade) return {upgradeLines(game), {}, {}};
     return {};
 }
 
 Lines pageLines(const Game& game) {
     Lines lines;
-    if (game.gameScreen == Match) {
+    if (game.gameScreen == GameScreen::Match) {
         lines = matchTop(game, true);
-    } else if (game.gameScreen == Upgrade) {
+    } else if (game.gameScreen == GameScreen::Upgrade) {
         lines = upgradeLines(game);
         lines.front().text += kClosing;
         Lines counts;

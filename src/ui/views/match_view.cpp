@@ -57,17 +57,17 @@ void putLimbList(WINDOW* window, const Wrestler& wrestler) {
 
 void putMenu(WINDOW* window, const Game& game) {
     switch (game.selectionState) {
-        case MainChoice:
+        case SelectionState::MainChoice:
             putText(window,
                     "1:Choose Body Target\n2:Choose your Body Part to Use\n3:Choose Action\n");
             break;
-        case ChooseBodyTarget:
+        case SelectionState::ChooseBodyTarget:
             if (game.player.opponent != nullptr) putLimbList(window, *game.player.opponent);
             break;
-        case ChooseAction:
+        case SelectionState::ChooseAction:
             putActionMenu(window);
             break;
-        case ChooseBodyPart:
+        case SelectionState::ChooseBodyPart:
             putLimbList(window, game.player);
             break;
     }
@@ -115,15 +115,15 @@ std::string limbLine(const Limb& limb, FatigueCount fatigue) {
 int comingEnemyLevel(const Game& game) {
     switch (game.gameScreen) {
         // The night builds the next Enemy at the level the wins have raised.
-        case MatchWon:
-        case Upgrade:
-        case Sleep:
-        case TournamentWon:
+        case GameScreen::MatchWon:
+        case GameScreen::Upgrade:
+        case GameScreen::Sleep:
+        case GameScreen::TournamentWon:
             return game.enemyLevel;
         // The title menu's match goes on against the Enemy already built.
-        case Match:
-        case TitleMenu:
-        case MatchLost:
+        case GameScreen::Match:
+        case GameScreen::TitleMenu:
+        case GameScreen::MatchLost:
             break;
     }
     return game.opponentLevel;
@@ -136,7 +136,7 @@ std::vector<std::string> matchStateLines(const Game& game) {
     int enemyPins = game.enemyPinCount;
     int playerPins = game.playerPinCount;
     std::string level = "Enemy level " + std::to_string(game.opponentLevel);
-    if (game.gameScreen != Match) {
+    if (game.gameScreen != GameScreen::Match) {
         if (game.lastMatchEnd) {
             enemyPins = game.lastMatchEnd->enemyPins;
             playerPins = game.lastMatchEnd->playerPins;

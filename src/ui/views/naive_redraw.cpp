@@ -10,7 +10,7 @@ void showNaiveFrame(const Windows& windows, const Game& game) {
     wclear(windows.statusWindow);
     wclear(windows.actionWindow);
     drawCurrentScreen(windows, game);
-    const bool match = game.gameScreen == Match;
+    const bool match = game.gameScreen == GameScreen::Match;
     wrefresh(windows.matWindow);
     if (!match) wrefresh(windows.actionWindow);
     wrefresh(windows.statusWindow);

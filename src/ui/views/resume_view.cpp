@@ -59,7 +59,7 @@ void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
 
 void showNotice(const Terminal& terminal, const Game& game, const std::string& notice) {
     if (notice.empty() || sizeNoticeShown(terminal) || terminal.helpOpen || terminal.coachOpen ||
-        game.gameScreen != TitleMenu) {
+        game.gameScreen != GameScreen::TitleMenu) {
         return;
     }
     WINDOW* window = terminal.windows.statusWindow;

@@ -18,7 +18,7 @@ struct ResumeOffer {
     std::string startTime;  // as people read it
     int tournamentWins = 0;
     int enemyLevel = 0;
-    GameScreen screen = TitleMenu;
+    GameScreen screen = GameScreen::TitleMenu;
 };
 
 ResumeOffer offerFor(const Game& replayed, const std::string& startStamp);

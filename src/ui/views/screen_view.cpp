@@ -28,7 +28,7 @@ void drawCorner(const Windows& windows, const Game& game) {
 void drawCurrentScreen(const Windows& windows, const Game& game) {
     werase(windows.statusWindow);
     werase(windows.actionWindow);
-    if (game.gameScreen == Match) {
+    if (game.gameScreen == GameScreen::Match) {
         drawMatchScreen(windows, game);
     } else {
         drawBetweenScreen(windows, game);

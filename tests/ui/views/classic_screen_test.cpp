@@ -49,11 +49,11 @@ void setUpScreen(Game& game, const std::string& name) {
     Wrestler& enemy = game.enemy;
     for (Limb& limb : enemy.limbs) limb.power = limb.id % 4 + 1;
     if (name == "match start") {
-        game.gameScreen = Match;
+        game.gameScreen = GameScreen::Match;
         game.lastKey = '1';
     } else if (name == "action list with grips and pins") {
-        game.gameScreen = Match;
-        game.selectionState = ChooseAction;
+        game.gameScreen = GameScreen::Match;
+        game.selectionState = SelectionState::ChooseAction;
         game.currentTurn = 4;
         game.lastKey = KEY_LEFT;
         player.message = "You grabbed Back on Enemy using Right Hand";
@@ -69,8 +69,8 @@ void setUpScreen(Game& game, const std::string& name) {
         game.tournamentWins = 3;
         game.enemyLevel = 3;
     } else if (name == "target list with a long message") {
-        game.gameScreen = Match;
-        game.selectionState = ChooseBodyTarget;
+        game.gameScreen = GameScreen::Match;
+        game.selectionState = SelectionState::ChooseBodyTarget;
         game.lastKey = '=';
         player.target = &enemy.limb(LeftFoot);
         player.usingLimb = &player.limb(Hips);
@@ -78,11 +78,11 @@ void setUpScreen(Game& game, const std::string& name) {
         enemy.message = "Enemy tried to grab you but was out of range";
         placeAt(player, 3, 5);
     } else if (name == "upgrade") {
-        game.gameScreen = Upgrade;
+        game.gameScreen = GameScreen::Upgrade;
         player.upgradePoints = 7;
         player.limb(LeftHand).power = 4;
     } else if (name == "match lost") {
-        game.gameScreen = MatchLost;
+        game.gameScreen = GameScreen::MatchLost;
     }
 }
 

@@ -166,11 +166,12 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
 
 TEST_F(CoachTest, OnlyDuringAMatchOrOnTheUpgradeScreenAndOnlyOnAWideScreen) {
     EXPECT_EQ(panel()[1], " Enemy pinned 0/3  You were pinned 0/3");
-    for (GameScreen screen : {TitleMenu, MatchWon, MatchLost, Sleep, TournamentWon}) {
+    for (GameScreen screen : {GameScreen::TitleMenu, GameScreen::MatchWon, GameScreen::MatchLost,
+                              GameScreen::Sleep, GameScreen::TournamentWon}) {
         game.gameScreen = screen;
         EXPECT_EQ(panel(), std::vector<std::string>(30)) << screen;
     }
-    game.gameScreen = Match;
+    game.gameScreen = GameScreen::Match;
 
     resize(kScreenRows, kCoachScreenColumns - 1);
     EXPECT_EQ(terminal.windows.coachWindow, nullptr);
@@ -219,7 +220,7 @@ TEST_F(CoachTest, TheLastTurnUnderItsOwnHeadingAboveTheMessages) {
 // On the upgrade screen: each limb's power and fatigue, Turn Max, and what one more point of power
 // does by the contest rule: the result rises by one against an equal limb.
 TEST_F(CoachTest, TheUpgradeScreenTellsWhatOnePointOfPowerDoes) {
-    game.gameScreen = Upgrade;
+    game.gameScreen = GameScreen::Upgrade;
     game.turnMax = 12;
     player().limb(Neck).power = 6;
     player().limb(Neck).fatigue = 2;
@@ -277,8 +278,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const GameScreen kEveryScreen[] = {TitleMenu, Match, MatchWon,     MatchLost,
-                                   Upgrade,   Sleep, TournamentWon};
+const GameScreen kEveryScreen[] = {
+    GameScreen::TitleMenu, GameScreen::Match, GameScreen::MatchWon,     GameScreen::MatchLost,
+    GameScreen::Upgrade,   GameScreen::Sleep, GameScreen::TournamentWon};
 
 // The coach page at the game's smallest size, read back from the screen.
 struct CoachPageTest : CoachTest {
@@ -317,7 +319,7 @@ TEST_F(CoachPageTest, TabOpensItOnEveryScreenAndAnyKeyButCtrlRClosesItUntouched)
         SCOPED_TRACE(screen);
         game.gameScreen = screen;
         game.currentTurn = 4;
-        game.selectionState = ChooseAction;
+        game.selectionState = SelectionState::ChooseAction;
         for (int closing : {int{'1'}, int{'2'}, int{'9'}, keys::Escape, kCoachKey, kHelpKey}) {
             const std::string before = stateText(game);
             const std::vector<std::string> screenBefore = shown();
@@ -385,7 +387,7 @@ TEST_F(CoachPageTest, HowTheLastMatchEndedUntilTheNextMatchsFirstTurnEnd) {
     const std::string ended =
         "LAST MATCH, how it ended\nEnemy pinned 3/3\nYou won the match\n"
         "Then the Enemy's turn after the deciding pin:\nYour Back now On Mat Back Down\n";
-    for (GameScreen screen : {MatchWon, Upgrade, Sleep}) {
+    for (GameScreen screen : {GameScreen::MatchWon, GameScreen::Upgrade, GameScreen::Sleep}) {
         game.gameScreen = screen;
         const std::string text = pageText();
         EXPECT_NE(text.find(ended), std::string::npos) << screen << "\n" << text;
@@ -394,7 +396,7 @@ TEST_F(CoachPageTest, HowTheLastMatchEndedUntilTheNextMatchsFirstTurnEnd) {
                   std::string::npos)
             << text;
     }
-    game.gameScreen = Match;
+    game.gameScreen = GameScreen::Match;
     game.messageLog.turn = 1;
     game.lastTurn.reset();
     EXPECT_NE(pageText().find(ended), std::string::npos);
@@ -406,7 +408,7 @@ TEST_F(CoachPageTest, HowTheLastMatchEndedUntilTheNextMatchsFirstTurnEnd) {
 }
 
 TEST_F(CoachPageTest, TheUpgradePageTellsWhatPowerConditioningAndFatigueDo) {
-    game.gameScreen = Upgrade;
+    game.gameScreen = GameScreen::Upgrade;
     game.turnMax = 12;
     player().upgradePoints = 1;
     player().limb(Neck).fatigue = 2;
@@ -423,7 +425,7 @@ TEST_F(CoachPageTest, TheUpgradePageTellsWhatPowerConditioningAndFatigueDo) {
 // Enemy's turn after the deciding pin, which the next match's first page still tells.
 TEST_F(CoachPageTest, WhatTheEnemysTurnsChangedAfterRealPasses) {
     const auto endTurnWith = [this](std::vector<int> rolls, std::vector<std::size_t> picks) {
-        game.selectionState = ChooseAction;
+        game.selectionState = SelectionState::ChooseAction;
         game.currentTurn = 9;
         dice::scriptRolls(game.dice, rolls);
         dice::scriptPicks(game.dice, picks);
@@ -444,10 +446,10 @@ TEST_F(CoachPageTest, WhatTheEnemysTurnsChangedAfterRealPasses) {
     enemy().limb(Back).bend = Bend::Down;
     game.enemyPinCount = 2;
     endTurnWith({0, 99, 0, 0, 0}, {});
-    ASSERT_EQ(game.gameScreen, MatchWon);
+    ASSERT_EQ(game.gameScreen, GameScreen::MatchWon);
     runPass(game, '2');
     runPass(game, '1');
-    ASSERT_EQ(game.gameScreen, Match);
+    ASSERT_EQ(game.gameScreen, GameScreen::Match);
     EXPECT_NE(pageText().find("LAST MATCH, how it ended\nEnemy pinned 3/3\nYou won the match\n"
                               "Then the Enemy's turn after the deciding pin:\n"
                               "Enemy Core now On Mat Back Up\nEnemy Back now On Mat Back Up\n"),

@@ -20,8 +20,9 @@ namespace {
 
 using test::rowOf;
 
-const GameScreen kScreens[] = {TitleMenu, Match, MatchWon,     MatchLost,
-                               Upgrade,   Sleep, TournamentWon};
+const GameScreen kScreens[] = {GameScreen::TitleMenu,    GameScreen::Match,   GameScreen::MatchWon,
+                               GameScreen::MatchLost,    GameScreen::Upgrade, GameScreen::Sleep,
+                               GameScreen::TournamentWon};
 
 struct HelpTest : test::TerminalFixture {
     std::vector<std::string> shownRows() {
@@ -35,7 +36,7 @@ TEST_F(HelpTest, OpensAndClosesOnEveryScreenWithoutTouchingTheGame) {
         SCOPED_TRACE(screen);
         game.gameScreen = screen;
         game.currentTurn = 4;
-        game.selectionState = ChooseAction;
+        game.selectionState = SelectionState::ChooseAction;
         // Each closing key would change this screen, or end the game, if the game saw it.
         for (int closing : {int{'1'}, int{'2'}, int{'4'}, keys::Escape, kHelpKey}) {
             const auto before = stateText(game);
@@ -55,11 +56,11 @@ TEST_F(HelpTest, TheKeyAfterTheClosingOneReachesTheGame) {
     routeKey(terminal, game, '2');
     EXPECT_FALSE(game.quitRequested);
     routeKey(terminal, game, '1');
-    EXPECT_EQ(game.gameScreen, Match);
+    EXPECT_EQ(game.gameScreen, GameScreen::Match);
 }
 
 TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
-    game.gameScreen = Match;
+    game.gameScreen = GameScreen::Match;
     const auto before = stateText(game);
     EXPECT_EQ(filterKey(terminal, kRepaintKey), KeyRoute::Terminal);
     routeKey(terminal, game, kHelpKey);
@@ -97,13 +98,13 @@ TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
 
 TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
     const std::pair<GameScreen, std::string> keysOf[] = {
-        {TitleMenu, "exit the game"},
-        {Match, "back to the main choice"},
-        {MatchWon, "keep the points"},
-        {MatchLost, "back to the title menu"},
-        {Upgrade, "+1 Turn Max (conditioning), for 2 points"},
-        {Sleep, "wrestle the next match"},
-        {TournamentWon, "keep wrestling"}};
+        {GameScreen::TitleMenu, "exit the game"},
+        {GameScreen::Match, "back to the main choice"},
+        {GameScreen::MatchWon, "keep the points"},
+        {GameScreen::MatchLost, "back to the title menu"},
+        {GameScreen::Upgrade, "+1 Turn Max (conditioning), for 2 points"},
+        {GameScreen::Sleep, "wrestle the next match"},
+        {GameScreen::TournamentWon, "keep wrestling"}};
     for (const auto& [screen, keyText] : keysOf) {
         const std::vector<HelpLine> page = helpPage(screen);
         EXPECT_LE(page.size(), static_cast<std::size_t>(kScreenRows)) << screen;
@@ -152,7 +153,7 @@ TEST(HelpPage, TheOfferToContinueARunNamesItsKeys) {
     EXPECT_EQ(page[3].text,
               "  2                start anew; the unfinished run is kept in your records, marked "
               "abandoned");
-    const std::vector<HelpLine> match = helpPage(Match);
+    const std::vector<HelpLine> match = helpPage(GameScreen::Match);
     EXPECT_EQ(page.back().text, match.back().text);
 }
 

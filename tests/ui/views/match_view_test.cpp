@@ -34,7 +34,7 @@ struct MatchViewTest : test::GameFixture {
 };
 
 TEST_F(MatchViewTest, StatusWindowRows) {
-    game.gameScreen = TitleMenu;
+    game.gameScreen = GameScreen::TitleMenu;
     runPass(game, '1');
     enemy().message = "Enemy rests";
     enemy().limb(Core).fatigue = 130;  // shown as it is: only the Player's fatigue is held
@@ -135,18 +135,18 @@ TEST_P(MatchMenuTest, MenuOfEachSelectionState) {
 INSTANTIATE_TEST_SUITE_P(
     SelectionStates, MatchMenuTest,
     ::testing::Values(
-        MenuCase{MainChoice,
+        MenuCase{SelectionState::MainChoice,
                  {"1:Choose Body Target", "2:Choose your Body Part to Use", "3:Choose Action"}},
-        MenuCase{ChooseBodyTarget, limbList()},
+        MenuCase{SelectionState::ChooseBodyTarget, limbList()},
         MenuCase{
-            ChooseAction,
+            SelectionState::ChooseAction,
             {"Attack Target Part", "1:Grab", "2:Push", "3:Release", "Move Your Own Parts",
              "4:Push Forward", "5:Wrench Backwards", "6:Lift Up", "7:Press Down", "8:Twist",
              "9:Resist", "0:Remove Attached Limb", "-:Hold Down Limb", "Press escape to go back"}},
-        MenuCase{ChooseBodyPart, limbList()}));
+        MenuCase{SelectionState::ChooseBodyPart, limbList()}));
 
 TEST_F(MatchViewTest, SelectionAndGrip) {
-    game.selectionState = ChooseBodyPart;
+    game.selectionState = SelectionState::ChooseBodyPart;
     player().target = &enemy().limb(LeftFoot);
     player().usingLimb = &player().limb(LeftHand);
     player().limb(LeftHand).attachedTo = &enemy().limb(Neck);

@@ -63,8 +63,9 @@ TEST_P(ScreenViewTest, TextInStatusWindowMatAndActionsBlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BetweenMatches, ScreenViewTest,
-                         ::testing::Values(TitleMenu, MatchWon, MatchLost, Upgrade, Sleep,
-                                           TournamentWon));
+                         ::testing::Values(GameScreen::TitleMenu, GameScreen::MatchWon,
+                                           GameScreen::MatchLost, GameScreen::Upgrade,
+                                           GameScreen::Sleep, GameScreen::TournamentWon));
 
 TEST_F(ScreenViewTest, TitleMenuAndUpgradeRows) {
     drawCurrentScreen(windows, game);
@@ -72,7 +73,7 @@ TEST_F(ScreenViewTest, TitleMenuAndUpgradeRows) {
     EXPECT_EQ(title[0], "SELECT WHAT TO DO");
     EXPECT_EQ(title[1], "1:Play");
     EXPECT_EQ(title[2], "2:Exit");
-    game.gameScreen = Upgrade;
+    game.gameScreen = GameScreen::Upgrade;
     player().upgradePoints = 9;
     drawCurrentScreen(windows, game);
     const std::vector<std::string> upgrade = rowsOf(windows.statusWindow);
@@ -89,14 +90,14 @@ TEST_F(ScreenViewTest, WonNightAndTournamentWonRows) {
         std::vector<std::string> rows;
     };
     const ScreenRows screens[] = {
-        {MatchWon,
+        {GameScreen::MatchWon,
          {"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT",
           "1:Select limb to focus on to increase muscle growth over", "night",
           "2:Go to bed immediately and not use your current points"}},
-        {Sleep,
+        {GameScreen::Sleep,
          {"You slept through the night, back to the tournament",
           "Press 1 to wrestle your next match"}},
-        {TournamentWon,
+        {GameScreen::TournamentWon,
          {"You won the tournament!", "Press 1 to continue wrestling", "Press 2 to return to menu"}},
     };
     for (const ScreenRows& expected : screens) {
@@ -119,7 +120,7 @@ struct WholeScreenTest : test::TerminalFixture {
 // At 120x30 the screens between matches show every word: the blank action window no longer
 // covers the status window's last five columns (71 to 75 of the screen).
 TEST_F(WholeScreenTest, TheWonMatchScreenRowByRowAt120x30) {
-    game.gameScreen = MatchWon;
+    game.gameScreen = GameScreen::MatchWon;
     const std::vector<std::string> rows = shown();
     const std::string left(20, ' ');
     EXPECT_EQ(rows[0], left + "YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT");
@@ -131,9 +132,10 @@ TEST_F(WholeScreenTest, TheWonMatchScreenRowByRowAt120x30) {
 
 TEST_F(WholeScreenTest, EveryScreenBetweenMatchesShowsItsWholeText) {
     player().upgradePoints = 7;
-    for (GameScreen screen : {TitleMenu, MatchWon, MatchLost, Upgrade, Sleep, TournamentWon}) {
+    for (GameScreen screen : {GameScreen::TitleMenu, GameScreen::MatchWon, GameScreen::MatchLost,
+                              GameScreen::Upgrade, GameScreen::Sleep, GameScreen::TournamentWon}) {
         SCOPED_TRACE(screen);
-        game.gameScreen = Match;
+        game.gameScreen = GameScreen::Match;
         shown();  // a match frame first: its action panels must not stay in the shared columns
         game.gameScreen = screen;
         const std::vector<std::string> rows = shown();
@@ -160,13 +162,14 @@ TEST_F(WholeScreenTest, TheCornerCountsOnEveryScreen) {
     const std::vector<std::string> won{"Enemy pinned 3/3", "You were pinned 1/3",
                                        "Tournament 4/11"};
     const Corner corners[] = {
-        {Match, {"Enemy pinned 1/3", "You were pinned 0/3", "Tournament 4/11", "Enemy level 1"}},
-        {MatchWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
-        {Upgrade, {won[0], won[1], won[2], "Next Enemy level 2"}},
-        {Sleep, {won[0], won[1], won[2], "Next Enemy level 2"}},
-        {TournamentWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
-        {TitleMenu, {won[0], won[1], won[2], "Next Enemy level 1"}},
-        {MatchLost, {won[0], won[1], won[2], "Next Enemy level 1"}},
+        {GameScreen::Match,
+         {"Enemy pinned 1/3", "You were pinned 0/3", "Tournament 4/11", "Enemy level 1"}},
+        {GameScreen::MatchWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {GameScreen::Upgrade, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {GameScreen::Sleep, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {GameScreen::TournamentWon, {won[0], won[1], won[2], "Next Enemy level 2"}},
+        {GameScreen::TitleMenu, {won[0], won[1], won[2], "Next Enemy level 1"}},
+        {GameScreen::MatchLost, {won[0], won[1], won[2], "Next Enemy level 1"}},
     };
     const auto corner = [](const std::vector<std::string>& rows) {
         std::vector<std::string> texts;
