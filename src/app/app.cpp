@@ -20,7 +20,6 @@
 #include "app/run_watch.h"
 #include "game/game.h"
 #include "model/dice.h"
-#include "model/keys.h"
 #include "run/journal_file.h"
 #include "run/journal_replay.h"
 #include "run/resume.h"
@@ -37,10 +36,6 @@
 
 namespace pinfall::ui {
 namespace {
-
-static_assert(keys::Down == KEY_DOWN && keys::Up == KEY_UP);
-static_assert(keys::Left == KEY_LEFT && keys::Right == KEY_RIGHT);
-static_assert(keys::Escape == 27);
 
 constexpr const char* kOutOfMemoryText = "pinfall: out of memory";
 

@@ -6,32 +6,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "game/game.h"
-#include "ui/terminal/terminal.h"
-#include "ui/views/frame_view.h"
 
 namespace pinfall::ui {
-
-// A curses screen of a chosen size that writes into a private file instead of a terminal.
-class OffscreenTerminal {
-  public:
-    // Throws std::runtime_error when curses cannot make the screen.
-    OffscreenTerminal(int columns, int rows);
-    ~OffscreenTerminal();
-    OffscreenTerminal(const OffscreenTerminal&) = delete;
-    OffscreenTerminal& operator=(const OffscreenTerminal&) = delete;
-
-    // Draws the frame and returns the bytes curses sent for it, as a terminal would receive them.
-    std::string show(const Game& game, const FrameOverlay* overlay = nullptr);
-    // The screen as it stands, one text a row, trailing blanks removed.
-    std::vector<std::string> rows() const;
-
-  private:
-    struct Parts;
-    Parts* parts_;
-};
 
 // One line of asciicast v2: the header, and an output event at `seconds`.
 std::string castHeader(int columns, int rows, const std::string& title);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/game.h"
+#include "ui/terminal/offscreen_terminal.h"
+#include "ui/views/frame_view.h"
+
 namespace pinfall::ui {
 namespace {
 
@@ -30,7 +34,7 @@ TEST(Cast, OffscreenScreenIsTheGamesFrameAtItsSize) {
     Game game;
     startUp(game);
     OffscreenTerminal screen(160, 40);
-    const std::string bytes = screen.show(game);
+    const std::string bytes = showOffscreenFrame(screen, game);
     EXPECT_FALSE(bytes.empty());
     const std::vector<std::string> rows = screen.rows();
     ASSERT_EQ(rows.size(), 40u);
@@ -41,7 +45,7 @@ TEST(Cast, OffscreenScreenIsTheGamesFrameAtItsSize) {
     }
     EXPECT_NE(text.find("SELECT WHAT TO DO"), std::string::npos) << text;
     // The same frame again sends nothing.
-    EXPECT_EQ(screen.show(game), "");
+    EXPECT_EQ(showOffscreenFrame(screen, game), "");
 }
 
 }  // namespace

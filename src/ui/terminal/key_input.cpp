@@ -10,10 +10,16 @@
 #include <string_view>
 #include <utility>
 
+#include "model/keys.h"
 #include "ui/terminal/terminal.h"
 
 namespace pinfall::ui {
 namespace {
+
+// The game's key codes are the ones curses reads.
+static_assert(keys::Down == KEY_DOWN && keys::Up == KEY_UP);
+static_assert(keys::Left == KEY_LEFT && keys::Right == KEY_RIGHT);
+static_assert(keys::Escape == 27);
 
 constexpr int kEscape = 27;
 constexpr int kBell = 7;

@@ -54,4 +54,9 @@ void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* o
     doupdate();
 }
 
+std::string showOffscreenFrame(OffscreenTerminal& screen, const Game& game,
+                               const FrameOverlay* overlay) {
+    return screen.show([&](const Terminal& terminal) { showFrame(terminal, game, overlay); });
+}
+
 }  // namespace pinfall::ui

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "ui/terminal/offscreen_terminal.h"
 #include "ui/terminal/terminal.h"
 #include "ui/views/help_view.h"
 
@@ -22,5 +23,9 @@ struct FrameOverlay {
 // Shows the present: the size notice, the help page, the coach page or the current screen of the
 // game, in one update, with the overlay when one is given.
 void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* overlay = nullptr);
+
+// The same frame on an off-screen terminal; returns the bytes curses sent for it.
+std::string showOffscreenFrame(OffscreenTerminal& screen, const Game& game,
+                               const FrameOverlay* overlay = nullptr);
 
 }  // namespace pinfall::ui
