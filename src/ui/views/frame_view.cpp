@@ -49,7 +49,7 @@ void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* o
         if (overlay != nullptr && terminal.windows.hintWindow != nullptr) {
             drawOverlayStatus(terminal.windows.hintWindow, overlay->status);
         }
-        queueWindows(terminal.windows, game.gameScreen == Match);
+        queueWindows(terminal.windows, game.gameScreen == GameScreen::Match);
     }
     doupdate();
 }
