@@ -1,0 +1,236 @@
+// The HTTP side: reading requests within bounds, the JSON interface (accounts, live games, best
+// runs), the page's files and the checks of an upgrade to a WebSocket.
+#include "best_runs.h"
+#include "server_loop.h"
+
+namespace pinfall::server {
+
+namespace {
+
+Response reply(const Request& request, http::status status, const std::string& body,
+               const std::string& type = "application/json") {
+    Response response{status, request.version()};
+    response.set(http::field::server, "pinfall-server");
+    response.set(http::field::content_type, type);
+    response.set(http::field::cache_control, "no-store");
+    response.set("X-Content-Type-Options", "nosniff");
+    response.set("Content-Security-Policy",
+                 "default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+    response.keep_alive(request.keep_alive());
+    response.body() = body;
+    response.prepare_payload();
+    return response;
+}
+
+Response failure(const Request& request, http::status status, const std::string& message) {
+    return reply(request, status, "{\"error\":" + jsonQuoted(message) + "}");
+}
+
+std::string cookieHeader(const Request& request, const std::string& token, long maxAge) {
+    std::string header = std::string(kCookie) + "=" + token +
+                         "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge);
+    if (request["X-Forwarded-Proto"] == "https") header += "; Secure";
+    return header;
+}
+
+}  // namespace
+
+void HttpConnection::read() {
+    if (address.empty()) {
+        beast::error_code ignored;
+        address = stream.socket().remote_endpoint(ignored).address().to_string();
+    }
+    parser.emplace();
+    parser->body_limit(kMaxRequestBody);
+    parser->header_limit(kMaxRequestHeader);
+    stream.expires_after(std::chrono::seconds(server.options.idleSeconds));
+    http::async_read(
+        stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (!error) return self->onRequest();
+            if (error == http::error::end_of_stream || error == beast::error::timeout ||
+                error == asio::error::operation_aborted || error == asio::error::connection_reset)
+                return;
+            // A malformed or over-large request: one answer, then the socket goes.
+            Request request;
+            request.keep_alive(false);
+            bool large = error == http::error::body_limit || error == http::error::header_limit ||
+                         error == http::error::buffer_overflow;
+            self->answer(
+                large
+                    ? failure(request, http::status::payload_too_large, "the request is too large")
+                    : failure(request, http::status::bad_request, "the request cannot be read"));
+        });
+}
+
+void HttpConnection::answer(Response response) {
+    auto shared = std::make_shared<Response>(std::move(response));
+    http::async_write(stream, *shared,
+                      [self = shared_from_this(), shared](beast::error_code error, std::size_t) {
+                          if (error || !shared->keep_alive()) {
+                              beast::error_code ignored;
+                              self->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                              return;
+                          }
+                          self->read();
+                      });
+}
+
+void HttpConnection::onRequest() {
+    Request request = parser->release();
+    std::string target(request.target());
+    if (websocket::is_upgrade(request)) return upgrade(std::move(request));
+    bool post = request.method() == http::verb::post;
+    if (post && !request[http::field::origin].empty() &&
+        !sameOrigin(request[http::field::origin], request[http::field::host])) {
+        logEvent("refused a request of another origin from " + address);
+        return answer(failure(request, http::status::forbidden, "another site's request"));
+    }
+    if (post && (target == "/api/signup" || target == "/api/signin"))
+        return signIn(request, target == "/api/signup");
+    if (post && target == "/api/signout") {
+        std::string token = cookieValue(request[http::field::cookie], kCookie);
+        if (validToken(token)) server.accounts.closeSession(token);
+        Response response = reply(request, http::status::ok, "{\"ok\":true}");
+        response.set(http::field::set_cookie, cookieHeader(request, "", 0));
+        return answer(std::move(response));
+    }
+    if (request.method() != http::verb::get && request.method() != http::verb::head)
+        return answer(failure(request, http::status::method_not_allowed, "not here"));
+    if (target == "/healthz") return answer(reply(request, http::status::ok, "ok\n", "text/plain"));
+    if (target == "/api/games") return answer(games(request));
+    if (target == "/api/records") return answer(records(request));
+    if (target == "/api/me") {
+        auto player = server.sessionPlayer(request);
+        if (!player) return answer(failure(request, http::status::unauthorized, "not signed in"));
+        return answer(reply(request, http::status::ok, "{\"name\":" + jsonQuoted(*player) + "}"));
+    }
+    if (target == "/") target = "/index.html";
+    if (auto file = server.files.find(target); file != server.files.end()) {
+        static const std::map<std::string, std::string> kTypes = {
+            {".html", "text/html; charset=utf-8"},
+            {".js", "text/javascript; charset=utf-8"},
+            {".css", "text/css; charset=utf-8"}};
+        std::string type = kTypes.at(fs::path(target).extension().string());
+        return answer(reply(request, http::status::ok, file->second, type));
+    }
+    answer(failure(request, http::status::not_found, "no such page"));
+}
+
+void HttpConnection::signIn(const Request& request, bool signUp) {
+    auto name = jsonString(request.body(), "name");
+    auto password = jsonString(request.body(), "password");
+    if (!name || !password || !validName(*name))
+        return answer(failure(request, http::status::bad_request,
+                              "a name is 1 to 20 letters, digits, - and _"));
+    if (signUp && !validPassword(*password))
+        return answer(
+            failure(request, http::status::bad_request, "a password is 8 to 128 characters"));
+    auto now = std::chrono::steady_clock::now();
+    if (!server.byAddress.allow(address, now) || !server.byName.allow(*name, now)) {
+        logEvent("refused a sign-in of " + *name + " from " + address + ": too many attempts");
+        return answer(
+            failure(request, http::status::too_many_requests, "too many attempts: wait a minute"));
+    }
+    auto account = server.accounts.account(*name);
+    if (signUp && account)
+        return answer(failure(request, http::status::conflict, "that name is taken"));
+    std::string stored = account ? account->passwordHash : server.dummyHash;
+    // The hash runs on the pool; its answer comes back to the loop.
+    asio::post(server.hashing, [self = shared_from_this(), request, name = *name,
+                                password = *password, stored, signUp, known = account.has_value()] {
+        std::string hash = signUp ? hashPassword(password) : "";
+        bool matches = !signUp && known && passwordMatches(stored, password);
+        if (!signUp && !known) passwordMatches(stored, password);  // the same time as a known name
+        asio::post(self->server.io, [self, request, name, hash, matches, signUp] {
+            self->finishSignIn(request, name, hash, matches, signUp);
+        });
+    });
+}
+
+// Back on the loop after the hash: the account stored or the password matched, then a session.
+void HttpConnection::finishSignIn(const Request& request, const std::string& name,
+                                  const std::string& hash, bool matches, bool signUp) {
+    auto& accounts = server.accounts;
+    std::string player = name;
+    if (signUp) {
+        SignUp result = hash.empty() ? SignUp::failed : accounts.addAccount(name, hash);
+        if (result == SignUp::nameTaken)
+            return answer(failure(request, http::status::conflict, "that name is taken"));
+        if (result == SignUp::failed)
+            return answer(failure(request, http::status::internal_server_error,
+                                  "the account cannot be stored"));
+        logEvent("signed up " + name + " from " + address);
+    } else if (!matches) {
+        logEvent("refused a sign-in of " + name + " from " + address);
+        return answer(failure(request, http::status::unauthorized, "wrong name or password"));
+    } else {
+        player = accounts.account(name)->name;
+        logEvent("signed in " + player + " from " + address);
+    }
+    std::string token = accounts.openSession(player, std::time(nullptr), kSessionSeconds);
+    Response response = reply(request, http::status::ok, "{\"name\":" + jsonQuoted(player) + "}");
+    response.set(http::field::set_cookie, cookieHeader(request, token, kSessionSeconds));
+    answer(std::move(response));
+}
+
+Response HttpConnection::games(const Request& request) {
+    std::string body = "[";
+    std::time_t now = std::time(nullptr);
+    auto steadyNow = LiveFiguresCache::Clock::now();
+    for (const auto& [name, game] : server.games) {
+        if (game->terminal->hungUp) continue;
+        const LiveFigures& figures = game->figures.at(steadyNow);
+        if (body.size() > 1) body += ",";
+        body += "{\"name\":" + jsonQuoted(name) + ",\"started\":" + jsonQuoted(figures.started) +
+                ",\"tournamentWins\":" + std::to_string(figures.tournamentWins) +
+                ",\"enemyLevel\":" + std::to_string(figures.enemyLevel) +
+                ",\"watchers\":" + std::to_string(game->watchers) +
+                ",\"idleSeconds\":" + std::to_string(now - game->lastKey) + "}";
+    }
+    return reply(request, http::status::ok, body + "]");
+}
+
+// The best runs of every player, from the one-line summaries beside the finished journals.
+Response HttpConnection::records(const Request& request) {
+    return reply(request, http::status::ok, bestRunsJson(server.options.dataDir));
+}
+
+// Every upgrade shows the page's own Origin; playing needs a session, watching a valid name.
+void HttpConnection::upgrade(Request request) {
+    std::string target(request.target());
+    std::string why;
+    http::status status = http::status::forbidden;
+    std::optional<std::string> player;
+    bool watching = target.rfind("/ws/watch/", 0) == 0;
+    // /ws/watch/NAME follows NAME's live run, /ws/watch/NAME/RUN shows a finished one.
+    std::string watched = watching ? target.substr(10) : "", run;
+    if (auto slash = watched.find('/'); slash != std::string::npos) {
+        run = watched.substr(slash + 1);
+        watched.resize(slash);
+    }
+    if (!sameOrigin(request[http::field::origin], request[http::field::host])) {
+        why = "another origin";
+    } else if (target == "/ws/play") {
+        player = server.sessionPlayer(request);
+        if (!player) status = http::status::unauthorized, why = "not signed in";
+    } else if (watching && validName(watched) && (run.empty() || validRunName(run))) {
+        player = watched;
+        if (server.watcherCount >= server.options.maxWatchers)
+            status = http::status::service_unavailable, why = "too many watchers";
+    } else {
+        status = http::status::not_found, why = "no such socket";
+    }
+    if (!why.empty()) {
+        logEvent("refused a connection from " + address + ": " + why);
+        request.keep_alive(false);
+        return answer(failure(request, status, why));
+    }
+    auto socket = std::make_shared<Socket>(server, stream.release_socket());
+    socket->address = address;
+    socket->player = *player;
+    socket->watching = watching;
+    socket->run = run;
+    socket->open(std::move(request));
+}
+
+}  // namespace pinfall::server

@@ -1,0 +1,135 @@
+// A WebSocket of a player or a watcher: its messages, the terminal it starts, what it sends.
+#include <unistd.h>
+
+#include "server_loop.h"
+
+namespace pinfall::server {
+
+void Socket::open(Request request) {
+    // A client that answers no ping for four idle periods is gone (pings go out at half of it).
+    ws.set_option(websocket::stream_base::timeout{
+        std::chrono::seconds(10), std::chrono::seconds(4 * server.options.idleSeconds), true});
+    ws.read_message_max(kMaxFrame);
+    beast::get_lowest_layer(ws).expires_never();
+    server.sockets.insert(this);
+    ws.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+        if (error) return self->finish();
+        if (self->watching) {
+            ++self->server.watcherCount;
+            self->counted = true;
+            logEvent("watcher joined " + self->player +
+                     (self->run.empty() ? "" : "'s finished run") + " from " + self->address);
+            if (!self->run.empty()) return self->readMessage();
+            if (auto game = self->server.games.find(self->player); game != self->server.games.end())
+                ++game->second->watchers;
+            self->server.watcherCountChanged(self->player);
+        } else {
+            self->server.attachPlayer(self);
+        }
+        self->readMessage();
+    });
+}
+
+void Socket::readMessage() {
+    ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        if (error) {
+            if (error == websocket::error::message_too_big)
+                logEvent("refused an over-long frame from " + self->address);
+            return self->finish();
+        }
+        std::string data = beast::buffers_to_string(self->buffer.data());
+        self->buffer.consume(self->buffer.size());
+        self->onMessage(data, self->ws.got_binary());
+        self->readMessage();
+    });
+}
+
+void Socket::onMessage(const std::string& data, bool binary) {
+    if (binary) {
+        if (!terminal) startTerminal();
+        if (!terminal) return;
+        terminal->writeKeys(data);
+        if (auto game = server.games.find(player); !watching && game != server.games.end())
+            game->second->lastKey = std::time(nullptr);
+        return;
+    }
+    auto resize = resizeMessage(data);
+    if (!resize) return;  // an unknown control message changes nothing
+    size = resize;
+    if (!terminal) return startTerminal();
+    resizePty(terminal->process.master, *size);
+}
+
+// The game or the viewer starts at the first message, so that it draws at the browser's size.
+void Socket::startTerminal() {
+    if (closing) return;
+    if (!watching) return server.startGame(shared_from_this());
+    // A live run is followed; a finished one opens in the viewer, which the watcher's keys drive.
+    std::string journal = server.playerDir(player) +
+                          (run.empty() ? "/current.journal" : "/runs/" + run);  // both checked
+    if (!fs::is_regular_file(journal))
+        return closeWith(run.empty() ? R"({"error":"no live run"})" : R"({"error":"no such run"})");
+    std::vector<std::string> command = {server.options.gamePath, "--replay", journal};
+    if (run.empty()) command.push_back("--follow");
+    // The viewer reads the watched player's folder and writes nowhere.
+    int barrier = server.barrierFor("viewer of " + player, {}, {server.playerDir(player)});
+    std::string error = "no file barrier";
+    PtyProcess process = barrier == -2 ? PtyProcess{}
+                                       : startInPty(command, size.value_or(TerminalSize{120, 30}),
+                                                    ProcessLimits{}, barrier, error);
+    if (barrier >= 0) close(barrier);
+    if (process.pid < 0) {
+        logEvent("viewer of " + player + " failed to start: " + error);
+        return closeWith(R"({"error":"the viewer cannot start"})");
+    }
+    server.processes[process.pid] = "viewer of " + player;
+    terminal = std::make_shared<Terminal>(server.io, process);
+    terminal->socket = shared_from_this();
+    terminal->readOutput();
+}
+
+void Socket::terminalEnded() {
+    closeWith(watching ? R"({"notice":"the run ended"})" : R"({"notice":"the game ended"})");
+}
+
+void Socket::send(std::string data, bool binary, std::function<void()> done) {
+    if (finished) return;
+    outgoing.push_back({std::move(data), binary, std::move(done)});
+    if (!writing) writeNext();
+}
+
+void Socket::writeNext() {
+    if (outgoing.empty()) {
+        writing = false;
+        if (closing)
+            ws.async_close(websocket::close_code::normal,
+                           [self = shared_from_this()](beast::error_code) { self->finish(); });
+        return;
+    }
+    writing = true;
+    ws.binary(outgoing.front().binary);
+    ws.async_write(asio::buffer(outgoing.front().data),
+                   [self = shared_from_this()](beast::error_code error, std::size_t) {
+                       if (error) return self->finish();
+                       auto done = std::move(self->outgoing.front().done);
+                       self->outgoing.pop_front();
+                       if (done) done();
+                       self->writeNext();
+                   });
+}
+
+void Socket::closeWith(const std::string& json) {
+    if (closing) return;
+    sendText(json);
+    closing = true;
+}
+
+void Socket::finish() {
+    if (finished) return;
+    finished = true;
+    server.socketClosed(*this);
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws).socket().close(ignored);
+}
+
+}  // namespace pinfall::server
