@@ -5,7 +5,9 @@
 # installs missing packages first: `make run` only those that build the game, `make test` the test
 # tools too. `make test` also builds the game with clang on libc++ and replays a journal of the gcc
 # build with it. `make serve` builds and starts pinfall-server (SERVE_ARGS adds options, e.g.
-# SERVE_ARGS=--allow-root when run as root).
+# SERVE_ARGS=--allow-root when run as root). `make bench-server` puts concurrent games and watchers
+# on a fresh server on 127.0.0.1 and reports key-to-frame latency, keys lost, CPU and memory per
+# game (BENCH_SERVER_ARGS, e.g. "--games 25,50 --seconds 10" for a short try).
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
@@ -22,13 +24,14 @@ SERVER_PACKAGES = libboost-dev libsodium-dev libsqlite3-dev npm python3-websocke
 # The page's test in a real browser.
 BROWSER_PACKAGES = chromium chromium-driver python3-selenium
 SERVE_ARGS ?=
+BENCH_SERVER_ARGS ?=
 
 # Any sanitizer report, a leak included, stops the test that made it.
 SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
 	PINFALL_FUZZ_KEYS=$(SANITIZE_FUZZ_KEYS)
 
-.PHONY: run build test setup test-setup package memcheck soak bench clean serve
+.PHONY: run build test setup test-setup package memcheck soak bench clean serve bench-server
 
 setup:
 	@scripts/setup.sh
@@ -89,6 +92,13 @@ soak: test-setup
 
 bench:
 	@scripts/bench.sh $(BENCH_DIR)
+
+bench-server: setup
+	@scripts/setup.sh $(SERVER_PACKAGES)
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target pinfall pinfall-server >/dev/null
+	@/usr/bin/python3 scripts/bench-server.py $(BENCH_DIR)/server/pinfall-server $(BENCH_DIR)/pinfall \
+		$(BENCH_SERVER_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR) $(BENCH_DIR) $(LIBCXX_DIR) build-memcheck

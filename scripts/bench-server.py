@@ -1,0 +1,302 @@
+#!/usr/bin/python3
+"""Load on pinfall-server from 127.0.0.1: for each number of games N, a fresh server on a free
+port with a private data directory; N accounts signed up, N games played at once, each sending a
+key every 100 ms, and watchers following some of them. Reports the time from a key sent to the
+next binary frame (p50, p99), the keys lost (every journal must hold exactly the keys sent), and
+the CPU and memory of the server and of each game, read from /proc.
+
+Usage: bench-server.py SERVER GAME [--games 25,50,100,200] [--seconds 60] [--watchers 0.25]
+                       [--clients 2] [--json FILE]
+Debian's python3 with python3-websockets (as the server's tests use).
+"""
+import argparse
+import asyncio
+import http.client
+import json
+import multiprocessing
+import multiprocessing.pool
+import os
+import pathlib
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import websockets
+
+UP, DOWN, RIGHT, LEFT = b"\x1bOA", b"\x1bOB", b"\x1bOC", b"\x1bOD"
+KEY_CODES = {b"1": 49, UP: 259, DOWN: 258, RIGHT: 261, LEFT: 260}
+# After "1" (a match from the title menu), round and round the ring.
+MOVES = [UP, RIGHT, DOWN, LEFT]
+PASSWORD = "a bench password"
+TICKS = os.sysconf("SC_CLK_TCK")
+PAGE = os.sysconf("SC_PAGE_SIZE")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def source_address(index):
+    """Sign-ups come from many loopback addresses, ten each, below the per-address limit."""
+    return f"127.0.{index // 10 // 250 + 1}.{index // 10 % 250 + 1}"
+
+
+def sign_up(port, index):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60,
+                                            source_address=(source_address(index), 0))
+    connection.request("POST", "/api/signup", json.dumps({"name": f"p{index}", "password": PASSWORD}))
+    response = connection.getresponse()
+    response.read()
+    cookie = (response.getheader("Set-Cookie") or "").split(";")[0]
+    connection.close()
+    if response.status != 200:
+        raise RuntimeError(f"sign-up of p{index}: {response.status}")
+    return cookie
+
+
+async def play(port, cookie, seconds, start_at, result):
+    """One player: waits for the title, then a key every 100 ms; each key's latency is the time
+    from its sending to the next binary frame (a frame late by more than 100 ms answers the keys
+    sent meanwhile too)."""
+    ws = await websockets.connect(f"ws://127.0.0.1:{port}/ws/play", extra_headers={"Cookie": cookie},
+                                  origin=f"http://127.0.0.1:{port}", max_size=2**22)
+    await ws.send(json.dumps({"resize": [120, 30]}))
+    pending = []  # the send times of the keys no frame has followed yet
+    title = asyncio.get_running_loop().create_future()
+
+    async def receive():
+        nonlocal pending
+        seen = b""
+        async for message in ws:
+            if not isinstance(message, bytes):
+                continue
+            if not title.done():
+                seen = (seen + message)[-4096:]
+                if b"1:" in seen:
+                    title.set_result(True)
+            now = time.monotonic()
+            result["latencies"] += [now - sent for sent in pending]
+            pending.clear()
+
+    reader = asyncio.create_task(receive())
+    await asyncio.wait_for(title, 60)
+    await asyncio.sleep(max(0.0, start_at - time.monotonic()))
+    keys = [b"1"] + [MOVES[i % 4] for i in range(int(seconds * 10) - 1)]
+    next_at = time.monotonic()
+    for key in keys:
+        pending.append(time.monotonic())
+        await ws.send(key)
+        result["sent"].append(KEY_CODES[key])
+        next_at += 0.1
+        await asyncio.sleep(max(0.0, next_at - time.monotonic()))
+    await asyncio.sleep(1.0)  # the last frames
+    result["unanswered"] = len(pending)
+    reader.cancel()
+    await ws.close()
+
+
+async def watch(port, name, seconds, result):
+    ws = await websockets.connect(f"ws://127.0.0.1:{port}/ws/watch/{name}",
+                                  origin=f"http://127.0.0.1:{port}", max_size=2**22)
+    await ws.send(json.dumps({"resize": [120, 30]}))
+    end = time.monotonic() + seconds
+    try:
+        while time.monotonic() < end:
+            message = await asyncio.wait_for(ws.recv(), max(0.1, end - time.monotonic()))
+            if isinstance(message, bytes):
+                result["watcher_frames"] += 1
+    except (asyncio.TimeoutError, websockets.exceptions.ConnectionClosed):
+        pass
+    await ws.close()
+
+
+def client(port, players, watched, seconds, start_at, queue):
+    """One client process: its share of the players and watchers on one event loop."""
+    async def run():
+        results = {}
+        tasks = []
+        for index, cookie in players:
+            results[index] = {"latencies": [], "sent": [], "unanswered": 0, "watcher_frames": 0}
+            tasks.append(play(port, cookie, seconds, start_at, results[index]))
+        spare = {"latencies": [], "sent": [], "unanswered": 0, "watcher_frames": 0}
+        delay = max(0.0, start_at - time.monotonic())
+        for index in watched:
+            tasks.append(watch_later(port, f"p{index}", delay, seconds, spare))
+        outcomes = await asyncio.gather(*tasks, return_exceptions=True)
+        errors = [repr(outcome) for outcome in outcomes if isinstance(outcome, Exception)]
+        return results, spare["watcher_frames"], errors
+
+    async def watch_later(port, name, delay, seconds, result):
+        await asyncio.sleep(delay + 1.0)  # once the games have their journals
+        await watch(port, name, seconds - 1.0, result)
+
+    queue.put(asyncio.run(run()))
+
+
+def process_figures(pid):
+    """CPU seconds and memory (RSS and PSS, bytes) of one process, or None when it is gone."""
+    try:
+        fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        cpu = (int(fields[11]) + int(fields[12])) / TICKS
+        rss = int(fields[21]) * PAGE
+        pss = 0
+        for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
+            if line.startswith("Pss:"):
+                pss = int(line.split()[1]) * 1024
+        return cpu, rss, pss
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def children(pid):
+    return [int(p) for p in pathlib.Path(f"/proc/{pid}/task/{pid}/children").read_text().split()]
+
+
+def percentile(values, fraction):
+    if not values:
+        return float("nan")
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def journal_keys(data, name):
+    """Every key of the player's journals, the finished runs first, in the order played."""
+    folder = pathlib.Path(data, "players", name)
+    journals = sorted(folder.glob("runs/*.journal")) + [folder / "current.journal"]
+    keys = []
+    for journal in journals:
+        if journal.exists():
+            keys += [int(line.split()[1]) for line in journal.read_text().splitlines()
+                     if line.startswith("k ")]
+    return keys
+
+
+def one_round(args, games):
+    data = tempfile.mkdtemp(prefix="pinfall-server-bench-")
+    port = free_port()
+    command = [args.server, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", args.game,
+               "--max-games", str(games + 10), "--max-watchers", str(games + 10)]
+    if os.geteuid() == 0:
+        command.append("--allow-root")
+    log = open(os.path.join(data, "server.log"), "wb")
+    server = subprocess.Popen(command, stderr=log)
+    try:
+        for _ in range(200):
+            try:
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=2)
+                connection.request("GET", "/healthz")
+                if connection.getresponse().status == 200:
+                    break
+            except OSError:
+                time.sleep(0.05)
+        with multiprocessing.pool.ThreadPool(8) as pool:
+            cookies = pool.starmap(sign_up, [(port, i) for i in range(games)])
+        watchers = int(games * args.watchers)
+        start_at = time.monotonic() + 5 + games * 0.05  # every game at its title by then
+        queue = multiprocessing.Queue()
+        shares = []
+        for c in range(args.clients):
+            players = [(i, cookies[i]) for i in range(c, games, args.clients)]
+            watched = [i for i in range(c, watchers, args.clients)]
+            process = multiprocessing.Process(target=client, args=(port, players, watched,
+                                                                   args.seconds, start_at, queue))
+            process.start()
+            shares.append(process)
+        # The server's and the games' CPU over the keyed period, their memory in its middle.
+        time.sleep(max(0.0, start_at - time.monotonic()) + 2)
+        before_server = process_figures(server.pid)
+        before_clients = [process_figures(p.pid) for p in shares]
+        before_games = {pid: process_figures(pid) for pid in children(server.pid)}
+        load_before = os.getloadavg()[0]
+        window = args.seconds - 4
+        time.sleep(window / 2)
+        middle_games = [process_figures(pid) for pid in children(server.pid)]
+        time.sleep(window / 2)
+        after_server = process_figures(server.pid)
+        after_clients = [process_figures(p.pid) for p in shares]
+        after_games = {pid: process_figures(pid) for pid in children(server.pid)}
+        load_after = os.getloadavg()[0]
+        outcomes = [queue.get() for _ in shares]
+        for process in shares:
+            process.join()
+        server.send_signal(signal.SIGTERM)
+        status = server.wait(timeout=60)
+        results, errors, watcher_frames = {}, [], 0
+        for part, frames, part_errors in outcomes:
+            results.update(part)
+            watcher_frames += frames
+            errors += part_errors
+        latencies = [l for r in results.values() for l in r["latencies"]]
+        sent = sum(len(r["sent"]) for r in results.values())
+        journals = {i: journal_keys(data, f"p{i}") for i in results}
+        lost = sum(max(0, len(r["sent"]) - len(journals[i])) for i, r in results.items())
+        mismatched = sum(journals[i] != r["sent"] for i, r in results.items())
+        games_cpu = sum(after_games[pid][0] - before_games[pid][0] for pid in after_games
+                        if pid in before_games and after_games[pid] and before_games[pid])
+        live = [f for f in middle_games if f]
+        return {
+            "games": games, "watchers": watchers, "seconds": args.seconds,
+            "keys_sent": sent, "frames_answered": len(latencies),
+            "unanswered": sum(r["unanswered"] for r in results.values()),
+            "p50_ms": percentile(latencies, 0.5) * 1000, "p99_ms": percentile(latencies, 0.99) * 1000,
+            "journals_differing": mismatched, "keys_lost": lost,
+            "server_cpu_percent": 100 * (after_server[0] - before_server[0]) / window,
+            "server_rss_mib": after_server[1] / 2**20,
+            "client_cpu_percent": 100 * sum(a[0] - b[0] for a, b in zip(after_clients, before_clients)
+                                            if a and b) / window,
+            "games_cpu_percent": 100 * games_cpu / window,
+            "game_pss_mib": statistics.mean(f[2] for f in live) / 2**20 if live else 0,
+            "processes": len(live), "watcher_frames": watcher_frames,
+            "load": [round(load_before, 2), round(load_after, 2)],
+            "exit_status": status, "errors": errors[:5],
+        }
+    finally:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("server")
+    parser.add_argument("game")
+    parser.add_argument("--games", default="25,50,100,200", help="the curve: numbers of games")
+    parser.add_argument("--seconds", type=float, default=60, help="keyed time of each round")
+    parser.add_argument("--watchers", type=float, default=0.25, help="watchers per game")
+    parser.add_argument("--clients", type=int, default=2, help="load client processes")
+    parser.add_argument("--json", help="write the rounds here too")
+    args = parser.parse_args()
+    rounds = []
+    print(f"{'games':>5} {'watch':>5} {'keys':>7} {'p50 ms':>7} {'p99 ms':>7} {'no frame':>8} "
+          f"{'lost':>5} {'differ':>6} {'server CPU':>10} {'server MiB':>10} {'game CPU':>8} {'game MiB':>8} "
+          f"{'client CPU':>10} {'load':>11}")
+    for games in [int(n) for n in args.games.split(",")]:
+        figures = one_round(args, games)
+        rounds.append(figures)
+        print(f"{games:>5} {figures['watchers']:>5} {figures['keys_sent']:>7} "
+              f"{figures['p50_ms']:>7.1f} {figures['p99_ms']:>7.1f} {figures['unanswered']:>8} "
+              f"{figures['keys_lost']:>5} {figures['journals_differing']:>6} "
+              f"{figures['server_cpu_percent']:>9.1f}% {figures['server_rss_mib']:>10.1f} "
+              f"{figures['games_cpu_percent'] / games:>7.2f}% {figures['game_pss_mib']:>8.2f} "
+              f"{figures['client_cpu_percent']:>9.1f}% "
+              f"{figures['load'][0]:>5.2f}-{figures['load'][1]:<5.2f}", flush=True)
+        for error in figures["errors"]:
+            print("   error:", error)
+    held = [r["games"] for r in rounds if r["p99_ms"] <= 50 and r["keys_lost"] == 0 and
+            r["journals_differing"] == 0 and not r["errors"]]
+    print(f"held at p99 <= 50 ms with no key lost: {max(held) if held else 0} games")
+    if args.json:
+        pathlib.Path(args.json).write_text(json.dumps(rounds, indent=2) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
