@@ -85,7 +85,7 @@ using Effect = void (*)(Deed&);
 struct ActionFacts {
     const char* name;  // in the Player's action menu
     PlayerAction action;
-    int code;  // recorded in selectedAction and read by the action rules
+    ActionCode code;  // recorded in selectedAction and read by the action rules
     const char* verb;
     Opposing opposing;
     int cost;  // added to the Player's currentTurn

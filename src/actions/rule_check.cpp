@@ -16,7 +16,7 @@ const char* valueWord(PostureAxis axis, int value) {
 
 }  // namespace
 
-const ActionRule* findActionRule(const Wrestler& wrestler, const Limb& acting, int action) {
+const ActionRule* findActionRule(const Wrestler& wrestler, const Limb& acting, ActionCode action) {
     for (const ActionRule& rule : wrestler.actionRules[static_cast<std::size_t>(acting.id)]) {
         if (rule.action == action) return &rule;
     }
@@ -32,7 +32,7 @@ std::optional<PostureAxis> blockedAxis(const Limb& limb, const ActionRule& rule,
 }
 
 std::optional<RuleConflict> firstRuleConflict(const Wrestler& wrestler, const Limb& acting,
-                                              int action) {
+                                              ActionCode action) {
     const ActionRule* rule = findActionRule(wrestler, acting, action);
     if (rule == nullptr) return std::nullopt;
     return firstConflictIn(wrestler, *rule);

@@ -18,7 +18,7 @@ struct RuleConflict {
 };
 
 // The first rule of the acting limb's list for `action`, or none.
-const ActionRule* findActionRule(const Wrestler& wrestler, const Limb& acting, int action);
+const ActionRule* findActionRule(const Wrestler& wrestler, const Limb& acting, ActionCode action);
 
 // The first axis of `limb` that condition `index` of `rule` forbids, testing elevation, facing and
 // bend in that order.
@@ -29,7 +29,7 @@ std::optional<RuleConflict> firstConflictIn(const Wrestler& wrestler, const Acti
 
 // The first blocking condition of `action` for the acting limb, in rule order; changes nothing.
 std::optional<RuleConflict> firstRuleConflict(const Wrestler& wrestler, const Limb& acting,
-                                              int action);
+                                              ActionCode action);
 
 // "Right Arm is Back", "Core is On Mat", "Hips is facing Up": the limb and its forbidden posture.
 std::string conflictText(const Wrestler& wrestler, const RuleConflict& conflict);

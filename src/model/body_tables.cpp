@@ -21,7 +21,7 @@ constexpr NoCondition N;
 
 struct RuleRow {
     int limb;
-    int action;
+    ActionCode action;
     std::initializer_list<int> limbIds;
     std::initializer_list<ElevationCondition> blockElevation;
     std::initializer_list<FacingCondition> blockFacing;

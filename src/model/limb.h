@@ -56,20 +56,19 @@ inline constexpr int postureNumber(Axis value) {
 }
 
 // What a wrestler records in selectedAction; Push and Push Forward share a code.
-struct ActionCode {
-    enum : int {
-        Grab = 0,
-        Push = 1,
-        PushForward = 1,
-        WrenchBackwards = 2,
-        LiftUp = 3,
-        Release = 4,
-        PressDown = 5,
-        Twist = 6,
-        Resist = 7,
-        RemoveAttachedLimb = 8,
-        HoldDownLimb = 9,
-    };
+// The numbers are the ones the journal's digest records.
+enum class ActionCode : int {
+    Grab = 0,
+    Push = 1,
+    PushForward = 1,
+    WrenchBackwards = 2,
+    LiftUp = 3,
+    Release = 4,
+    PressDown = 5,
+    Twist = 6,
+    Resist = 7,
+    RemoveAttachedLimb = 8,
+    HoldDownLimb = 9,
 };
 
 // A limb's fatigue. A match has no length limit and the Enemy's fatigue only grows within one, by

@@ -52,7 +52,7 @@ void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel, Dice& dice) {
     enemy.name = "Enemy";
     placeAt(enemy, kEnemyStart.x, kEnemyStart.y);
     linkTo(enemy, player);
-    enemy.selectedAction = 1;
+    enemy.selectedAction = ActionCode::Push;
     enemy.isComputer = 1;
     setUpLimbs(enemy);
     drawEnemyPowers(enemy, enemyLevel, dice);
@@ -63,7 +63,7 @@ void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel, Dice& dice) {
 
 void resetPlayer(Wrestler& player, Wrestler& enemy) {
     placeAt(player, kPlayerStart.x, kPlayerStart.y);
-    player.selectedAction = 1;
+    player.selectedAction = ActionCode::Push;
     player.name = "Player";
     player.isComputer = 0;
     player.upgradePoints = 0;
@@ -88,7 +88,7 @@ void placeAt(Wrestler& wrestler, int x, int y) {
 
 void placePlayer(Wrestler& player, Wrestler& enemy) {
     placeAt(player, kPlayerStart.x, kPlayerStart.y);
-    player.selectedAction = 1;
+    player.selectedAction = ActionCode::Push;
     linkTo(player, enemy);
 }
 

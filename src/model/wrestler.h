@@ -20,7 +20,7 @@ struct BodyGroup {
 // Postures of own limbs that refuse one action done with a limb; position i of the four lists
 // forms one condition.
 struct ActionRule {
-    int action = 0;
+    ActionCode action = ActionCode::Grab;
     std::vector<ElevationCondition> blockElevation;
     std::vector<FacingCondition> blockFacing;
     std::vector<BendCondition> blockBend;
@@ -33,9 +33,8 @@ struct GripPair {
     Limb* playerLimb = nullptr;
 };
 
-struct AiMode {
-    enum : int { Attack = 0, Control = 1, Rest = 2 };
-};
+// The Enemy's mode; the numbers are the ones the journal's digest and the mode's events record.
+enum class AiMode : int { Attack = 0, Control = 1, Rest = 2 };
 
 // Both wrestlers live inside the one Game for the whole run; references between them stay valid
 // because a rebuild changes the records in place. Copying or moving one would break them.
@@ -51,12 +50,12 @@ struct Wrestler {
     Wrestler* opponent = nullptr;
     Limb* target = nullptr;     // the opponent's limb this wrestler aims at
     Limb* usingLimb = nullptr;  // the own limb this wrestler acts with
-    int selectedAction = 1;
+    ActionCode selectedAction = ActionCode::Push;
     std::string message;
     std::string name;
     std::array<BodyGroup, kLimbCount> groups{};
     std::array<std::vector<ActionRule>, kLimbCount> actionRules{};
-    int aiMode = AiMode::Attack;
+    AiMode aiMode = AiMode::Attack;
     std::vector<GripPair> gripPairs;
     int isComputer = 0;
     int upgradePoints = 0;

@@ -1,5 +1,6 @@
 // Every change of the Enemy's mode, in one table.
 #include <array>
+#include <optional>
 
 #include "model/limb_changes.h"
 #include "opponent/enemy_ai.h"
@@ -7,18 +8,16 @@
 namespace pinfall {
 namespace {
 
-constexpr int kAnyMode = -1;
-
 struct ModeChange {
     ModeEvent event;
-    int from;
-    int to;
+    std::optional<AiMode> from;  // none: from any mode
+    AiMode to;
 };
 
 // A match starts in Attack (buildEnemy); from there only these events move the Enemy.
 constexpr std::array<ModeChange, 5> kModeChanges{{
-    {ModeEvent::Tired, kAnyMode, AiMode::Rest},
-    {ModeEvent::BackTurnedUp, kAnyMode, AiMode::Attack},
+    {ModeEvent::Tired, std::nullopt, AiMode::Rest},
+    {ModeEvent::BackTurnedUp, std::nullopt, AiMode::Attack},
     {ModeEvent::Grabbed, AiMode::Attack, AiMode::Control},
     {ModeEvent::Twisted, AiMode::Control, AiMode::Attack},
     {ModeEvent::GripsNothing, AiMode::Control, AiMode::Attack},
@@ -29,11 +28,11 @@ constexpr std::array<ModeChange, 5> kModeChanges{{
 void changeMode(Wrestler& enemy, ModeEvent event) {
     for (const ModeChange& change : kModeChanges) {
         if (change.event != event) continue;
-        if (change.from != kAnyMode && change.from != enemy.aiMode) continue;
+        if (change.from && *change.from != enemy.aiMode) continue;
         PassEvent changed;
         changed.kind = EventKind::ModeChanged;
-        changed.from = enemy.aiMode;
-        changed.to = change.to;
+        changed.from = static_cast<int>(enemy.aiMode);
+        changed.to = static_cast<int>(change.to);
         enemy.aiMode = change.to;
         if (changed.from != changed.to) noteEvent(enemy, changed);
         return;

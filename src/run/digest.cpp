@@ -78,7 +78,7 @@ void walkRules(Sink& sink, const Wrestler& wrestler) {
     for (std::size_t id = 0; id < wrestler.groups.size(); ++id) {
         for (int member : wrestler.groups[id].members) sink.add("groupMember", member);
         for (const ActionRule& rule : wrestler.actionRules[id]) {
-            sink.add("ruleAction", rule.action);
+            sink.add("ruleAction", static_cast<int>(rule.action));
             for (auto value : rule.blockElevation) sink.add("blockElevation", postureNumber(value));
             for (auto value : rule.blockFacing) sink.add("blockFacing", postureNumber(value));
             for (auto value : rule.blockBend) sink.add("blockBend", postureNumber(value));
@@ -97,9 +97,9 @@ void walkWrestler(Sink& sink, const Wrestler& wrestler) {
     sink.add("hasOpponent", wrestler.opponent != nullptr);
     sink.add("target", limbId(wrestler.target));
     sink.add("usingLimb", limbId(wrestler.usingLimb));
-    sink.add("selectedAction", wrestler.selectedAction);
+    sink.add("selectedAction", static_cast<int>(wrestler.selectedAction));
     sink.add("message", wrestler.message);
-    sink.add("aiMode", wrestler.aiMode);
+    sink.add("aiMode", static_cast<int>(wrestler.aiMode));
     for (const GripPair& pair : wrestler.gripPairs) {
         sink.add("gripEnemyLimb", limbId(pair.enemyLimb));
         sink.add("gripPlayerLimb", limbId(pair.playerLimb));

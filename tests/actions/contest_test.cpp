@@ -59,7 +59,7 @@ TEST_F(ContestRoll, OffsetIsTheResultWithoutTheDrawAndChangesNothing) {
 struct RuleCase {
     const char* label;
     int limb;
-    int action;
+    ActionCode action;
     Position setup;
     bool allowed;
     const char* message;  // the Player's message afterwards

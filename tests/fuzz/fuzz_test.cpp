@@ -119,7 +119,7 @@ std::string gameFault(const Game& game, bool enemyActed) {
         fault << "the match goes on with pin counts " << game.enemyPinCount << ":"
               << game.playerPinCount;
     } else if (game.enemy.aiMode < AiMode::Attack || game.enemy.aiMode > AiMode::Rest) {
-        fault << "aiMode is " << game.enemy.aiMode;
+        fault << "aiMode is " << static_cast<int>(game.enemy.aiMode);
     }
     if (!fault.str().empty()) return fault.str();
     // The match screen holds the Player's fatigue within 0..100 before the turn clock; only the

@@ -62,7 +62,7 @@ TEST(ActionRules, EachLimbHoldsItsRulesInOrder) {
     for (const RuleCase& c : cases) {
         std::vector<int> actions;
         for (const ActionRule& rule : built.player.actionRules[static_cast<std::size_t>(c.limb)]) {
-            actions.push_back(rule.action);
+            actions.push_back(static_cast<int>(rule.action));
             EXPECT_EQ(rule.limbIds.size(), rule.blockElevation.size());
             EXPECT_EQ(rule.limbIds.size(), rule.blockFacing.size());
             EXPECT_EQ(rule.limbIds.size(), rule.blockBend.size());

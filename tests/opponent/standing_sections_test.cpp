@@ -64,7 +64,7 @@ TEST_F(StockTest, RebuildsThePairsAndPutsBackTheFlagsOfTheEnemysTurn) {
 struct TiredCase {
     int fatigueSum;
     int roll;
-    int modeAfter;
+    AiMode modeAfter;
 };
 
 class TiredTest : public EnemyFixture, public ::testing::WithParamInterface<TiredCase> {};

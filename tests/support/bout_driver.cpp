@@ -123,7 +123,8 @@ std::string transcriptLine(const Game& game, int key) {
     line << "key=" << key << " screen=" << game.gameScreen << " turn=" << game.currentTurn << "/"
          << game.turnMax << " pins=" << game.enemyPinCount << ":" << game.playerPinCount
          << " player=" << player.x << "," << player.y << " enemy=" << enemy.x << "," << enemy.y
-         << " mode=" << enemy.aiMode << " | " << player.message << " | " << enemy.message;
+         << " mode=" << static_cast<int>(enemy.aiMode) << " | " << player.message << " | "
+         << enemy.message;
     return line.str();
 }
 

@@ -190,7 +190,7 @@ GameSeen seeGame(const Game& game) {
     seen.turnMax = game.turnMax;
     seen.pins[0] = game.playerPinCount;
     seen.pins[1] = game.enemyPinCount;
-    seen.aiMode = game.enemy.aiMode;
+    seen.aiMode = static_cast<int>(game.enemy.aiMode);
     seen.sides[0] = seeWrestler(game.player);
     seen.sides[1] = seeWrestler(game.enemy);
     return seen;
