@@ -2,6 +2,7 @@
 // moved aside, a run that is not being saved), drawn in the status window in the game's style.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
