@@ -95,7 +95,7 @@ NextKey askToResume(Terminal& terminal, const ResumeOffer& offer) {
     for (;;) {
         const NextKey next = waitForKey(terminal, redraw);
         if (next.endStatus) return next;
-        if (next.key == KEY_RESIZE) {
+        if (next.key == kResizeKey) {
             fitToScreen(terminal);
         } else if (next.key == kRepaintKey) {
             repaintFromScratch();

@@ -102,7 +102,7 @@ int viewerLoop(Terminal& terminal, Viewer& viewer) {
             }
         } else if (next.timedOut) {
             playNextKey(viewer);
-        } else if (next.key == KEY_RESIZE || next.key == kRepaintKey || next.key == kHelpKey ||
+        } else if (next.key == kResizeKey || next.key == kRepaintKey || next.key == kHelpKey ||
                    next.key == kCoachKey || terminal.helpOpen || terminal.coachOpen) {
             // The terminal's keys, and the help and coach pages'; under a size notice the viewer
             // goes on.
@@ -204,10 +204,10 @@ ViewerKey handleViewerKey(Viewer& viewer, int key) {
         case '[':
             seekTo(viewer, cursor.previousMatchStart());
             break;
-        case KEY_HOME:
+        case kHomeKey:
             seekTo(viewer, 0);
             break;
-        case KEY_END:
+        case kEndKey:
             seekTo(viewer, cursor.total());
             break;
         case '+':

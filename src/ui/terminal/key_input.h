@@ -3,12 +3,20 @@
 // 7-bit and 8-bit forms, and the keys that mean the same as a main key handed on as that key.
 #pragma once
 
+#include <curses.h>
+
 #include <functional>
 
 namespace pinfall::ui {
 
 // Ctrl-R: paint the whole screen again. Ctrl-L is read as this key.
 inline constexpr int kRepaintKey = 18;
+
+// Keys the terminal hands over besides the game's own (model/keys.h): a new screen size, and Home
+// and End, which the replay viewer reads.
+inline constexpr int kResizeKey = KEY_RESIZE;
+inline constexpr int kHomeKey = KEY_HOME;
+inline constexpr int kEndKey = KEY_END;
 
 // The next code from the keyboard within timeoutMs milliseconds, or ERR.
 using NextCode = std::function<int(int timeoutMs)>;
