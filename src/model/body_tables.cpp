@@ -1,6 +1,4 @@
-// The two fixed tables every wrestler carries: body groups and action rules.
-#include <initializer_list>
-
+// The two fixed tables every wrestler reads: body groups and action rules, constexpr data.
 #include "model/wrestler.h"
 
 namespace pinfall {
@@ -22,15 +20,15 @@ constexpr NoCondition N;
 struct RuleRow {
     int limb;
     ActionCode action;
-    std::initializer_list<int> limbIds;
-    std::initializer_list<ElevationCondition> blockElevation;
-    std::initializer_list<FacingCondition> blockFacing;
-    std::initializer_list<BendCondition> blockBend;
+    ShortList<int, kMostRuleConditions> limbIds;
+    ShortList<ElevationCondition, kMostRuleConditions> blockElevation;
+    ShortList<FacingCondition, kMostRuleConditions> blockFacing;
+    ShortList<BendCondition, kMostRuleConditions> blockBend;
 };
 
 // Per acting limb, in list order: the action refused while a listed own limb has the posture.
 // clang-format off
-const RuleRow kRuleRows[] = {
+constexpr RuleRow kRuleRows[] = {
     {Core, ActionCode::Push, {RightFoot, LeftFoot}, {Air, Air}, {N, N}, {N, N}},
     {Core, ActionCode::WrenchBackwards, {Core, Back, Hips}, {N, N, N}, {Bk, Bk, Bk}, {N, N, N}},
     {Core, ActionCode::LiftUp, {Core, Hips, RightFoot, LeftFoot}, {Air, N, Air, Air}, {N, N, N, N},
@@ -51,36 +49,42 @@ const RuleRow kRuleRows[] = {
     {LeftFoot, ActionCode::Grab, {LeftLeg}, {N}, {Bk}, {N}},
 };
 
-const std::initializer_list<int> kGroupMembers[kLimbCount] = {
-    {Core, RightLeg, LeftLeg, Back, Hips, RightFoot, LeftFoot},  // Core
-    {RightLeg, RightFoot},                                        // Right Leg
-    {LeftLeg, LeftFoot},                                          // Left Leg
-    {Core, Back, Hips},                                           // Back
-    {LeftArm, LeftHand},                                          // Left Arm
-    {RightHand},                                                  // Right Arm
-    {Core, Back, Neck},                                           // Neck
-    {Core, RightLeg, LeftLeg, Back, Hips, RightFoot, LeftFoot},  // Hips
-    {RightArm, RightHand},                                        // Right Hand
-    {LeftArm, LeftHand},                                          // Left Hand
-    {RightLeg},                                                   // Right Foot
-    {LeftLeg},                                                    // Left Foot
-};
+constexpr std::array<BodyGroup, kLimbCount> kBodyGroups{{
+    {{Core, RightLeg, LeftLeg, Back, Hips, RightFoot, LeftFoot}},  // Core
+    {{RightLeg, RightFoot}},                                        // Right Leg
+    {{LeftLeg, LeftFoot}},                                          // Left Leg
+    {{Core, Back, Hips}},                                           // Back
+    {{LeftArm, LeftHand}},                                          // Left Arm
+    {{RightHand}},                                                  // Right Arm
+    {{Core, Back, Neck}},                                           // Neck
+    {{Core, RightLeg, LeftLeg, Back, Hips, RightFoot, LeftFoot}},  // Hips
+    {{RightArm, RightHand}},                                        // Right Hand
+    {{LeftArm, LeftHand}},                                          // Left Hand
+    {{RightLeg}},                                                   // Right Foot
+    {{LeftLeg}},                                                    // Left Foot
+}};
 // clang-format on
+
+// The rules of each limb, in the order of the rows above.
+constexpr auto kRulesByLimb = [] {
+    std::array<ShortList<ActionRule, kMostRulesPerLimb>, kLimbCount> byLimb{};
+    for (const RuleRow& row : kRuleRows) {
+        byLimb[static_cast<std::size_t>(row.limb)].push_back(ActionRule{
+            row.action, row.blockElevation, row.blockFacing, row.blockBend, row.limbIds});
+    }
+    return byLimb;
+}();
 
 }  // namespace
 
 void buildBodyGroups(Wrestler& wrestler) {
-    for (int id = 0; id < kLimbCount; ++id) {
-        auto& members = wrestler.groups[static_cast<std::size_t>(id)].members;
-        members.assign(kGroupMembers[id].begin(), kGroupMembers[id].end());
-    }
+    wrestler.groups = kBodyGroups;
 }
 
 void buildActionRules(Wrestler& wrestler) {
-    for (auto& rules : wrestler.actionRules) rules.clear();
-    for (const RuleRow& row : kRuleRows) {
-        wrestler.actionRules[static_cast<std::size_t>(row.limb)].push_back(ActionRule{
-            row.action, row.blockElevation, row.blockFacing, row.blockBend, row.limbIds});
+    for (std::size_t id = 0; id < kRulesByLimb.size(); ++id) {
+        wrestler.actionRules[id] =
+            std::span<const ActionRule>(kRulesByLimb[id].begin(), kRulesByLimb[id].end());
     }
 }
 

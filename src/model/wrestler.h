@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,22 +10,31 @@
 #include "model/grid.h"
 #include "model/limb.h"
 #include "model/pass_event.h"
+#include "model/short_list.h"
 
 namespace pinfall {
 
+// The most members of a body group, conditions of an action rule and rules of one limb.
+inline constexpr std::size_t kMostGroupMembers = 7;
+inline constexpr std::size_t kMostRuleConditions = 4;
+inline constexpr std::size_t kMostRulesPerLimb = 4;
+
 // The limbs of one wrestler that take over a limb's posture when an action changes it.
 struct BodyGroup {
-    std::vector<int> members;
+    ShortList<int, kMostGroupMembers> members;
 };
+
+// A wrestler's body groups before it is built: no limb carries another along.
+inline constexpr std::array<BodyGroup, kLimbCount> kNoBodyGroups{};
 
 // Postures of own limbs that refuse one action done with a limb; position i of the four lists
 // forms one condition.
 struct ActionRule {
     ActionCode action = ActionCode::Grab;
-    std::vector<ElevationCondition> blockElevation;
-    std::vector<FacingCondition> blockFacing;
-    std::vector<BendCondition> blockBend;
-    std::vector<int> limbIds;
+    ShortList<ElevationCondition, kMostRuleConditions> blockElevation;
+    ShortList<FacingCondition, kMostRuleConditions> blockFacing;
+    ShortList<BendCondition, kMostRuleConditions> blockBend;
+    ShortList<int, kMostRuleConditions> limbIds;
 };
 
 // An Enemy limb gripped by a Player limb, listed at the start of every Enemy turn.
@@ -53,8 +63,9 @@ struct Wrestler {
     ActionCode selectedAction = ActionCode::Push;
     std::string message;
     std::string name;
-    std::array<BodyGroup, kLimbCount> groups{};
-    std::array<std::vector<ActionRule>, kLimbCount> actionRules{};
+    // The two fixed tables (model/body_tables.cpp), by limb id: views of constant data, not copies.
+    std::span<const BodyGroup, kLimbCount> groups{kNoBodyGroups};
+    std::array<std::span<const ActionRule>, kLimbCount> actionRules{};
     AiMode aiMode = AiMode::Attack;
     std::vector<GripPair> gripPairs;
     int isComputer = 0;
@@ -87,7 +98,7 @@ const Limb* lyingLimb(const Wrestler& wrestler);
 // Puts the wrestler on column x, row y of the mat, with the matching cell number.
 void placeAt(Wrestler& wrestler, int x, int y);
 
-// Fills the two fixed tables; a rebuild empties them first.
+// Points the wrestler at the two fixed tables.
 void buildBodyGroups(Wrestler& wrestler);
 void buildActionRules(Wrestler& wrestler);
 

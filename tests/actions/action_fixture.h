@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "actions/selection.h"
@@ -48,6 +51,20 @@ inline void enemyAway(Game& game) {
 // The Right Arm turned forwards, which lets the Right Hand grab.
 inline void freeRightArm(Game& game) {
     own(game, RightArm).facing = Facing::Forwards;
+}
+
+// Lets `change` alter the Player's action rules of limb `id`: the Player reads a changed copy
+// from then on. The copies outlive any Game of the test; the next change of the same limb replaces
+// its copy.
+template <typename Change>
+void changeRules(Game& game, int id, Change change) {
+    static std::array<std::vector<ActionRule>, kLimbCount> copies;
+    const auto index = static_cast<std::size_t>(id);
+    const std::span<const ActionRule> rules = game.player.actionRules[index];
+    std::vector<ActionRule> changed(rules.begin(), rules.end());
+    change(changed);
+    copies[index] = std::move(changed);
+    game.player.actionRules[index] = copies[index];
 }
 
 using Position = void (*)(Game&);

@@ -252,11 +252,13 @@ const CostCase kCostCases[] = {
      PlayerAction::Twist,
      [](Game& g) {
          // No built rule refuses Twist; this one refuses it while the Right Arm faces Back.
-         g.player.actionRules[RightHand].push_back(ActionRule{ActionCode::Twist,
-                                                              {ElevationCondition::None},
-                                                              {FacingCondition::Back},
-                                                              {BendCondition::None},
-                                                              {RightArm}});
+         changeRules(g, RightHand, [](std::vector<ActionRule>& rules) {
+             rules.push_back(ActionRule{ActionCode::Twist,
+                                        {ElevationCondition::None},
+                                        {FacingCondition::Back},
+                                        {BendCondition::None},
+                                        {RightArm}});
+         });
      },
      {},
      3,

@@ -91,12 +91,18 @@ const RuleCase kPlayerRuleCases[] = {
     {"facing word", Core, ActionCode::PressDown, noChange, false, "Can't do action Hips is Back"},
     {"odd value named UNDEFINED", RightHand, ActionCode::Grab,
      [](Game& g) {
-         g.player.actionRules[RightHand][0].blockFacing[0] = static_cast<FacingCondition>(7);
+         changeRules(g, RightHand, [](std::vector<ActionRule>& rules) {
+             rules[0].blockFacing[0] = static_cast<FacingCondition>(7);
+         });
          own(g, RightArm).facing = static_cast<Facing>(7);
      },
      false, "Can't do action Right Arm is UNDEFINED"},
     {"empty condition list", RightHand, ActionCode::Grab,
-     [](Game& g) { g.player.actionRules[RightHand][0].limbIds.clear(); }, true, "before"},
+     [](Game& g) {
+         changeRules(g, RightHand,
+                     [](std::vector<ActionRule>& rules) { rules[0].limbIds.clear(); });
+     },
+     true, "before"},
 };
 
 TEST(PlayerRuleCheck, RefusesWithTheFirstConflictOrAllows) {

@@ -21,8 +21,16 @@ struct Built {
     }
 };
 
+// A list of the tables as numbers (for a condition, 2 is no condition).
+template <typename List>
+std::vector<int> numbers(const List& list) {
+    std::vector<int> out;
+    for (auto value : list) out.push_back(static_cast<int>(value));
+    return out;
+}
+
 std::vector<int> membersOf(const Wrestler& w, int id) {
-    return w.groups[static_cast<std::size_t>(id)].members;
+    return numbers(w.groups[static_cast<std::size_t>(id)].members);
 }
 
 TEST(BodyGroups, MatchTheTable) {
@@ -71,29 +79,21 @@ TEST(ActionRules, EachLimbHoldsItsRulesInOrder) {
     }
 }
 
-// The conditions as the digest records them: 2 is no condition.
-template <typename Conditions>
-std::vector<int> numbers(const Conditions& conditions) {
-    std::vector<int> out;
-    for (auto condition : conditions) out.push_back(postureNumber(condition));
-    return out;
-}
-
 TEST(ActionRules, CoreLiftUpAndPressDownConditions) {
     Built built;
     const auto& core = built.player.actionRules[Core];
     const ActionRule& lift = core[2];
-    EXPECT_EQ(lift.limbIds, (std::vector<int>{Core, Hips, RightFoot, LeftFoot}));
+    EXPECT_EQ(numbers(lift.limbIds), (std::vector<int>{Core, Hips, RightFoot, LeftFoot}));
     EXPECT_EQ(numbers(lift.blockElevation), (std::vector<int>{1, 2, 1, 1}));
     EXPECT_EQ(numbers(lift.blockFacing), (std::vector<int>{2, 2, 2, 2}));
     EXPECT_EQ(numbers(lift.blockBend), (std::vector<int>{2, 0, 2, 2}));
     const ActionRule& press = core[3];
-    EXPECT_EQ(press.limbIds, (std::vector<int>{Core, Hips}));
+    EXPECT_EQ(numbers(press.limbIds), (std::vector<int>{Core, Hips}));
     EXPECT_EQ(numbers(press.blockElevation), (std::vector<int>{0, 0}));
     EXPECT_EQ(numbers(press.blockFacing), (std::vector<int>{2, 1}));
     EXPECT_EQ(numbers(press.blockBend), (std::vector<int>{1, 2}));
     const ActionRule& handGrab = built.player.actionRules[RightHand][0];
-    EXPECT_EQ(handGrab.limbIds, (std::vector<int>{RightArm}));
+    EXPECT_EQ(numbers(handGrab.limbIds), (std::vector<int>{RightArm}));
     EXPECT_EQ(numbers(handGrab.blockFacing), (std::vector<int>{1}));
 }
 
@@ -102,7 +102,7 @@ TEST(Rebuild, TablesStayTheSameAfterManyRebuilds) {
     const auto firstGroups = built.enemy.groups;
     std::vector<std::vector<int>> firstRules;
     for (const auto& rules : built.enemy.actionRules) {
-        for (const ActionRule& rule : rules) firstRules.push_back(rule.limbIds);
+        for (const ActionRule& rule : rules) firstRules.push_back(numbers(rule.limbIds));
     }
     for (int round = 0; round < 5; ++round) {
         buildEnemy(built.enemy, built.player, round, built.dice);
@@ -112,12 +112,12 @@ TEST(Rebuild, TablesStayTheSameAfterManyRebuilds) {
         std::vector<std::vector<int>> rules;
         for (int id = 0; id < kLimbCount; ++id) {
             const auto& members = membersOf(*w, id);
-            EXPECT_EQ(members, firstGroups[static_cast<std::size_t>(id)].members);
+            EXPECT_EQ(members, numbers(firstGroups[static_cast<std::size_t>(id)].members));
             std::vector<int> sorted = members;
             std::sort(sorted.begin(), sorted.end());
             EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
             for (const ActionRule& rule : w->actionRules[static_cast<std::size_t>(id)]) {
-                rules.push_back(rule.limbIds);
+                rules.push_back(numbers(rule.limbIds));
             }
         }
         EXPECT_EQ(rules, firstRules);
