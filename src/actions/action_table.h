@@ -1,7 +1,7 @@
-// One row per action, for both wrestlers: its name and key, the conditions before the roll, when
-// the action rules are applied (the Player is refused, the Enemy turns its blocking postures
-// around), the opposing limb, the roll, when the Player's time is charged, the effect and the
-// messages. Where the wrestlers do an action differently, the row's two ways say so.
+// One row per action, for both wrestlers: its name, what it does and its key, the conditions before
+// the roll, when the action rules are applied (the Player is refused, the Enemy turns its blocking
+// postures around), the opposing limb, the roll, when the Player's time is charged, the effect and
+// the messages. Where the wrestlers do an action differently, the row's two ways say so.
 #pragma once
 
 #include <array>
@@ -84,6 +84,7 @@ using Effect = void (*)(Deed&);
 
 struct ActionFacts {
     const char* name;  // in the Player's action menu
+    const char* does;  // on the help page
     PlayerAction action;
     ActionCode code;  // recorded in selectedAction and read by the action rules
     const char* verb;
@@ -109,7 +110,9 @@ inline constexpr SideWay kNotDone{};
 // clang-format off
 // In PlayerAction order.
 inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
-    {"Grab", PlayerAction::Grab, ActionCode::Grab, "grab", Opposing::Other,
+    {"Grab",
+     "your limb grips the target; needs reach, not with Core, Back or Hips",
+     PlayerAction::Grab, ActionCode::Grab, "grab", Opposing::Other,
      2, Charged::OnSuccess, 0, gripTarget, nullptr,
      {"{who} grabbed {other}{on} using {own}", "You", "Enemy"}, {},
      {"{who} to grab {other}", "Failed", "Failed"}, {},
@@ -119,7 +122,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      {{{Unmet::OutOfReach}, 1},
       Recorded::First, RulesAt::BeforeRoll, {RollWhen::Always, Wins::AtMost, 75},
       Spread::AfterEffect, 0}},
-    {"Push", PlayerAction::Push, ActionCode::Push, "push", Opposing::Other,
+    {"Push",
+     "shoves the target to face Back; needs reach and a free limb",
+     PlayerAction::Push, ActionCode::Push, "push", Opposing::Other,
      6, Charged::OnSuccess, 0, pushTarget, nullptr,
      {"{who} pushed at {other}{on} using {own}", "You", "Enemy"}, {},
      {"{who} to push {other}", "Failed", "Failed"}, {},
@@ -129,13 +134,17 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      {{{Unmet::OutOfReach}, 1},
       Recorded::First, RulesAt::AfterRoll, {RollWhen::Always, Wins::AtMost, 60},
       Spread::None, 1}},
-    {"Release", PlayerAction::Release, ActionCode::Release, "release", Opposing::None,
+    {"Release",
+     "your limb lets go of what it grips; needs reach",
+     PlayerAction::Release, ActionCode::Release, "release", Opposing::None,
      1, Charged::OnSuccess, 0, letGo, "You can't release {own} unattached",
      {"{who} released {other}{on} using {own}", "You", nullptr}, {}, {}, {},
      {{{Unmet::OutOfReach, Unmet::NotGripping}, 2},
       Recorded::AfterConditions, RulesAt::BeforeRoll, {}, Spread::AfterEffect, 0},
      kNotDone},
-    {"Push Forward", PlayerAction::PushForward, ActionCode::PushForward, "push", Opposing::Other,
+    {"Push Forward",
+     "your limb faces forwards and bends up",
+     PlayerAction::PushForward, ActionCode::PushForward, "push", Opposing::Other,
      6, Charged::OnceAllowed, 0, moveLimb, nullptr,
      {"{who} {grip} using {own}", "You pushed", nullptr},
      {"{who} your {own} forward", "You pushed", nullptr},
@@ -143,7 +152,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      {{}, Recorded::First, RulesAt::BeforeRoll, {RollWhen::WhenGripping, Wins::AtMost, 50},
       Spread::AfterEffect, 0},
      kNotDone},
-    {"Wrench Backwards", PlayerAction::WrenchBackwards, ActionCode::WrenchBackwards, "wrench",
+    {"Wrench Backwards",
+     "your limb faces back and bends down",
+     PlayerAction::WrenchBackwards, ActionCode::WrenchBackwards, "wrench",
      Opposing::Other, 4, Charged::OnceAllowed, 0, moveLimb, nullptr,
      {"{who} {grip} back using {own}", "You wrenched", nullptr},
      {"{who} your {own} back", "You wrenched", nullptr},
@@ -153,7 +164,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      kNotDone},
     // The Enemy lifts only limbs that lie on the mat gripping nothing, against the Player's limb in
     // use, and the lifted limb's group stays where it is.
-    {"Lift Up", PlayerAction::LiftUp, ActionCode::LiftUp, "lift", Opposing::Other,
+    {"Lift Up",
+     "lifts your limb into the air, bent up",
+     PlayerAction::LiftUp, ActionCode::LiftUp, "lift", Opposing::Other,
      4, Charged::OnceAllowed, 3, moveLimb, nullptr,
      {"{who} {grip} using {own}", "You lifted", nullptr},
      {"{who}", "You lifted {own} up", "Lifted {own}"},
@@ -164,7 +177,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      {{{Unmet::HeldDown, Unmet::AlreadyGripping}, 2},
       Recorded::First, RulesAt::Never, {RollWhen::Always, Wins::Above, 55},
       Spread::None, 0}},
-    {"Press Down", PlayerAction::PressDown, ActionCode::PressDown, "press down", Opposing::Other,
+    {"Press Down",
+     "puts your limb on the mat (a free limb also bends down)",
+     PlayerAction::PressDown, ActionCode::PressDown, "press down", Opposing::Other,
      4, Charged::OnceAllowed, 0, moveLimb, nullptr,
      {"{who} pressed down {grip} using {own}", "You", "Enemy"},
      {"{who} pressed down {own}", "You", nullptr},
@@ -175,7 +190,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
       Spread::AfterEffect, 2}},
     // The Enemy twists a free limb only to turn its back up again, and tells it before the back's
     // group follows.
-    {"Twist", PlayerAction::Twist, ActionCode::Twist, "twist", Opposing::Other,
+    {"Twist",
+     "flips the bend of your limb: up to down, down to up",
+     PlayerAction::Twist, ActionCode::Twist, "twist", Opposing::Other,
      3, Charged::Always, 0, moveLimb, nullptr,
      {"{who} twisted {grip} {bend} using {own}", "You", "Enemy"},
      {"{who}", "You twisted {own} {bend}", "Enemy twisted his back up"},
@@ -184,7 +201,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
       Spread::AfterEffect, 0},
      {{}, Recorded::First, RulesAt::BeforeRoll, {RollWhen::WhenGripping, Wins::AtMost, 40},
       Spread::AfterEvent, 0}},
-    {"Resist", PlayerAction::Resist, ActionCode::Resist, "resist", Opposing::GripOnOwn,
+    {"Resist",
+     "braces your limb against the Enemy limb gripping it, for a turn",
+     PlayerAction::Resist, ActionCode::Resist, "resist", Opposing::GripOnOwn,
      3, Charged::Always, 0, brace,
      "Can't resist on at limb because it's not being grabbed by anything!",
      {"{who} at {own}", "Resisting", "Enemy resisting"}, {},
@@ -193,7 +212,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
       Recorded::First, RulesAt::Never, {RollWhen::Always, Wins::Above, 55}, Spread::None, 3},
      {{{Unmet::NotGripped}, 1},
       Recorded::OnSuccess, RulesAt::Never, {RollWhen::Always, Wins::Above, 55}, Spread::None, 0}},
-    {"Remove Attached Limb", PlayerAction::RemoveAttachedLimb, ActionCode::RemoveAttachedLimb,
+    {"Remove Attached Limb",
+     "shakes off the Enemy's grip on your limb",
+     PlayerAction::RemoveAttachedLimb, ActionCode::RemoveAttachedLimb,
      "remove", Opposing::GripOnOwn, 2, Charged::Always, 0, removeGrip,
      "Nothing to remove not being grabbed by anything at that limb",
      {"{who} {against} from {whose} {own}", "You removed", "Target removed"}, {},
@@ -202,7 +223,9 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
       Recorded::First, RulesAt::Never, {RollWhen::Always, Wins::Above, 55}, Spread::None, 0},
      {{{Unmet::NotGripped}, 1},
       Recorded::Never, RulesAt::Never, {RollWhen::Always, Wins::Above, 65}, Spread::None, 0}},
-    {"Hold Down Limb", PlayerAction::HoldDownLimb, ActionCode::HoldDownLimb, "hold down",
+    {"Hold Down Limb",
+     "holds down the Enemy limb your limb grips, for a turn",
+     PlayerAction::HoldDownLimb, ActionCode::HoldDownLimb, "hold down",
      Opposing::GrippedByOwn, 5, Charged::Always, 0, holdGripped,
      "Nothing to hold down not grabbing anything",
      {"{who} down {grip} with {own}", "You are holding", "Enemy holding"}, {},

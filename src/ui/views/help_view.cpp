@@ -1,7 +1,6 @@
 // The help page, built from tables of keys and actions.
 #include "ui/views/help_view.h"
 
-#include <array>
 #include <utility>
 
 #include "actions/action_table.h"
@@ -13,21 +12,6 @@
 
 namespace pinfall::ui {
 namespace {
-
-// What each action does, in PlayerAction order; the time comes from the action facts.
-const std::array<const char*, kPlayerActionCount> kActionEffects{{
-    "your limb grips the target; needs reach, not with Core, Back or Hips",
-    "shoves the target to face Back; needs reach and a free limb",
-    "your limb lets go of what it grips; needs reach",
-    "your limb faces forwards and bends up",
-    "your limb faces back and bends down",
-    "lifts your limb into the air, bent up",
-    "puts your limb on the mat (a free limb also bends down)",
-    "flips the bend of your limb: up to down, down to up",
-    "braces your limb against the Enemy limb gripping it, for a turn",
-    "shakes off the Enemy's grip on your limb",
-    "holds down the Enemy limb your limb grips, for a turn",
-}};
 
 // "2 on success", "6 once the rules allow", "3 always".
 std::string timeText(const ActionFacts& facts) {
@@ -46,7 +30,7 @@ std::string timeText(const ActionFacts& facts) {
 // The action's effect, with the time a success adds when it moves a gripped limb.
 std::string effectText(PlayerAction action) {
     const ActionFacts& facts = actionFacts(action);
-    std::string effect = kActionEffects[static_cast<std::size_t>(action)];
+    std::string effect = facts.does;
     if (facts.extraCost > 0)
         effect += "; +" + std::to_string(facts.extraCost) + " lifting a gripped limb";
     return effect;
