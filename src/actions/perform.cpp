@@ -67,7 +67,7 @@ struct Run {
     const Bout& bout;
     Deed deed;
     Manner manner;
-    const Limb* ruled;
+    Limb* ruled;
     int clockBefore;
 };
 
@@ -106,7 +106,7 @@ void record(Run& run, Recorded when) {
 // Returns the refusal's reason, if refused.
 std::optional<std::string> ruleRefusal(Run& run) {
     Wrestler& self = run.deed.self;
-    Limb& ruled = *const_cast<Limb*>(run.ruled);
+    Limb& ruled = *run.ruled;
     if (run.deed.side == Side::Enemy) {
         turnBlockingPosturesAround(self, ruled);
         return std::nullopt;
