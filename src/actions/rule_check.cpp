@@ -1,16 +1,18 @@
 // Read-only look at the action rules and the words of a refusal.
 #include "actions/rule_check.h"
 
+#include "mat/posture.h"
+
 namespace pinfall {
 namespace {
 
 const char* valueWord(PostureAxis axis, int value) {
     static constexpr const char* kWords[3][2] = {
-        {"On Mat", "In Air"},
-        {"Forward", "Back"},
-        {"Up", "Down"},
+        {kOnMatWord, kInAirWord},
+        {kForwardWord, kBackWord},
+        {kUpWord, kDownWord},
     };
-    if (value != 0 && value != 1) return "UNDEFINED";
+    if (value != 0 && value != 1) return kUndefinedWord;
     return kWords[static_cast<int>(axis)][value];
 }
 

@@ -7,17 +7,17 @@ namespace pinfall {
 
 std::string postureWords(Elevation elevation, Facing facing) {
     std::string words;
-    if (elevation == Elevation::OnMat) words += "On Mat ";
-    if (elevation == Elevation::InAir) words += "In Air ";
-    if (facing == Facing::Forwards) words += "Forwards";
-    if (facing == Facing::Back) words += "Back";
+    if (elevation == Elevation::OnMat) words.append(kOnMatWord).append(" ");
+    if (elevation == Elevation::InAir) words.append(kInAirWord).append(" ");
+    if (facing == Facing::Forwards) words += kForwardsWord;
+    if (facing == Facing::Back) words += kBackWord;
     return words;
 }
 
 std::string bendWord(Bend bend) {
-    if (bend == Bend::Up) return "Up";
-    if (bend == Bend::Down) return "Down";
-    return "UNDEFINED";
+    if (bend == Bend::Up) return kUpWord;
+    if (bend == Bend::Down) return kDownWord;
+    return kUndefinedWord;
 }
 
 void propagatePosture(Wrestler& wrestler, const Limb& limb) {

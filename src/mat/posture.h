@@ -7,6 +7,18 @@
 
 namespace pinfall {
 
+// The words of the posture values, one spelling each. Facing forwards has two words: "Forwards"
+// where a limb's posture is told, "Forward" where a refusal names the facing in the way.
+inline constexpr const char* kOnMatWord = "On Mat";
+inline constexpr const char* kInAirWord = "In Air";
+inline constexpr const char* kForwardsWord = "Forwards";
+inline constexpr const char* kForwardWord = "Forward";
+inline constexpr const char* kBackWord = "Back";
+inline constexpr const char* kUpWord = "Up";
+inline constexpr const char* kDownWord = "Down";
+// For a value that is neither of its axis's two.
+inline constexpr const char* kUndefinedWord = "UNDEFINED";
+
 // "In Air " / "On Mat " (trailing blank) followed by "Back" / "Forwards"; other values add nothing.
 std::string postureWords(Elevation elevation, Facing facing);
 
