@@ -6,7 +6,7 @@ next binary frame (p50, p99), the keys lost (every journal must hold exactly the
 the CPU and memory of the server and of each game, read from /proc.
 
 Usage: bench-server.py SERVER GAME [--games 25,50,100,200] [--seconds 60] [--watchers 0.25]
-                       [--clients 2] [--json FILE]
+                       [--clients 2] [--in-step] [--json FILE]
 Debian's python3 with python3-websockets (as the server's tests use).
 """
 import argparse
@@ -117,14 +117,16 @@ async def watch(port, name, seconds, result):
     await ws.close()
 
 
-def client(port, players, watched, seconds, start_at, queue):
+def client(port, players, watched, seconds, start_at, clients, in_step, queue):
     """One client process: its share of the players and watchers on one event loop."""
     async def run():
         results = {}
         tasks = []
         for index, cookie in players:
             results[index] = {"latencies": [], "sent": [], "unanswered": 0, "watcher_frames": 0}
-            tasks.append(play(port, cookie, seconds, start_at, results[index]))
+            # Each game keys at its own phase of the 100 ms: players do not press in step.
+            phase = 0.0 if in_step else (index * 0.1 / len(players) / clients) % 0.1
+            tasks.append(play(port, cookie, seconds, start_at + phase, results[index]))
         spare = {"latencies": [], "sent": [], "unanswered": 0, "watcher_frames": 0}
         delay = max(0.0, start_at - time.monotonic())
         for index in watched:
@@ -206,7 +208,9 @@ def one_round(args, games):
             players = [(i, cookies[i]) for i in range(c, games, args.clients)]
             watched = [i for i in range(c, watchers, args.clients)]
             process = multiprocessing.Process(target=client, args=(port, players, watched,
-                                                                   args.seconds, start_at, queue))
+                                                                   args.seconds, start_at,
+                                                                   args.clients, args.in_step,
+                                                                   queue))
             process.start()
             shares.append(process)
         # The server's and the games' CPU over the keyed period, their memory in its middle.
@@ -272,6 +276,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=60, help="keyed time of each round")
     parser.add_argument("--watchers", type=float, default=0.25, help="watchers per game")
     parser.add_argument("--clients", type=int, default=2, help="load client processes")
+    parser.add_argument("--in-step", action="store_true",
+                        help="every game keys at the same instant (the worst case)")
     parser.add_argument("--json", help="write the rounds here too")
     args = parser.parse_args()
     rounds = []
