@@ -6,7 +6,9 @@
   the layers below it, never above; files directly in the source folder are the program's (app).
   The server (the server folder next to the source folder) is above them all.
 - FORBIDDEN: a layer that must not include another although it lies lower (the model knows no
-  file system; the server runs the game without linking the terminal's code).
+  file system; the views draw from the model alone; the terminal knows no game; the server runs
+  the game without linking the terminal's code); QUERIES, the headers of such a layer it may
+  include all the same.
 Prints every problem with its file and line and exits with status 1 when there is one.
 
 Usage: check-layers.py [SOURCE_DIR]   (default: the src folder next to this script's folder)
@@ -15,12 +17,27 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["store", "model", "mat", "actions", "opponent", "rules", "game", "run", "ui", "app"]
+LAYERS = [
+    "store", "model", "mat", "actions", "opponent", "rules", "game", "run", "ui/terminal", "ui/views",
+    "app"
+]
 SERVER = "server"
+CORE = ("store", "model", "mat", "actions", "opponent", "rules", "game", "run")
 # (layer, included layer): why the layer may not include it although it lies lower.
 FORBIDDEN = {
     ("model", "store"): "the model knows no file system",
-    **{(SERVER, layer): "the server links no terminal code" for layer in ("ui", "app")},
+    **{("ui/views", layer): "views draw from the model and read-only queries alone"
+       for layer in ("store", "game", "run")},
+    **{("ui/terminal", layer): "the terminal knows nothing of the game" for layer in CORE},
+    **{(SERVER, layer): "the server links no terminal code"
+       for layer in ("ui/terminal", "ui/views", "app")},
+}
+# Headers of a FORBIDDEN layer that a layer includes all the same: read-only queries it may ask.
+QUERIES = {
+    # The screen table stays with the pass; the views read its texts, names and key labels.
+    ("ui/views", "game/screens.h"),
+    # The key codes the game understands, which the terminal hands over.
+    ("ui/terminal", "model/keys.h"),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp")
@@ -99,7 +116,7 @@ def direction_problems(tree):
                 problems.append(f"{where}, which is not a known layer: {line}")
             elif rank(target) > rank(layer):
                 problems.append(f"{where}, which is above it: {line}")
-            elif (layer, target) in FORBIDDEN:
+            elif (layer, target) in FORBIDDEN and (layer, include) not in QUERIES:
                 problems.append(f"{where}: {FORBIDDEN[(layer, target)]}: {line}")
     return problems
 

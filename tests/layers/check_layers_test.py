@@ -20,6 +20,8 @@ CLEAN_TREE = {
     "src/model/game_state.cpp": '#include "model/game_state.h"\n',
     "src/mat/mat.h": '#pragma once\n#include "model/game_state.h"\nbool inReach(const Game&);\n',
     "src/game/game.h": '#pragma once\n#include "model/game_state.h"\nvoid runPass(Game& game);\n',
+    "src/game/screens.h": ('#pragma once\n#include "model/game_state.h"\n'
+                           "const char* screenText(const Game& game);\n"),
     "src/game/game.cpp": '#include "game/game.h"\n#include "mat/mat.h"\n',
     "src/run/journal.h": ('#pragma once\n#include "game/game.h"\n#include "store/files.h"\n'
                           "inline void replay(Game& game) { runPass(game); }\n"
@@ -33,7 +35,8 @@ CLEAN_TREE = {
     "server/server.h": "#pragma once\nstruct Server {};\n",
     "server/server.cpp": '#include "server.h"\n#include "run/journal.h"\n',
 }
-# (what is planted, file, line appended to it, a piece of the check's report).
+# (what is planted, file, line appended to it, what the check says: a piece of its report, or
+# None where the tree still passes).
 CASES = [
     ("an include up the layers", "src/model/limb.h", '#include "mat/mat.h"',
      "src/model/limb.h:7: model includes mat, which is above it"),
@@ -41,12 +44,26 @@ CASES = [
      "mat includes extra, which is not a known layer"),
     ("a file in a folder of no layer", "src/extra/thing.cpp", '#include "model/limb.h"',
      "folder extra is not a known layer"),
+    ("a file directly in the terminal layer's folder", "src/ui/thing.cpp",
+     '#include "ui/terminal/windows.h"', "folder ui is not a known layer"),
     ("the model on the file system", "src/model/game_state.cpp", '#include "store/files.h"',
      "model includes store: the model knows no file system"),
     ("the store on the model", "src/store/files.cpp", '#include "model/limb.h"',
      "store includes model, which is above it"),
-    ("the server on the terminal", "server/server.cpp", '#include "ui/views/match_view.h"',
-     "server includes ui: the server links no terminal code"),
+    ("a view on the pass", "src/ui/views/match_view.h", '#include "game/game.h"',
+     "ui/views includes game: views draw"),
+    ("a view on the screen table's texts", "src/ui/views/match_view.cpp",
+     '#include "game/screens.h"', None),
+    ("a view on the run's record", "src/ui/views/match_view.h", '#include "run/journal.h"',
+     "ui/views includes run: views draw"),
+    ("a view on the file system", "src/ui/views/match_view.h", '#include "store/files.h"',
+     "ui/views includes store: views draw"),
+    ("the terminal on the game", "src/ui/terminal/windows.h", '#include "model/game_state.h"',
+     "ui/terminal includes model: the terminal knows nothing of the game"),
+    ("the terminal on a view", "src/ui/terminal/windows.h", '#include "ui/views/match_view.h"',
+     "ui/terminal includes ui/views, which is above it"),
+    ("the server on a view", "server/server.cpp", '#include "ui/views/match_view.h"',
+     "server includes ui/views: the server links no terminal code"),
     ("the program on the server", "src/app/main.cpp", '#include "server/server.h"',
      "app includes server, which is not a known layer"),
 ]
@@ -82,9 +99,11 @@ def case_failures(script):
             make_tree(root)
             plant(root, file, text)
             result = run_check(script, root / "src")
-            if result.returncode != 1 or expected not in result.stdout:
-                failures.append(f"{name}: status {result.returncode}, wanted 1 saying "
-                                f"{expected!r}:\n{result.stdout}{result.stderr}")
+            wanted = 0 if expected is None else 1
+            if result.returncode != wanted or (expected and expected not in result.stdout):
+                failures.append(f"{name}: status {result.returncode}, wanted {wanted}"
+                                f"{'' if expected is None else ' saying ' + repr(expected)}:\n"
+                                f"{result.stdout}{result.stderr}")
     return failures
 
 

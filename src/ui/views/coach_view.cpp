@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "actions/odds.h"
-#include "game/message_log.h"
 #include "game/screens.h"
+#include "model/messages.h"
 #include "rules/turn_clock.h"
 #include "ui/terminal/windows.h"
 #include "ui/views/match_view.h"
