@@ -106,27 +106,14 @@ void TmuxTerminal::endGame() {
 }
 
 void TmuxTerminal::start(const std::string& command, int columns, int rows) {
-    tmux({"-f",
-          "/dev/null",
-          "start-server",
-          ";",
-          "set",
-          "-g",
-          "status",
-          "off",
-          ";",
-          "set",
-          "-g",
-          "remain-on-exit",
-          "on",
-          ";",
-          "new-session",
-          "-d",
-          "-x",
-          std::to_string(columns),
-          "-y",
+    tmux({"-f", "/dev/null", "start-server", ";", "set", "-g", "status", "off", ";", "set", "-g",
+          "remain-on-exit", "on", ";", "new-session", "-d", "-x", std::to_string(columns), "-y",
           std::to_string(rows),
-          "env TERM=tmux-256color LANG=C.UTF-8 " + command});
+          // mkdtemp names the folder with letters and digits only: it needs no quoting.
+          "env TERM=tmux-256color LANG=C.UTF-8 " + std::string(kPaneMark) + "=" + dir_ + " " +
+              command});
+    panePid_ =
+        static_cast<pid_t>(std::atoi(tmux({"display-message", "-p", "#{pane_pid}"}).c_str()));
 }
 
 bool TmuxTerminal::cursorVisible() {
@@ -140,6 +127,7 @@ bool TmuxTerminal::cursorVisibleAfter() {
 TmuxTerminal::~TmuxTerminal() {
     endGame();
     tmux({"kill-server"});
+    endPaneShell();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
@@ -257,6 +245,17 @@ std::string TmuxTerminal::paneTty() {
     std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
     tty.erase(tty.find_last_not_of('\n') + 1);
     return tty;
+}
+
+// A hang-up that reaches the pane's shell while it records what the game left behind is trapped,
+// so the shell goes on to its closing sleep with no terminal left to end it (also when the pane was
+// closed and tmux is gone): that process, known by the mark its environment carries, is killed
+// here.
+void TmuxTerminal::endPaneShell() {
+    if (panePid_ <= 0) return;
+    const std::string environment = readFile("/proc/" + std::to_string(panePid_) + "/environ");
+    const std::string mark = std::string(kPaneMark) + "=" + dir_ + '\0';
+    if (environment.find(mark) != std::string::npos) kill(panePid_, SIGKILL);
 }
 
 pid_t TmuxTerminal::gamePid() {

@@ -72,12 +72,17 @@ class TmuxTerminal {
     pid_t gamePid();
 
   private:
+    // Marks the environment of the pane's shell with the terminal's folder.
+    static constexpr const char* kPaneMark = "PINFALL_E2E_PANE";
+
     void start(const std::string& command, int columns, int rows);
     void endGame();
+    void endPaneShell();
     std::string tmux(const std::vector<std::string>& command);
 
     std::string dir_;
     std::string socket_;
+    pid_t panePid_ = 0;  // the pane's shell, noted when the pane starts
 };
 
 // A shell command line that runs the game with these arguments.
