@@ -1,37 +1,20 @@
-// Start-up of the game state and one pass of the main loop.
+// One pass of the main loop.
 #include "game/game.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <span>
 #include <utility>
 
 #include "actions/selection.h"
+#include "game/message_log.h"
 #include "game/screens.h"
 #include "game/turn_report.h"
 #include "mat/step.h"
 #include "model/keys.h"
-#include "model/limb_changes.h"
-#include "rules/turn_clock.h"
+#include "rules/turn_end.h"
 
 namespace pinfall {
 namespace {
-
-// The wrestler's message goes into the message log.
-void noteSaid(const Wrestler& wrestler) {
-    PassEvent said;
-    said.kind = EventKind::Said;
-    said.text = wrestler.message;
-    noteEvent(wrestler, std::move(said));
-}
-
-void noteDecided(Game& game) {
-    PassEvent decided;
-    decided.kind = EventKind::MatchDecided;
-    decided.side = game.gameScreen == GameScreen::MatchLost ? Side::Enemy : Side::Player;
-    decided.from = screenNumber(GameScreen::Match);
-    decided.to = screenNumber(game.gameScreen);
-    game.events.push_back(std::move(decided));
-    noteSaid(game.player);
-}
 
 // The Player's action or step of the pass, if any.
 const PassEvent* playerTry(const PassEvents& events) {
@@ -95,59 +78,6 @@ void finishMatchPass(Game& game, PassReport& report) {
 }
 
 }  // namespace
-
-void startUp(Game& game) {
-    Wrestler& player = game.player;
-    Wrestler& enemy = game.enemy;
-    resetPlayer(player, enemy);
-    rebuildEnemy(game);
-    setUpMat(game.mat);
-    resetMatchCounters(game);
-    game.turnMax = kStartingTurnMax;
-    game.gameScreen = GameScreen::TitleMenu;
-    game.enemyLevel = 0;
-}
-
-void rebuildEnemy(Game& game) {
-    buildEnemy(game.enemy, game.player, game.enemyLevel, game.dice);
-    game.opponentLevel = game.enemyLevel;
-}
-
-EndedTurn endTurn(Game& game) {
-    const TurnEnd end = checkTurnEnd(game);
-    if (!end.ended) return {};
-    EndedTurn ended;
-    ended.ended = true;
-    const bool decided = end.enemyPinnedOut || end.playerPinnedOut;
-    const int enemyPins = game.enemyPinCount;
-    const int playerPins = game.playerPinCount;
-    // Both at once: the win is applied, then the loss overrides it.
-    if (end.enemyPinnedOut) winMatch(game);
-    if (end.playerPinnedOut) loseMatch(game);
-    if (decided) {
-        noteDecided(game);
-        ended.decided = EndedTurn::Decided{enemyPins, playerPins, game.events.size()};
-    }
-    ended.enemySpoke = passTurnToEnemy(game);
-    if (ended.enemySpoke) noteSaid(game.enemy);
-    return ended;
-}
-
-void applyPassRules(Game& game) {
-    const bool outOfReach = !inReach(game.player, game.enemy);
-    for (Limb& limb : game.player.limbs) {
-        if (outOfReach) setGrip(game.player, limb, nullptr, Cause::OutOfReach);
-        if (limb.fatigue > 100) limb.fatigue = 100;
-        if (limb.fatigue < 0) limb.fatigue = 0;
-    }
-    if (outOfReach) {
-        for (Limb& limb : game.enemy.limbs) setGrip(game.enemy, limb, nullptr, Cause::OutOfReach);
-    }
-}
-
-void holdFatigue(Game& game) {
-    for (Limb& limb : game.enemy.limbs) limb.fatigue = std::min(limb.fatigue, kMostFatigue);
-}
 
 PassReport runPass(Game& game, int key) {
     PassReport report;

@@ -1,11 +1,11 @@
-// The screens between matches and the progression between matches.
+// The screens between matches: their keys, the help they give and the text they print.
 #include "game/screens.h"
 
 #include <array>
 
 #include "actions/selection.h"
-#include "game/game.h"
 #include "model/keys.h"
+#include "rules/progression.h"
 
 namespace pinfall {
 namespace {
@@ -19,25 +19,16 @@ void quit(Game& game, int /*key*/) {
     game.quitRequested = true;
 }
 
-void buyPower(Game& game, int key) {
-    Wrestler& player = game.player;
-    if (player.upgradePoints < 1) return;
-    player.limb(limbForKey(key)).power += 1;
-    player.upgradePoints -= 1;
+void buyPowerWith(Game& game, int key) {
+    buyPower(game, limbForKey(key));
 }
 
-void buyConditioning(Game& game, int /*key*/) {
-    Wrestler& player = game.player;
-    if (player.upgradePoints < 2) return;
-    game.turnMax += 1;
-    player.upgradePoints -= 2;
+void buyConditioningWith(Game& game, int /*key*/) {
+    buyConditioning(game);
 }
 
 void wrestleNextMatch(Game& game, int /*key*/) {
-    showScreen(game, GameScreen::Match);
-    placePlayer(game.player, game.enemy);
-    resetMatchCounters(game);
-    rebuildEnemy(game);
+    startNextMatch(game);
 }
 
 std::vector<std::string> upgradeText(const Game& game) {
@@ -97,9 +88,9 @@ const std::array<ScreenFacts, 7> kScreens{{
     {GameScreen::Upgrade,
      "the upgrade screen",
      "the upgrade screen",
-     {{kAnyLimbKey, "1 to 9, 0, -, =", "+1 power to that limb, for 1 point", buyPower},
+     {{kAnyLimbKey, "1 to 9, 0, -, =", "+1 power to that limb, for 1 point", buyPowerWith},
       {'q', "q", "+1 Turn Max (conditioning), for 2 points; only the lower-case q",
-       buyConditioning},
+       buyConditioningWith},
       {keys::Escape, "Escape", "go to sleep", goTo<GameScreen::Sleep>}},
      upgradeText},
     {GameScreen::Sleep,
@@ -146,39 +137,6 @@ void handleScreenKey(Game& game, GameScreen screen, int key) {
 std::vector<std::string> screenText(const Game& game, GameScreen screen) {
     const ScreenFacts& facts = screenFacts(screen);
     return facts.text == nullptr ? std::vector<std::string>{} : facts.text(game);
-}
-
-void winMatch(Game& game) {
-    Wrestler& player = game.player;
-    player.message = "You pinned your enemy!";
-    game.enemyLevel += 1;
-    game.tournamentWins += 1;
-    player.upgradePoints += kPointsPerWin;
-    game.enemyPinCount = 0;
-    for (Limb& limb : player.limbs) {
-        limb.attachedTo = nullptr;
-        limb.unbraced = 1;
-        limb.heldDown = 0;
-        limb.fatigue = 0;
-        const bool foot = limb.id == RightFoot || limb.id == LeftFoot;
-        limb.elevation = foot ? Elevation::OnMat : Elevation::InAir;
-    }
-    if (game.tournamentWins > kWinsPerTournament) {
-        showScreen(game, GameScreen::TournamentWon);
-        game.tournamentWins = 0;
-    } else {
-        showScreen(game, GameScreen::MatchWon);
-    }
-}
-
-void loseMatch(Game& game) {
-    game.player.message = "You got pinned!?";
-    resetPlayer(game.player, game.enemy);
-    game.turnMax = kStartingTurnMax;
-    resetMatchCounters(game);
-    game.enemyLevel = 0;
-    rebuildEnemy(game);
-    showScreen(game, GameScreen::MatchLost);
 }
 
 }  // namespace pinfall

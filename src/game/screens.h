@@ -1,5 +1,6 @@
-// The screens between matches and the progression that links matches: wins, losses, points,
-// conditioning, the next Enemy's level and the tournament.
+// The screens between matches (title, won and lost match, upgrade, night, won tournament): the
+// table of their keys and texts. What their keys do to the run is the progression's
+// (rules/progression.h).
 #pragma once
 
 #include <string>
@@ -8,9 +9,6 @@
 #include "model/game_state.h"
 
 namespace pinfall {
-
-inline constexpr int kPointsPerWin = 10;
-inline constexpr int kWinsPerTournament = 10;  // a win that brings the count above this takes it
 
 // Stands for any of the limb keys (1 to 9, 0, - and =) in a screen's key list.
 inline constexpr int kAnyLimbKey = -1;
@@ -46,9 +44,5 @@ void handleScreenKey(Game& game, GameScreen screen, int key);
 // The text a between-match screen prints into the status window, piece by piece; pieces hold
 // their own line feeds. None for a match.
 std::vector<std::string> screenText(const Game& game, GameScreen screen);
-
-// Applied by the turn clock when the Enemy, or the Player, has been pinned three times.
-void winMatch(Game& game);
-void loseMatch(Game& game);
 
 }  // namespace pinfall

@@ -2,6 +2,7 @@
 #include "run/journal_replay.h"
 
 #include "model/dice.h"
+#include "rules/progression.h"
 #include "run/digest.h"
 
 namespace pinfall {

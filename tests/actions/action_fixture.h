@@ -12,6 +12,7 @@
 #include "actions/selection.h"
 #include "game/game.h"
 #include "model/dice.h"
+#include "rules/progression.h"
 
 namespace pinfall::test {
 

@@ -3,6 +3,7 @@
 
 #include "actions/selection.h"
 #include "model/keys.h"
+#include "rules/progression.h"
 #include "support/fixtures.h"
 
 namespace pinfall {

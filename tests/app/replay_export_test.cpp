@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "rules/progression.h"
 #include "ui/terminal/offscreen_terminal.h"
 #include "ui/views/frame_view.h"
 

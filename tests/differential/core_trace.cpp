@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "rules/progression.h"
 #include "run/digest.h"
 #include "support/bout_driver.h"
 #include "support/fuzz_keys.h"

@@ -17,6 +17,7 @@
 
 #include "mat/mat.h"
 #include "model/keys.h"
+#include "rules/progression.h"
 #include "support/bout_driver.h"
 #include "support/event_check.h"
 #include "support/fuzz_keys.h"

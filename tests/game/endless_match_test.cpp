@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/keys.h"
+#include "rules/progression.h"
 #include "support/fixtures.h"
 #include "ui/views/match_view.h"
 

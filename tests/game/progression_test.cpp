@@ -1,4 +1,6 @@
 // The screens between matches and the progression: points, conditioning, levels, tournaments.
+#include "rules/progression.h"
+
 #include <gtest/gtest.h>
 
 #include "game/screens.h"

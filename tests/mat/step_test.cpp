@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_fixture.h"
+#include "rules/turn_end.h"
 
 namespace pinfall::test {
 namespace {

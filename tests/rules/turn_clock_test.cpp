@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "game/screens.h"
+#include "rules/turn_end.h"
 #include "support/fixtures.h"
 
 namespace pinfall {

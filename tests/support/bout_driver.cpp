@@ -9,6 +9,7 @@
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "model/keys.h"
+#include "rules/progression.h"
 
 namespace pinfall::test {
 namespace {

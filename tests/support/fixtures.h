@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "model/dice.h"
+#include "rules/progression.h"
 
 namespace pinfall::test {
 

@@ -8,6 +8,7 @@
 #include "actions/selection.h"
 #include "game/screens.h"
 #include "mat/posture.h"
+#include "rules/progression.h"
 #include "rules/turn_clock.h"
 #include "ui/terminal/colors.h"
 

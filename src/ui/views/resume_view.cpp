@@ -3,6 +3,7 @@
 
 #include "game/screens.h"
 #include "model/time_stamp.h"
+#include "rules/progression.h"
 #include "ui/terminal/shown_text.h"
 #include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"

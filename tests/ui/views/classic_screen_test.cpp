@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "rules/progression.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
 #include "ui/terminal/colors.h"
