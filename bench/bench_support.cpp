@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 namespace pinfall::bench {
 

@@ -7,7 +7,7 @@
 #include "model/keys.h"
 #include "run/journal.h"
 #include "run/journal_replay.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 namespace pinfall::ui {
 namespace {

@@ -19,8 +19,8 @@
 #include "game/game.h"
 #include "rules/progression.h"
 #include "run/digest.h"
-#include "support/bout_driver.h"
-#include "support/fuzz_keys.h"
+#include "scripted/bout_driver.h"
+#include "scripted/fuzz_keys.h"
 
 namespace pinfall::test {
 namespace {

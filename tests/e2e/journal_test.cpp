@@ -17,7 +17,7 @@
 
 #include "model/keys.h"
 #include "process.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 #include "support/e2e_screens.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "model/keys.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 #include "support/e2e_screens.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"

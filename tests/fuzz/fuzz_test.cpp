@@ -18,9 +18,9 @@
 #include "mat/mat.h"
 #include "model/keys.h"
 #include "rules/progression.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
+#include "scripted/fuzz_keys.h"
 #include "support/event_check.h"
-#include "support/fuzz_keys.h"
 
 namespace pinfall::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "run/journal.h"
 #include "run/journal_file.h"
 #include "run/journal_replay.h"
-#include "support/fuzz_keys.h"
+#include "scripted/fuzz_keys.h"
 #include "support/temp_dir.h"
 
 namespace pinfall::test {

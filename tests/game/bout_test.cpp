@@ -11,7 +11,7 @@
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "model/keys.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 namespace pinfall::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/game.h"
 #include "run/digest.h"
 #include "run/journal_replay.h"
-#include "support/fuzz_keys.h"
+#include "scripted/fuzz_keys.h"
 
 namespace pinfall::test {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/keys.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 namespace pinfall::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "run/journal_file.h"
 #include "run/journal_replay.h"
 #include "run/run_record.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 #include "support/temp_dir.h"
 
 namespace pinfall::test {

@@ -10,7 +10,7 @@
 #include "model/game_copy.h"
 #include "run/digest.h"
 #include "run/journal_replay.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 namespace pinfall::test {
 namespace {

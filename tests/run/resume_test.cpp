@@ -18,8 +18,8 @@
 #include "run/digest.h"
 #include "run/journal_replay.h"
 #include "run/run_record.h"
+#include "scripted/bout_driver.h"
 #include "store/state_dir.h"
-#include "support/bout_driver.h"
 #include "support/temp_dir.h"
 
 namespace pinfall::test {

@@ -9,7 +9,7 @@
 
 #include "run/journal_file.h"
 #include "run/journal_replay.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 namespace pinfall::test {
 

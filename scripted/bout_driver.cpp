@@ -1,6 +1,6 @@
 // The headless bout driver: a scripted player that presses keys as a person would, through the
 // same runPass a terminal key goes through.
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 #include <ostream>
 #include <sstream>

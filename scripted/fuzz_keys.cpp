@@ -1,11 +1,11 @@
 // The fuzzer's key source.
-#include "support/fuzz_keys.h"
+#include "scripted/fuzz_keys.h"
 
 #include <climits>
 #include <iterator>
 
 #include "model/keys.h"
-#include "support/bout_driver.h"
+#include "scripted/bout_driver.h"
 
 namespace pinfall::test {
 namespace {
