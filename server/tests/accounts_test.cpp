@@ -40,7 +40,7 @@ const StoreKind kStoreKinds[] = {
      }},
 };
 
-class AccountStoreTest : public ::testing::TestWithParam<StoreKind> {
+class ServerAccountStore : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/pinfall-accounts-XXXXXX";
@@ -56,7 +56,7 @@ class AccountStoreTest : public ::testing::TestWithParam<StoreKind> {
     std::string dir;
 };
 
-TEST_P(AccountStoreTest, NamesAreUniqueWithoutRegardToCase) {
+TEST_P(ServerAccountStore, NamesAreUniqueWithoutRegardToCase) {
     auto store = open(dir);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->addAccount("Ann", "h1"), SignUp::created);
@@ -68,7 +68,7 @@ TEST_P(AccountStoreTest, NamesAreUniqueWithoutRegardToCase) {
     EXPECT_FALSE(store->account("bob"));
 }
 
-TEST_P(AccountStoreTest, SessionsLastTheirLifetimeSurviveReopeningAndEndOnSignOut) {
+TEST_P(ServerAccountStore, SessionsLastTheirLifetimeSurviveReopeningAndEndOnSignOut) {
     std::string token;
     {
         auto store = open(dir);
@@ -87,7 +87,7 @@ TEST_P(AccountStoreTest, SessionsLastTheirLifetimeSurviveReopeningAndEndOnSignOu
     EXPECT_FALSE(store->sessionPlayer(token, 1001));
 }
 
-TEST_P(AccountStoreTest, TokensAreStoredOnlyAsTheirHash) {
+TEST_P(ServerAccountStore, TokensAreStoredOnlyAsTheirHash) {
     std::string token;
     {
         auto store = open(dir);
@@ -101,13 +101,13 @@ TEST_P(AccountStoreTest, TokensAreStoredOnlyAsTheirHash) {
     }
 }
 
-TEST_P(AccountStoreTest, AnUnwritablePlaceIsReported) {
+TEST_P(ServerAccountStore, AnUnwritablePlaceIsReported) {
     std::string error;
     EXPECT_FALSE(GetParam().open(dir + "/missing", error));
     EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, AccountStoreTest, ::testing::ValuesIn(kStoreKinds),
+INSTANTIATE_TEST_SUITE_P(Stores, ServerAccountStore, ::testing::ValuesIn(kStoreKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace pinfall::server {
 namespace {
 
-class DataDir : public ::testing::Test {
+class ServerRecords : public ::testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/pinfall-records-XXXXXX";
@@ -25,7 +25,7 @@ class DataDir : public ::testing::Test {
     std::string dir;
 };
 
-TEST_F(DataDir, BestRunsAreRankedByTournamentsThenWinsThenStreak) {
+TEST_F(ServerRecords, BestRunsAreRankedByTournamentsThenWinsThenStreak) {
     summary("ann", "1.summary", "start=T1 ending=loss won=5 lost=1 tournaments=1 streak=4 keys=90");
     summary("ann", "2.summary", "start=T2 ending=exit won=5 lost=0 tournaments=1 streak=5 keys=70");
     summary("bob", "3.summary", "start=T3 ending=loss won=1 lost=2 tournaments=2 streak=1 keys=9");

@@ -17,7 +17,7 @@
 namespace pinfall::server {
 namespace {
 
-class PrivateFolder : public ::testing::Test {
+class ServerChildFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/pinfall-barrier-XXXXXX";
@@ -43,7 +43,7 @@ std::string outputUntilExit(const PtyProcess& process, int& status) {
     return output;
 }
 
-TEST_F(PrivateFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
+TEST_F(ServerChildFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
     if (fileBarrierVersion() == 0) GTEST_SKIP() << "this kernel has no Landlock";
     std::string own = dir + "/players/ann", other = dir + "/players/bob";
     std::filesystem::create_directories(own);
@@ -72,7 +72,7 @@ TEST_F(PrivateFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
     EXPECT_TRUE(std::filesystem::exists(own + "/runs/own.txt"));
 }
 
-TEST_F(PrivateFolder, LiveFiguresAreReadAgainOnlyWhenTheJournalChanges) {
+TEST_F(ServerChildFolder, LiveFiguresAreReadAgainOnlyWhenTheJournalChanges) {
     using namespace std::chrono_literals;
     LiveFiguresCache cache(dir);
     auto start = LiveFiguresCache::Clock::now();
