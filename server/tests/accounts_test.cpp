@@ -40,6 +40,10 @@ const StoreKind kStoreKinds[] = {
      }},
 };
 
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 class ServerAccountStore : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
