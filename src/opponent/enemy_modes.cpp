@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/perform.h"
+#include "mat/mat.h"
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
 
