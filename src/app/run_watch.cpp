@@ -5,6 +5,7 @@
 
 #include "app/replay_viewer.h"
 #include "model/time_stamp.h"
+#include "rules/counter_texts.h"
 #include "store/files.h"
 #include "ui/terminal/shown_text.h"
 
@@ -16,8 +17,8 @@ std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
     const std::string first = shownText(fileName(run.path)) + " of " + shownText(run.owner);
     if (!run.problem.empty()) return {first + ": " + shownText(run.problem)};
     return {first + ", started " + readableTime(run.startTime),
-            "tournament wins " + std::to_string(run.tournamentWins) + ", Enemy level " +
-                std::to_string(run.enemyLevel) + ", last key " + agoText(run.lastKey, now)};
+            "tournament wins " + std::to_string(run.tournamentWins) + ", " +
+                enemyLevelText(run.enemyLevel) + ", last key " + agoText(run.lastKey, now)};
 }
 
 }  // namespace

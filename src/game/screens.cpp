@@ -74,7 +74,8 @@ const std::array<ScreenFacts, 7> kScreens{{
      {{'1', "1", "spend your points on the upgrade screen", goTo<GameScreen::Upgrade>},
       {'2', "2", "go to bed and keep the points", goTo<GameScreen::Sleep>}},
      [](const Game&) -> Text {
-         return {"YOU WON, 10 POWER POINTS GAINED, SELECT WHAT TO DO NEXT\n",
+         return {"YOU WON, " + std::to_string(kPointsPerWin) +
+                     " POWER POINTS GAINED, SELECT WHAT TO DO NEXT\n",
                  "1:Select limb to focus on to increase muscle growth overnight\n",
                  "2:Go to bed immediately and not use your current points\n"};
      }},

@@ -9,7 +9,7 @@
 #include "model/game_state.h"
 #include "model/grid.h"
 #include "model/limb.h"
-#include "rules/turn_clock.h"
+#include "rules/counter_texts.h"
 
 namespace pinfall {
 namespace {
@@ -58,10 +58,6 @@ Side opposite(Side side) {
 
 LimbNet& limbOf(SideNet& side, int id) {
     return side.limbs[static_cast<std::size_t>(id)];
-}
-
-std::string outOf(int count, int total) {
-    return std::to_string(count) + "/" + std::to_string(total);
 }
 
 // A holder that lets go of its grip or of its brace after the hold began no longer holds.
@@ -115,9 +111,7 @@ TurnNet netOf(std::span<const PassEvent> events) {
     TurnNet net;
     for (const PassEvent& event : events) {
         if (event.kind == EventKind::PinCounted) {
-            net.pins.push_back(event.side == Side::Enemy
-                                   ? "Enemy pinned " + outOf(event.to, kPinsToDecide)
-                                   : "You were pinned " + outOf(event.to, kPinsToDecide));
+            net.pins.push_back(pinCountText(event.side, event.to));
         } else if (event.kind == EventKind::MatchDecided) {
             net.decided = event.to;
         } else {

@@ -19,4 +19,14 @@ enum class PlayerAction {
 };
 inline constexpr int kPlayerActionCount = 11;
 
+// The moves of a gripping limb, the first and the last in menu order: they also carry the limb it
+// grips.
+inline constexpr PlayerAction kFirstLimbMove = PlayerAction::PushForward;
+inline constexpr PlayerAction kLastLimbMove = PlayerAction::Twist;
+
+// An action's number in the menu, counted from 1.
+inline constexpr int menuNumber(PlayerAction action) {
+    return static_cast<int>(action) + 1;
+}
+
 }  // namespace pinfall

@@ -57,16 +57,16 @@ void loseMatch(Game& game) {
 
 void buyPower(Game& game, int limbId) {
     Wrestler& player = game.player;
-    if (player.upgradePoints < 1) return;
+    if (player.upgradePoints < kPowerCost) return;
     player.limb(limbId).power += 1;
-    player.upgradePoints -= 1;
+    player.upgradePoints -= kPowerCost;
 }
 
 void buyConditioning(Game& game) {
     Wrestler& player = game.player;
-    if (player.upgradePoints < 2) return;
+    if (player.upgradePoints < kConditioningCost) return;
     game.turnMax += 1;
-    player.upgradePoints -= 2;
+    player.upgradePoints -= kConditioningCost;
 }
 
 void startNextMatch(Game& game) {

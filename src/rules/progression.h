@@ -7,6 +7,9 @@
 namespace pinfall {
 
 inline constexpr int kPointsPerWin = 10;
+// What the upgrade screen charges: a point for +1 power to one limb, two for +1 Turn Max.
+inline constexpr int kPowerCost = 1;
+inline constexpr int kConditioningCost = 2;
 inline constexpr int kWinsPerTournament = 10;  // a win that brings the count above this takes it
 
 // Builds and links both wrestlers and the mat and sets the counters: the state at program start.

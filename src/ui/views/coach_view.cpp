@@ -6,6 +6,7 @@
 #include "actions/odds.h"
 #include "game/screens.h"
 #include "model/messages.h"
+#include "rules/progression.h"
 #include "rules/turn_clock.h"
 #include "ui/terminal/windows.h"
 #include "ui/views/match_view.h"
@@ -151,8 +152,9 @@ void addPowerEffects(Lines& lines, const Game& game) {
 // "Conditioning: q gives Turn Max 13 for 2 points", with what stands in the way.
 std::string conditioningText(const Game& game) {
     std::string text = "Conditioning: q gives Turn Max " + std::to_string(game.turnMax + 1) +
-                       " for 2 points, one more unit of time each turn";
-    if (game.player.upgradePoints < 2) text += " (not enough points)";
+                       " for " + std::to_string(kConditioningCost) +
+                       " points, one more unit of time each turn";
+    if (game.player.upgradePoints < kConditioningCost) text += " (not enough points)";
     return text;
 }
 

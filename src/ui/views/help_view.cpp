@@ -8,6 +8,7 @@
 #include "actions/selection.h"
 #include "game/screens.h"
 #include "mat/step.h"
+#include "rules/progression.h"
 #include "ui/terminal/colors.h"
 
 namespace pinfall::ui {
@@ -36,6 +37,12 @@ std::string effectText(PlayerAction action) {
     return effect;
 }
 
+// "moves 4 to 8": the menu numbers of the moves that carry a gripped limb.
+std::string limbMovesText() {
+    return "moves " + std::to_string(menuNumber(kFirstLimbMove)) + " to " +
+           std::to_string(menuNumber(kLastLimbMove));
+}
+
 // A rule's first line starts with its label; the lines that go on start with blanks.
 const std::vector<std::string> kRules{
     "TURNS       A refused step costs nothing; a refused Resist, Remove, Hold Down or Twist still "
@@ -50,10 +57,11 @@ const std::vector<std::string> kRules{
     "            match, it loses. Usual road: choose your Right Hand and the Enemy's Back, Push "
     "Forward, Grab, Press Down,",
     "            Wrench Backwards or Twist the back down, Hold Down Limb, and fill the turn.",
-    "POWER       Power cuts both ways: a limb's power makes its Grab, Push and moves 4 to 8 "
-    "harder, its Resist, Remove and",
-    "            Hold Down easier. A won match gives 10 points: 1 point = +1 power to one limb; 2 "
-    "points = +1 Turn Max.",
+    "POWER       Power cuts both ways: a limb's power makes its Grab, Push and " + limbMovesText() +
+        " harder, its Resist, Remove and",
+    "            Hold Down easier. A won match gives " + std::to_string(kPointsPerWin) +
+        " points: " + std::to_string(kPowerCost) + " point = +1 power to one limb; " +
+        std::to_string(kConditioningCost) + " points = +1 Turn Max.",
     "FATIGUE     counts as power lost in its limb's rolls; actions add 1 to 5; yours stays in "
     "0..100, a won match resets it.",
     "TOURNAMENT  Eleven wins take it; a loss keeps them. Enemy level = wins since the start (at "
@@ -92,7 +100,7 @@ void addScreenKeys(std::vector<HelpLine>& page, const std::string& screenName,
 
 void addActions(std::vector<HelpLine>& page) {
     page.push_back(heading(padded("ACTIONS", 26) + padded("TIME", 26) + "WHAT IT DOES"));
-    page.back().text += " (moves 4 to 8 also carry a limb you grip, after a roll)";
+    page.back().text += " (" + limbMovesText() + " also carry a limb you grip, after a roll)";
     for (int index = 0; index < kPlayerActionCount; ++index) {
         const auto action = static_cast<PlayerAction>(index);
         const std::string name = limbLabel(index) + actionName(action);

@@ -8,6 +8,7 @@
 #include "actions/selection.h"
 #include "game/screens.h"
 #include "mat/posture.h"
+#include "rules/counter_texts.h"
 #include "rules/progression.h"
 #include "rules/turn_clock.h"
 #include "ui/terminal/colors.h"
@@ -131,22 +132,18 @@ int comingEnemyLevel(const Game& game) {
 }
 
 std::vector<std::string> matchStateLines(const Game& game) {
-    const auto outOf = [](int count, int total) {
-        return std::to_string(count) + "/" + std::to_string(total);
-    };
     int enemyPins = game.enemyPinCount;
     int playerPins = game.playerPinCount;
-    std::string level = "Enemy level " + std::to_string(game.opponentLevel);
+    std::string level = enemyLevelText(game.opponentLevel);
     if (game.gameScreen != GameScreen::Match) {
         if (game.lastMatchEnd) {
             enemyPins = game.lastMatchEnd->enemyPins;
             playerPins = game.lastMatchEnd->playerPins;
         }
-        level = "Next Enemy level " + std::to_string(comingEnemyLevel(game));
+        level = "Next " + enemyLevelText(comingEnemyLevel(game));
     }
-    return {"Enemy pinned " + outOf(enemyPins, kPinsToDecide),
-            "You were pinned " + outOf(playerPins, kPinsToDecide),
-            "Tournament " + outOf(game.tournamentWins, kWinsPerTournament + 1), level};
+    return {pinCountText(Side::Enemy, enemyPins), pinCountText(Side::Player, playerPins),
+            tournamentText(game.tournamentWins), level};
 }
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game) {

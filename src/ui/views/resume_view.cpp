@@ -3,6 +3,7 @@
 
 #include "game/screens.h"
 #include "model/time_stamp.h"
+#include "rules/counter_texts.h"
 #include "rules/progression.h"
 #include "ui/terminal/shown_text.h"
 #include "ui/views/frame_view.h"
@@ -24,9 +25,8 @@ ResumeOffer offerFor(const Game& replayed, const std::string& startStamp) {
 std::vector<std::string> resumeOfferText(const ResumeOffer& offer) {
     return {"AN UNFINISHED RUN WAS FOUND",
             "Started: " + offer.startTime,
-            "Tournament " + std::to_string(offer.tournamentWins) + "/" +
-                std::to_string(kWinsPerTournament + 1),
-            "Enemy level " + std::to_string(offer.enemyLevel),
+            tournamentText(offer.tournamentWins),
+            enemyLevelText(offer.enemyLevel),
             std::string("Stopped on: ") + screenFacts(offer.screen).stoppedOnName,
             "1:Continue",
             "2:Start anew, keeping the old run in your records",

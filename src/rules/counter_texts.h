@@ -1,0 +1,29 @@
+// The words of the counters shown in more than one place (the match corner, the turn report, the
+// offer to continue a run, the list of live runs): each counter is told by one function here.
+#pragma once
+
+#include <string>
+
+#include "model/pass_event.h"
+#include "rules/progression.h"
+#include "rules/turn_clock.h"
+
+namespace pinfall {
+
+// "Enemy pinned 1/3", "You were pinned 0/3": how often `side` was pinned in the match.
+inline std::string pinCountText(Side side, int pins) {
+    return (side == Side::Enemy ? "Enemy pinned " : "You were pinned ") + std::to_string(pins) +
+           "/" + std::to_string(kPinsToDecide);
+}
+
+// "Tournament 4/11": the wins toward the tournament.
+inline std::string tournamentText(int wins) {
+    return "Tournament " + std::to_string(wins) + "/" + std::to_string(kWinsPerTournament + 1);
+}
+
+// "Enemy level 3".
+inline std::string enemyLevelText(int level) {
+    return "Enemy level " + std::to_string(level);
+}
+
+}  // namespace pinfall
