@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the includes between the source folders point one way: down the layers, never up.
+"""Checks that the includes between the source files point one way: down the layers, and down the
+order of the files within a folder.
 
 - direction: the folders are layers, LAYERS lowest first; a subfolder listed there is a layer of
   its own, one not listed belongs to its parent's. A file includes headers of its own layer and of
@@ -9,10 +10,17 @@
   file system; the views draw from the model alone; the terminal knows no game; the server runs
   the game without linking the terminal's code); QUERIES, the headers of such a layer it may
   include all the same.
+- order: the files of each folder have a declared order, lowest first (file-order.txt next to
+  this script; a name stands for its .h and its .cpp). A file includes a file of its own folder
+  only when that one is lower in the order (a .cpp its own .h too), so two files of one folder
+  never call each other back. A file missing from the order, and a name in the order without a
+  file, are reported.
 Prints every problem with its file and line and exits with status 1 when there is one.
 
-Usage: check-layers.py [SOURCE_DIR]   (default: the src folder next to this script's folder)
+Usage: check-layers.py [--order FILE] [SOURCE_DIR]
+(defaults: the src folder next to this script's folder, file-order.txt next to this script)
 """
+import argparse
 import pathlib
 import re
 import sys
@@ -39,8 +47,27 @@ QUERIES = {
     # The key codes the game understands, which the terminal hands over.
     ("ui/terminal", "model/keys.h"),
 }
+ORDER_FILE = pathlib.Path(__file__).resolve().parent / "file-order.txt"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp")
+
+
+def read_order(path):
+    """The declared order of each folder: {folder: [name, ...]} from `[folder]` sections."""
+    orders, folder = {}, None
+    for number, line in enumerate(path.read_text().splitlines(), start=1):
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        section = re.fullmatch(r"\[([\w/.]+)\]", line)
+        if section:
+            folder = section.group(1)
+            orders.setdefault(folder, [])
+        elif folder is None or not re.fullmatch(r"\w+", line):
+            raise ValueError(f"{path}:{number}: expected [folder] or a file name: {line}")
+        else:
+            orders[folder].append(line)
+    return orders
 
 
 class Tree:
@@ -121,11 +148,48 @@ def direction_problems(tree):
     return problems
 
 
+def unlisted_problems(tree, orders, order_file):
+    """A file of the tree missing from the order (once for its .h and .cpp), a name or a folder of
+    the order without files."""
+    problems = [f"{order_file}: [{folder}] is a folder without files"
+                for folder in sorted(set(orders) - set(tree.folders))]
+    for folder, paths in tree.folders.items():
+        order, names = orders.get(folder, []), sorted({path.with_suffix("") for path in paths})
+        problems += [f"{order_file}: [{folder}] lists {name}, which has no file"
+                     for name in order if name not in {path.name for path in names}]
+        problems += [f"{name}: missing from the order of [{folder}] in {order_file}"
+                     for name in names if name.name not in order]
+    return problems
+
+
+def order_problems(tree, order_file):
+    orders = read_order(order_file)
+    problems = unlisted_problems(tree, orders, order_file)
+    for folder, path in tree.files():
+        order = orders.get(folder, [])
+        if path.stem not in order:
+            continue
+        for number, include, line in includes_of(path):
+            target_folder, target = tree.resolve(folder, include)
+            if target_folder != folder or target is None or target.stem not in order:
+                continue
+            own_header = target.stem == path.stem and path.suffix == ".cpp"
+            if not own_header and order.index(target.stem) >= order.index(path.stem):
+                problems.append(f"{path}:{number}: {path.stem} includes {target.stem}, which is "
+                                f"not lower in the order of [{folder}]: {line}")
+    return problems
+
+
 def main():
-    default = pathlib.Path(__file__).resolve().parent.parent / "src"
-    source_dir = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
-    server_dir = source_dir.resolve().parent / SERVER
-    problems = direction_problems(Tree(source_dir, server_dir if server_dir.is_dir() else None))
+    arguments = argparse.ArgumentParser(description="Checks the includes between source files.")
+    arguments.add_argument("source_dir", nargs="?", type=pathlib.Path,
+                           default=pathlib.Path(__file__).resolve().parent.parent / "src")
+    arguments.add_argument("--order", type=pathlib.Path, default=ORDER_FILE,
+                           help="the declared order of the files within each folder")
+    options = arguments.parse_args()
+    server_dir = options.source_dir.resolve().parent / SERVER
+    tree = Tree(options.source_dir, server_dir if server_dir.is_dir() else None)
+    problems = direction_problems(tree) + order_problems(tree, options.order)
     for problem in problems:
         print(problem)
     if problems:

@@ -9,7 +9,7 @@ import subprocess
 import sys
 import tempfile
 
-# A small tree with a file in each kind of folder, every include pointing down.
+# A small tree with a file in each kind of folder, every include pointing down and in order.
 CLEAN_TREE = {
     "src/store/files.h": "#pragma once\nbool readSmallFile(const char* path);\n",
     "src/store/files.cpp": '#include "store/files.h"\n',
@@ -35,8 +35,31 @@ CLEAN_TREE = {
     "server/server.h": "#pragma once\nstruct Server {};\n",
     "server/server.cpp": '#include "server.h"\n#include "run/journal.h"\n',
 }
-# (what is planted, file, line appended to it, what the check says: a piece of its report, or
-# None where the tree still passes).
+CLEAN_ORDER = """[store]
+files
+[model]
+limb
+game_state
+[mat]
+mat
+[game]
+game
+screens
+[run]
+journal
+[ui/terminal]
+windows
+[ui/views]
+match_view
+[app]
+main
+[server]
+accounts
+server
+"""
+
+# (what is planted, file, line appended to it (or the order file's new text), what the check
+# says: a piece of its report, or None where the tree still passes).
 CASES = [
     ("an include up the layers", "src/model/limb.h", '#include "mat/mat.h"',
      "src/model/limb.h:7: model includes mat, which is above it"),
@@ -66,10 +89,25 @@ CASES = [
      "server includes ui/views: the server links no terminal code"),
     ("the program on the server", "src/app/main.cpp", '#include "server/server.h"',
      "app includes server, which is not a known layer"),
+    ("an include of a file higher in its folder", "src/model/limb.h",
+     '#include "model/game_state.h"', "src/model/limb.h:7: limb includes game_state, which is "
+     "not lower in the order of [model]"),
+    ("a server file including one higher in its folder", "server/accounts.h",
+     '#include "server.h"', "accounts includes server, which is not lower in the order of "
+     "[server]"),
+    ("a file missing from the order", "src/model/dice.h", "#pragma once",
+     "src/model/dice: missing from the order of [model]"),
+    ("a name in the order without a file", "ORDER", CLEAN_ORDER.replace("limb\n", "limb\ndice\n"),
+     "[model] lists dice, which has no file"),
+    ("a folder in the order without files", "ORDER", CLEAN_ORDER + "[rules]\nturn_clock\n",
+     "[rules] is a folder without files"),
 ]
 
 
 def plant(root, file, text):
+    if file == "ORDER":
+        (root / "order.txt").write_text(text)
+        return
     path = root / file
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text((path.read_text() if path.exists() else "") + text + "\n")
@@ -78,11 +116,14 @@ def plant(root, file, text):
 def make_tree(root):
     for file, text in CLEAN_TREE.items():
         plant(root, file, text.rstrip("\n"))
+    plant(root, "ORDER", CLEAN_ORDER)
 
 
-def run_check(script, source_dir):
-    return subprocess.run([sys.executable, str(script), str(source_dir)], capture_output=True,
-                          text=True, check=False)
+def run_check(script, source_dir, order=None):
+    command = [sys.executable, str(script), str(source_dir)]
+    if order is not None:
+        command += ["--order", str(order)]
+    return subprocess.run(command, capture_output=True, text=True, check=False)
 
 
 def case_failures(script):
@@ -90,7 +131,7 @@ def case_failures(script):
     with tempfile.TemporaryDirectory() as scratch:
         clean = pathlib.Path(scratch) / "clean"
         make_tree(clean)
-        result = run_check(script, clean / "src")
+        result = run_check(script, clean / "src", clean / "order.txt")
         if result.returncode != 0:
             failures.append("the clean tree fails the check:\n" + result.stdout + result.stderr)
     for name, file, text, expected in CASES:
@@ -98,7 +139,7 @@ def case_failures(script):
             root = pathlib.Path(scratch)
             make_tree(root)
             plant(root, file, text)
-            result = run_check(script, root / "src")
+            result = run_check(script, root / "src", root / "order.txt")
             wanted = 0 if expected is None else 1
             if result.returncode != wanted or (expected and expected not in result.stdout):
                 failures.append(f"{name}: status {result.returncode}, wanted {wanted}"
