@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the includes between the source files point one way: down the layers, and down the
-order of the files within a folder.
+"""Checks the includes between the source files: they point down the layers and down the order of
+the files within a folder, and a header includes only what it uses itself.
 
 - direction: the folders are layers, LAYERS lowest first; a subfolder listed there is a layer of
   its own, one not listed belongs to its parent's. A file includes headers of its own layer and of
@@ -15,7 +15,18 @@ order of the files within a folder.
   only when that one is lower in the order (a .cpp its own .h too), so two files of one folder
   never call each other back. A file missing from the order, and a name in the order without a
   file, are reported.
+- own use: for each #include "x/y.h" in a header, one of the names y.h declares appears in the
+  including header outside comments, literals and include lines. An include passed through for
+  the files that include the header is reported: they include y.h themselves.
 Prints every problem with its file and line and exits with status 1 when there is one.
+
+The names a header declares come from a simple scan, not a compiler: with the comments, literals
+and the insides of every brace but a namespace's (a class's members, a function's body, an
+initialiser) left out, it takes what is declared at namespace scope (classes, structs, unions,
+enums and the enumerators of unscoped ones, aliases, typedefs, concepts, functions, variables and
+constants) and the macros the header defines. A class's members count through the class's name;
+a namespace's name does not count (every header opens the same one); operators are not seen, so a
+header included only for an operator is reported; names made by macros are not seen either.
 
 Usage: check-layers.py [--order FILE] [SOURCE_DIR]
 (defaults: the src folder next to this script's folder, file-order.txt next to this script)
@@ -180,6 +191,100 @@ def order_problems(tree, order_file):
     return problems
 
 
+COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                                re.S)
+KEYWORDS = set("""alignas alignof auto bool break case catch char char8_t char16_t char32_t class
+    concept const consteval constexpr constinit continue decltype default delete do double else enum
+    explicit export extern false final float for friend goto if inline int long mutable namespace
+    new noexcept nullptr operator override private protected public register requires return short
+    signed sizeof static static_assert struct switch template this thread_local throw true try
+    typedef typename union unsigned using virtual void volatile while""".split())
+
+
+def blank_comments_and_literals(text):
+    """The text with comments and the contents of literals blanked, line breaks kept."""
+    return COMMENT_OR_LITERAL.sub(lambda match: re.sub(r"[^\n]", " ", match.group(0)), text)
+
+
+def namespace_scope(text):
+    """The text of a header at namespace scope, and the bodies of its unscoped enums: the body of
+    a namespace or of an extern "C" block is kept; the contents of any other braces are left out
+    (a class's members, a function's body, an initialiser) and the braces become ';'. The text
+    has its literals blanked: extern "C" reads as a bare extern."""
+    kept, enums, stack, start = [], [], [], 0
+    for brace in re.finditer(r"[{}]", text):
+        segment, start = text[start:brace.start()], brace.end()
+        if all(opened == "scope" for opened in stack):
+            kept.append(segment + ";")
+        elif stack[-1] == "enum" and all(opened == "scope" for opened in stack[:-1]):
+            enums.append(segment)
+        if brace.group() == "}":
+            if stack:
+                stack.pop()
+            continue
+        head = re.split(r"[;{}]", segment)[-1]
+        if re.search(r"\bnamespace\b|\bextern\s*$", head):
+            stack.append("scope")
+        elif re.search(r"\benum\b(?!\s+(?:class|struct)\b)", head):
+            stack.append("enum")
+        else:
+            stack.append("other")
+    kept.append(text[start:])
+    return "".join(kept), enums
+
+
+DECLARATIONS = [
+    re.compile(r"\b(?:class|struct|union|enum(?:\s+class|\s+struct)?|concept)\s+(\w+)"),
+    re.compile(r"\busing\s+(\w+)\s*="),
+    re.compile(r"\btypedef\b[^;]*?(\w+)\s*(?:\[[^;]*)?;"),
+    # A function or a variable: a name after a type (a name, '>', '*' or '&') and before '(',
+    # '=', '[' or ';' (the braces of an initialiser became ';').
+    re.compile(r"(?:\w|>|\*|&)\s+[*&]*\s*([A-Za-z_]\w*)\s*(?:\(|=|\[|;)"),
+]
+
+
+def declared_names(path):
+    """The names a header declares at namespace scope and the macros it defines."""
+    text = blank_comments_and_literals(path.read_text())
+    macros = set(re.findall(r"^\s*#\s*define\s+(\w+)", text, re.M))
+    code = re.sub(r"^\s*#[^\n]*(?:\\\n[^\n]*)*", "", text, flags=re.M)
+    scope, enums = namespace_scope(code)
+    scope = re.sub(r"\btemplate\s*<[^;]*?>", " ", scope)
+    while re.search(r"\([^()]*[^()\s][^()]*\)", scope):  # leave out the parameters
+        scope = re.sub(r"\([^()]*\)", "()", scope)
+    names = set(macros)
+    scope = re.sub(r"\bnamespace\s+[\w:]+", " ", scope)
+    for pattern in DECLARATIONS:
+        names.update(pattern.findall(scope))
+    for body in enums:
+        names.update(re.findall(r"(?:^|,)\s*([A-Za-z_]\w*)", body))
+    return names - KEYWORDS
+
+
+def used_names(path):
+    text = blank_comments_and_literals(path.read_text())
+    text = re.sub(r"^\s*#\s*include[^\n]*", "", text, flags=re.M)
+    return set(re.findall(r"\w+", text))
+
+
+def own_use_problems(tree):
+    problems, declared = [], {}
+    for folder, path in tree.files():
+        if path.suffix != ".h":
+            continue
+        used = used_names(path)
+        for number, include, line in includes_of(path):
+            _, target = tree.resolve(folder, include)
+            if target is None:
+                continue
+            if target not in declared:
+                declared[target] = declared_names(target)
+            if not declared[target] & used:
+                problems.append(f"{path}:{number}: uses no name of {include}, the files that "
+                                f"need it include it themselves: {line}")
+    return problems
+
+
 def main():
     arguments = argparse.ArgumentParser(description="Checks the includes between source files.")
     arguments.add_argument("source_dir", nargs="?", type=pathlib.Path,
@@ -189,7 +294,8 @@ def main():
     options = arguments.parse_args()
     server_dir = options.source_dir.resolve().parent / SERVER
     tree = Tree(options.source_dir, server_dir if server_dir.is_dir() else None)
-    problems = direction_problems(tree) + order_problems(tree, options.order)
+    problems = (direction_problems(tree) + order_problems(tree, options.order) +
+                own_use_problems(tree))
     for problem in problems:
         print(problem)
     if problems:

@@ -9,7 +9,8 @@ import subprocess
 import sys
 import tempfile
 
-# A small tree with a file in each kind of folder, every include pointing down and in order.
+# A small tree with a file in each kind of folder, every include pointing down, in order and
+# used.
 CLEAN_TREE = {
     "src/store/files.h": "#pragma once\nbool readSmallFile(const char* path);\n",
     "src/store/files.cpp": '#include "store/files.h"\n',
@@ -101,6 +102,22 @@ CASES = [
      "[model] lists dice, which has no file"),
     ("a folder in the order without files", "ORDER", CLEAN_ORDER + "[rules]\nturn_clock\n",
      "[rules] is a folder without files"),
+    ("an include passed through", "src/game/game.h", '#include "mat/mat.h"',
+     "src/game/game.h:4: uses no name of mat/mat.h"),
+    ("an include used only in a comment", "src/game/game.h",
+     '#include "store/files.h"\n// readSmallFile(path)', "uses no name of store/files.h"),
+    ("a name used only in a literal", "src/game/game.h",
+     '#include "store/files.h"\ninline const char* kName = "readSmallFile";',
+     "uses no name of store/files.h"),
+    ("a name declared inside a class only", "src/run/journal.h",
+     '#include "model/limb.h"\ninline int fatigueOf(int fatigue) { return fatigue; }',
+     "uses no name of model/limb.h"),
+    ("an enumerator of an unscoped enum", "src/game/game.h",
+     '#include "model/limb.h"\ninline constexpr int kFirst = Neck;', None),
+    ("an enumerator of a scoped enum alone", "src/game/game.h",
+     '#include "model/limb.h"\ninline constexpr int Player = 0;', "uses no name of model/limb.h"),
+    ("a function of the included header", "src/mat/mat.h",
+     '#include "store/files.h"\ninline bool loaded() { return readSmallFile("x"); }', None),
 ]
 
 
