@@ -118,12 +118,16 @@ CASES = [
      '#include "model/limb.h"\ninline constexpr int Player = 0;', "uses no name of model/limb.h"),
     ("a function of the included header", "src/mat/mat.h",
      '#include "store/files.h"\ninline bool loaded() { return readSmallFile("x"); }', None),
+    ("an include on the pending list", [("src/game/game.h", '#include "mat/mat.h"'),
+                                        ("PENDING", "game/game.h mat/mat.h\n")], None, None),
+    ("a mended include left on the pending list", "PENDING", "game/game.h mat/mat.h\n",
+     "game/game.h mat/mat.h is mended"),
 ]
 
 
 def plant(root, file, text):
-    if file == "ORDER":
-        (root / "order.txt").write_text(text)
+    if file in ("ORDER", "PENDING"):
+        (root / f"{file.lower()}.txt").write_text(text)
         return
     path = root / file
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -134,12 +138,13 @@ def make_tree(root):
     for file, text in CLEAN_TREE.items():
         plant(root, file, text.rstrip("\n"))
     plant(root, "ORDER", CLEAN_ORDER)
+    plant(root, "PENDING", "")
 
 
-def run_check(script, source_dir, order=None):
+def run_check(script, source_dir, root=None):
     command = [sys.executable, str(script), str(source_dir)]
-    if order is not None:
-        command += ["--order", str(order)]
+    if root is not None:
+        command += ["--order", str(root / "order.txt"), "--pending", str(root / "pending.txt")]
     return subprocess.run(command, capture_output=True, text=True, check=False)
 
 
@@ -148,15 +153,16 @@ def case_failures(script):
     with tempfile.TemporaryDirectory() as scratch:
         clean = pathlib.Path(scratch) / "clean"
         make_tree(clean)
-        result = run_check(script, clean / "src", clean / "order.txt")
+        result = run_check(script, clean / "src", clean)
         if result.returncode != 0:
             failures.append("the clean tree fails the check:\n" + result.stdout + result.stderr)
     for name, file, text, expected in CASES:
         with tempfile.TemporaryDirectory() as scratch:
             root = pathlib.Path(scratch)
             make_tree(root)
-            plant(root, file, text)
-            result = run_check(script, root / "src", root / "order.txt")
+            for planted_file, planted_text in (file if isinstance(file, list) else [(file, text)]):
+                plant(root, planted_file, planted_text)
+            result = run_check(script, root / "src", root)
             wanted = 0 if expected is None else 1
             if result.returncode != wanted or (expected and expected not in result.stdout):
                 failures.append(f"{name}: status {result.returncode}, wanted {wanted}"
