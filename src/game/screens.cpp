@@ -5,6 +5,7 @@
 
 #include "actions/selection.h"
 #include "model/keys.h"
+#include "rules/counter_texts.h"
 #include "rules/progression.h"
 
 namespace pinfall {
@@ -45,6 +46,12 @@ std::vector<std::string> upgradeText(const Game& game) {
 }
 
 using Text = std::vector<std::string>;
+
+// The upgrade keys' help tells their prices from the progression's constants; defined before the
+// table that points at them.
+const std::string kBuyPowerHelp = "+1 power to that limb, for " + pointsText(kPowerCost);
+const std::string kBuyConditioningHelp =
+    "+1 Turn Max (conditioning), for " + pointsText(kConditioningCost) + "; only the lower-case q";
 
 const std::array<ScreenFacts, 7> kScreens{{
     {GameScreen::TitleMenu,
@@ -89,9 +96,8 @@ const std::array<ScreenFacts, 7> kScreens{{
     {GameScreen::Upgrade,
      "the upgrade screen",
      "the upgrade screen",
-     {{kAnyLimbKey, "1 to 9, 0, -, =", "+1 power to that limb, for 1 point", buyPowerWith},
-      {'q', "q", "+1 Turn Max (conditioning), for 2 points; only the lower-case q",
-       buyConditioningWith},
+     {{kAnyLimbKey, "1 to 9, 0, -, =", kBuyPowerHelp.c_str(), buyPowerWith},
+      {'q', "q", kBuyConditioningHelp.c_str(), buyConditioningWith},
       {keys::Escape, "Escape", "go to sleep", goTo<GameScreen::Sleep>}},
      upgradeText},
     {GameScreen::Sleep,

@@ -26,4 +26,19 @@ inline std::string enemyLevelText(int level) {
     return "Enemy level " + std::to_string(level);
 }
 
+// "1 point", "2 points": a price in upgrade points.
+inline std::string pointsText(int points) {
+    return std::to_string(points) + (points == 1 ? " point" : " points");
+}
+
+// "three": a count the rules text spells out in words; digits past twenty.
+inline std::string numberWord(int number) {
+    static constexpr const char* kWords[] = {
+        "zero",     "one",     "two",     "three",     "four",     "five",     "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    if (number < 0 || number > 20) return std::to_string(number);
+    return kWords[number];
+}
+
 }  // namespace pinfall

@@ -55,7 +55,7 @@ void applyPassRules(Game& game) {
     const bool outOfReach = !inReach(game.player, game.enemy);
     for (Limb& limb : game.player.limbs) {
         if (outOfReach) setGrip(game.player, limb, nullptr, Cause::OutOfReach);
-        if (limb.fatigue > 100) limb.fatigue = 100;
+        if (limb.fatigue > kMostPlayerFatigue) limb.fatigue = kMostPlayerFatigue;
         if (limb.fatigue < 0) limb.fatigue = 0;
     }
     if (outOfReach) {

@@ -10,6 +10,9 @@
 
 namespace pinfall {
 
+// The Player's fatigue is held within 0..kMostPlayerFatigue after every key of a match.
+inline constexpr FatigueCount kMostPlayerFatigue = 100;
+
 // The wrestler's message goes into the pass's events, and from there into the message log.
 void noteSaid(const Wrestler& wrestler);
 

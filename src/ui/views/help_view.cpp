@@ -8,7 +8,10 @@
 #include "actions/selection.h"
 #include "game/screens.h"
 #include "mat/step.h"
+#include "rules/counter_texts.h"
 #include "rules/progression.h"
+#include "rules/turn_clock.h"
+#include "rules/turn_end.h"
 #include "ui/terminal/colors.h"
 
 namespace pinfall::ui {
@@ -37,6 +40,13 @@ std::string effectText(PlayerAction action) {
     return effect;
 }
 
+// "Eleven" from "eleven": a number word that starts a sentence.
+std::string capitalised(std::string word) {
+    if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
+        word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    return word;
+}
+
 // "moves 4 to 8": the menu numbers of the moves that carry a gripped limb.
 std::string limbMovesText() {
     return "moves " + std::to_string(menuNumber(kFirstLimbMove)) + " to " +
@@ -53,7 +63,8 @@ const std::vector<std::string> kRules{
     "            and fatigue then carry into the next match). Grab and Push roll first: a win the "
     "rules forbid is refused.",
     "PIN         A wrestler whose Back is on the mat and bent down at a turn end is pinned; pinned "
-    "at three turn ends of one",
+    "at " +
+        numberWord(kPinsToDecide) + " turn ends of one",
     "            match, it loses. Usual road: choose your Right Hand and the Enemy's Back, Push "
     "Forward, Grab, Press Down,",
     "            Wrench Backwards or Twist the back down, Hold Down Limb, and fill the turn.",
@@ -63,9 +74,11 @@ const std::vector<std::string> kRules{
         " points: " + std::to_string(kPowerCost) + " point = +1 power to one limb; " +
         std::to_string(kConditioningCost) + " points = +1 Turn Max.",
     "FATIGUE     counts as power lost in its limb's rolls; actions add 1 to 5; yours stays in "
-    "0..100, a won match resets it.",
-    "TOURNAMENT  Eleven wins take it; a loss keeps them. Enemy level = wins since the start (at "
-    "least 1) or the last loss.",
+    "0.." +
+        std::to_string(kMostPlayerFatigue) + ", a won match resets it.",
+    "TOURNAMENT  " + capitalised(numberWord(kWinsPerTournament + 1)) +
+        " wins take it; a loss keeps them. Enemy level = wins since the start (at "
+        "least 1) or the last loss.",
 };
 
 // The keys of the offer to continue an unfinished run, which stands before any screen of a game.
