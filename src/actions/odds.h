@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "actions/selection.h"
 #include "model/game_state.h"
 
 namespace pinfall {

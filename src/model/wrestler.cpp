@@ -2,6 +2,7 @@
 #include "model/wrestler.h"
 
 #include "model/dice.h"
+#include "model/grid.h"
 
 namespace pinfall {
 namespace {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/dice.h"
-#include "model/grid.h"
 #include "model/limb.h"
 #include "model/pass_event.h"
 #include "model/short_list.h"

@@ -5,10 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "mat/mat.h"
-#include "model/action_outcome.h"
 #include "model/dice.h"
-#include "model/player_action.h"
+#include "model/grid.h"
 #include "model/wrestler.h"
 
 namespace pinfall {

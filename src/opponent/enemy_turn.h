@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "mat/mat.h"
 #include "model/dice.h"
+#include "model/grid.h"
 #include "model/wrestler.h"
 
 namespace pinfall {

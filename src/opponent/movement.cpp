@@ -1,6 +1,7 @@
 // The Enemy's movement on the mat: one cell at a time, never into a wall.
 #include <utility>
 
+#include "mat/mat.h"
 #include "model/limb_changes.h"
 #include "opponent/enemy_turn.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game.h"
+#include "model/game_state.h"
 #include "run/journal.h"
 
 namespace pinfall {

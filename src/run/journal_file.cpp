@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "run/digest.h"
+#include "run/journal_replay.h"
 #include "store/files.h"
 
 namespace pinfall {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "run/journal_replay.h"
+#include "run/journal.h"
 
 namespace pinfall {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game_state.h"
 
 namespace pinfall {
 

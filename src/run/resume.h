@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "model/game_state.h"
 #include "run/journal.h"
 #include "run/journal_file.h"
 

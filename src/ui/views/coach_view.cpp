@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "actions/odds.h"
+#include "actions/selection.h"
 #include "game/screens.h"
 #include "model/messages.h"
 #include "rules/progression.h"

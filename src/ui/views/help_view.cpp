@@ -13,6 +13,7 @@
 #include "rules/turn_clock.h"
 #include "rules/turn_end.h"
 #include "ui/terminal/colors.h"
+#include "ui/terminal/windows.h"
 
 namespace pinfall::ui {
 namespace {

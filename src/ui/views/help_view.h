@@ -3,12 +3,13 @@
 // below the mat that says how to open it.
 #pragma once
 
+#include <curses.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "model/game_state.h"
-#include "ui/terminal/windows.h"
 
 namespace pinfall::ui {
 

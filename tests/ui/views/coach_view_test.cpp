@@ -8,6 +8,7 @@
 
 #include "actions/contest.h"
 #include "actions/odds.h"
+#include "actions/selection.h"
 #include "app/key_route.h"
 #include "model/dice.h"
 #include "model/keys.h"
