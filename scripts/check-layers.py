@@ -18,9 +18,6 @@ the files within a folder, and a header includes only what it uses itself.
 - own use: for each #include "x/y.h" in a header, one of the names y.h declares appears in the
   including header outside comments, literals and include lines. An include passed through for
   the files that include the header is reported: they include y.h themselves.
-- pending: an include that breaks the order or the own use but stands on the pending list
-  (includes-pending.txt next to this script: lines `FILE INCLUDE`) passes until it is mended; an
-  entry no longer needed is reported, so the list only shrinks.
 Prints every problem with its file and line and exits with status 1 when there is one.
 
 The names a header declares come from a simple scan, not a compiler: with the comments, literals
@@ -31,8 +28,8 @@ constants) and the macros the header defines. A class's members count through th
 a namespace's name does not count (every header opens the same one); operators are not seen, so a
 header included only for an operator is reported; names made by macros are not seen either.
 
-Usage: check-layers.py [--order FILE] [--pending FILE] [SOURCE_DIR]
-(defaults: the src folder next to this script's folder, the data files next to this script)
+Usage: check-layers.py [--order FILE] [SOURCE_DIR]
+(defaults: the src folder next to this script's folder, the order file next to this script)
 """
 import argparse
 import pathlib
@@ -62,7 +59,6 @@ QUERIES = {
     ("ui/terminal", "model/keys.h"),
 }
 ORDER_FILE = pathlib.Path(__file__).resolve().parent / "file-order.txt"
-PENDING_FILE = pathlib.Path(__file__).resolve().parent / "includes-pending.txt"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp")
 
@@ -89,9 +85,8 @@ class Tree:
     """The source files to check by folder: {folder: [path, ...]}, a folder named from the source
     folder ("." for the files directly in it), the server's files under SERVER."""
 
-    def __init__(self, source_dir, server_dir, pending=()):
+    def __init__(self, source_dir, server_dir):
         self.source_dir, self.server_dir = source_dir, server_dir
-        self.pending, self.pending_seen = set(pending), set()
         self.folders = {}
         for path in sorted(source_dir.rglob("*")):
             if path.suffix in SOURCE_SUFFIXES and path.is_file():
@@ -101,16 +96,6 @@ class Tree:
             for path in sorted(server_dir.glob("*")):
                 if path.suffix in SOURCE_SUFFIXES and path.is_file():
                     self.folders.setdefault(SERVER, []).append(path)
-
-    def is_pending(self, folder, path, include):
-        """Whether an include the order or the own use finds is on the pending list, which lets it
-        pass until it is mended."""
-        name = f"{SERVER}/{path.name}" if folder == SERVER else path.relative_to(
-            self.source_dir).as_posix()
-        if (name, include) in self.pending:
-            self.pending_seen.add((name, include))
-            return True
-        return False
 
     def files(self):
         for folder, paths in self.folders.items():
@@ -200,8 +185,7 @@ def order_problems(tree, order_file):
             if target_folder != folder or target is None or target.stem not in order:
                 continue
             own_header = target.stem == path.stem and path.suffix == ".cpp"
-            if (not own_header and order.index(target.stem) >= order.index(path.stem) and
-                    not tree.is_pending(folder, path, include)):
+            if (not own_header and order.index(target.stem) >= order.index(path.stem)):
                 problems.append(f"{path}:{number}: {path.stem} includes {target.stem}, which is "
                                 f"not lower in the order of [{folder}]: {line}")
     return problems
@@ -295,24 +279,10 @@ def own_use_problems(tree):
                 continue
             if target not in declared:
                 declared[target] = declared_names(target)
-            if not declared[target] & used and not tree.is_pending(folder, path, include):
+            if not declared[target] & used:
                 problems.append(f"{path}:{number}: uses no name of {include}, the files that "
                                 f"need it include it themselves: {line}")
     return problems
-
-
-def read_pending(path):
-    """The pending includes: {(file, include)} from lines `file include`, a file named from the
-    source folder (the server's as server/NAME)."""
-    if not path.is_file():
-        return set()
-    lines = (line.split("#", 1)[0].split() for line in path.read_text().splitlines())
-    return {(words[0], words[1]) for words in lines if len(words) == 2}
-
-
-def mended_problems(tree, pending_file):
-    return [f"{pending_file}: {name} {include} is mended: take it off the list"
-            for name, include in sorted(tree.pending - tree.pending_seen)]
 
 
 def main():
@@ -321,15 +291,11 @@ def main():
                            default=pathlib.Path(__file__).resolve().parent.parent / "src")
     arguments.add_argument("--order", type=pathlib.Path, default=ORDER_FILE,
                            help="the declared order of the files within each folder")
-    arguments.add_argument("--pending", type=pathlib.Path, default=PENDING_FILE,
-                           help="includes out of order or unused that are let pass until mended")
     options = arguments.parse_args()
     server_dir = options.source_dir.resolve().parent / SERVER
-    tree = Tree(options.source_dir, server_dir if server_dir.is_dir() else None,
-                read_pending(options.pending))
+    tree = Tree(options.source_dir, server_dir if server_dir.is_dir() else None)
     problems = (direction_problems(tree) + order_problems(tree, options.order) +
                 own_use_problems(tree))
-    problems += mended_problems(tree, options.pending)
     for problem in problems:
         print(problem)
     if problems:

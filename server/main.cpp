@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "server.h"
+#include "server_options.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

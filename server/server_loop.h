@@ -29,7 +29,7 @@
 #include "accounts.h"
 #include "game_process.h"
 #include "live_figures.h"
-#include "server.h"
+#include "server_options.h"
 #include "server_rules.h"
 
 namespace pinfall::server {

@@ -1,8 +1,8 @@
 // The command line of pinfall-server and its defaults.
+#include "server_options.h"
+
 #include <cstdlib>
 #include <string>
-
-#include "server.h"
 
 namespace pinfall::server {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server.h"
+#include "server_options.h"
 
 namespace pinfall::server {
 namespace {

@@ -1,7 +1,7 @@
 // The effects of the action table, built on the shared changes of effects.h.
 #include "actions/action_effects.h"
 
-#include "actions/action_table.h"
+#include "actions/action_row.h"
 #include "actions/effects.h"
 #include "model/limb_changes.h"
 

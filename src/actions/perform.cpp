@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "actions/action_table.h"
 #include "actions/contest.h"
 #include "actions/rule_check.h"
 #include "actions/selection.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "actions/action_table.h"
+#include "actions/action_row.h"
 #include "actions/deed.h"
 #include "model/action_outcome.h"
 #include "model/player_action.h"

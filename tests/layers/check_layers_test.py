@@ -118,15 +118,11 @@ CASES = [
      '#include "model/limb.h"\ninline constexpr int Player = 0;', "uses no name of model/limb.h"),
     ("a function of the included header", "src/mat/mat.h",
      '#include "store/files.h"\ninline bool loaded() { return readSmallFile("x"); }', None),
-    ("an include on the pending list", [("src/game/game.h", '#include "mat/mat.h"'),
-                                        ("PENDING", "game/game.h mat/mat.h\n")], None, None),
-    ("a mended include left on the pending list", "PENDING", "game/game.h mat/mat.h\n",
-     "game/game.h mat/mat.h is mended"),
 ]
 
 
 def plant(root, file, text):
-    if file in ("ORDER", "PENDING"):
+    if file == "ORDER":
         (root / f"{file.lower()}.txt").write_text(text)
         return
     path = root / file
@@ -138,13 +134,12 @@ def make_tree(root):
     for file, text in CLEAN_TREE.items():
         plant(root, file, text.rstrip("\n"))
     plant(root, "ORDER", CLEAN_ORDER)
-    plant(root, "PENDING", "")
 
 
 def run_check(script, source_dir, root=None):
     command = [sys.executable, str(script), str(source_dir)]
     if root is not None:
-        command += ["--order", str(root / "order.txt"), "--pending", str(root / "pending.txt")]
+        command += ["--order", str(root / "order.txt")]
     return subprocess.run(command, capture_output=True, text=True, check=False)
 
 
