@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "actions/deed.h"
 #include "actions/preconditions.h"
@@ -56,6 +57,17 @@ enum class Opposing {
     GripOnOwn,     // the first limb, in id order, that grips the own limb
 };
 
+// How an action is done when the Enemy's policy does it in passing, besides what its mode does:
+// the Attack answering a grip, the hold down drawn at random at the turn's end.
+struct Manner {
+    bool quiet = false;            // writes no message
+    bool unopposed = false;        // no roll: it goes through as if the roll had been won
+    std::optional<int> threshold;  // the roll's threshold, when not the way's
+};
+
+// Whether the action is done as the wrestler's own choice or in passing (the way's `inPassing`).
+enum class Done { Usually, InPassing };
+
 // How one wrestler does the action.
 struct SideWay {
     Conditions needs;
@@ -64,13 +76,15 @@ struct SideWay {
     Roll roll;
     Spread spread = Spread::None;
     int extraFatigue = 0;  // the own limb tires by this much more on success
+    Manner inPassing{};
 };
 
 // A message: `text` with {who} standing for the side's subject and verb ("You", "Enemy", "You
 // lifted", "Failed"); a side with none says nothing. The other places a text can name:
 // {own}, {other}, {grip} (the limb the own limb grips), {against} (the opposing limb), {bend}
 // (the bend of the moved limb), {on} (" on " and the opponent's name, for the Player), {whose}
-// ("your", "their"), {verb} (the row's verb).
+// ("your", "their"), {verb} (the row's verb). {P|E} stands for P in the Player's message and E in
+// the Enemy's, either of which may name places ("{who} {own}{ up|}").
 struct Line {
     const char* text = nullptr;
     const char* player = nullptr;

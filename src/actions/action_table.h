@@ -78,7 +78,7 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      PlayerAction::LiftUp, ActionCode::LiftUp, "lift", Opposing::Other,
      4, Charged::OnceAllowed, 3, moveLimb, nullptr,
      {"{who} {grip} using {own}", "You lifted", nullptr},
-     {"{who}", "You lifted {own} up", "Lifted {own}"},
+     {"{who} {own}{ up|}", "You lifted", "Lifted"},
      {"{who} to lift attached {grip}", "Failed", nullptr},
      {"{who} to lift {own}", nullptr, "Failed"},
      {{}, Recorded::First, RulesAt::BeforeRoll, {RollWhen::WhenGripping, Wins::AtMost, 45},
@@ -104,7 +104,7 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      PlayerAction::Twist, ActionCode::Twist, "twist", Opposing::Other,
      3, Charged::Always, 0, moveLimb, nullptr,
      {"{who} twisted {grip} {bend} using {own}", "You", "Enemy"},
-     {"{who}", "You twisted {own} {bend}", "Enemy twisted his back up"},
+     {"{who} twisted {{own} {bend}|his back up}", "You", "Enemy"},
      {"{who} to twist attached {grip}", "Failed", "Enemy failed"}, {},
      {{}, Recorded::First, RulesAt::BeforeRoll, {RollWhen::WhenGripping, Wins::AtMost, 30},
       Spread::AfterEffect, 0},
@@ -119,8 +119,10 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      {"{who} to resist at {own}", "Failed", nullptr}, {},
      {{{Unmet::NotGripped}, 1},
       Recorded::First, RulesAt::Never, {RollWhen::Always, Wins::Above, 55}, Spread::None, 3},
+     // Answering a grip in passing, it braces quietly.
      {{{Unmet::NotGripped}, 1},
-      Recorded::OnSuccess, RulesAt::Never, {RollWhen::Always, Wins::Above, 55}, Spread::None, 0}},
+      Recorded::OnSuccess, RulesAt::Never, {RollWhen::Always, Wins::Above, 55}, Spread::None, 0,
+      {.quiet = true, .unopposed = false, .threshold = {}}}},
     {"Remove Attached Limb",
      "shakes off the Enemy's grip on your limb",
      PlayerAction::RemoveAttachedLimb, ActionCode::RemoveAttachedLimb,
@@ -130,8 +132,10 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      {"{who} {against} from {whose} {own}", "You failed to remove", "Target tried to remove"}, {},
      {{{Unmet::NotGripped}, 1},
       Recorded::First, RulesAt::Never, {RollWhen::Always, Wins::Above, 55}, Spread::None, 0},
+     // Answering a grip in passing (after an Attack), it shakes it off quietly and only above 70.
      {{{Unmet::NotGripped}, 1},
-      Recorded::Never, RulesAt::Never, {RollWhen::Always, Wins::Above, 65}, Spread::None, 0}},
+      Recorded::Never, RulesAt::Never, {RollWhen::Always, Wins::Above, 65}, Spread::None, 0,
+      {.quiet = true, .unopposed = false, .threshold = 70}}},
     {"Hold Down Limb",
      "holds down the Enemy limb your limb grips, for a turn",
      PlayerAction::HoldDownLimb, ActionCode::HoldDownLimb, "hold down",
@@ -141,8 +145,10 @@ inline constexpr std::array<ActionFacts, kPlayerActionCount> kActionFacts{{
      {"{who} to hold down {grip}", "Failed", nullptr}, {},
      {{{Unmet::NotGripping}, 1},
       Recorded::First, RulesAt::Never, {RollWhen::Always, Wins::Above, 50}, Spread::None, 0},
+     // The hold drawn at random at the turn's end, in passing, needs no roll.
      {{{Unmet::NotGripping}, 1},
-      Recorded::OnSuccess, RulesAt::Never, {RollWhen::Always, Wins::Above, 50}, Spread::None, 0}},
+      Recorded::OnSuccess, RulesAt::Never, {RollWhen::Always, Wins::Above, 50}, Spread::None, 0,
+      {.quiet = false, .unopposed = true, .threshold = {}}}},
 }};
 // clang-format on
 

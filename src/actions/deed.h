@@ -2,8 +2,6 @@
 // record of one action under way that the table's effects work on.
 #pragma once
 
-#include <optional>
-
 #include "model/dice.h"
 #include "model/pass_event.h"
 #include "model/wrestler.h"
@@ -27,13 +25,6 @@ struct Limbs {
     Limb* against = nullptr;
     // The own limb the action rules are read for, when it is not `own`.
     Limb* ruled = nullptr;
-};
-
-// How the caller wants it done.
-struct Manner {
-    bool quiet = false;            // writes no message
-    bool unopposed = false;        // no roll: it goes through as if the roll had been won
-    std::optional<int> threshold;  // the roll's threshold, when not the row's
 };
 
 struct ActionFacts;

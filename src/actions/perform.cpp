@@ -47,18 +47,44 @@ std::string placeText(const std::string& name, const Deed& deed) {
     return "{" + name + "}";
 }
 
+// The end of the place opened at `open`, past the places inside it; npos when it is not closed.
+std::size_t placeEnd(const std::string& text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t at = open; at < text.size(); ++at) {
+        if (text[at] == '{') ++depth;
+        if (text[at] == '}' && --depth == 0) return at;
+    }
+    return std::string::npos;
+}
+
+// The side's part of a choice "P|E", split at its "|" outside the places it names; none when
+// `inside` is no choice.
+std::optional<std::string> chosenPart(const std::string& inside, Side side) {
+    int depth = 0;
+    for (std::size_t at = 0; at < inside.size(); ++at) {
+        if (inside[at] == '{') ++depth;
+        if (inside[at] == '}') --depth;
+        if (inside[at] == '|' && depth == 0) {
+            return side == Side::Player ? inside.substr(0, at) : inside.substr(at + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string filled(const std::string& text, const Deed& deed) {
     std::string out;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t open = text.find('{', at);
-        const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+        const std::size_t close = open == std::string::npos ? open : placeEnd(text, open);
         if (close == std::string::npos) {
             out.append(text, at, std::string::npos);
             break;
         }
         out.append(text, at, open - at);
-        out += placeText(text.substr(open + 1, close - open - 1), deed);
+        const std::string inside = text.substr(open + 1, close - open - 1);
+        const auto part = chosenPart(inside, deed.side);
+        out += part ? filled(*part, deed) : placeText(inside, deed);
         at = close + 1;
     }
     return out;
@@ -182,13 +208,13 @@ std::string lineText(const Line& line, const Deed& deed) {
 }
 
 ActionOutcome perform(const Bout& bout, Side side, PlayerAction action, const Limbs& limbs,
-                      Manner manner) {
+                      Done done) {
     const ActionFacts& row = actionFacts(action);
     Wrestler& self = side == Side::Player ? bout.player : bout.enemy;
     Wrestler& opponent = side == Side::Player ? bout.enemy : bout.player;
     Run run{bout,
             {row, row.way(side), side, self, opponent, limbs.own, limbs.other, limbs.against},
-            manner,
+            done == Done::InPassing ? row.way(side).inPassing : Manner{},
             limbs.ruled != nullptr ? limbs.ruled : limbs.own,
             bout.clock != nullptr ? *bout.clock : 0};
     Deed& deed = run.deed;

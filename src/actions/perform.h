@@ -12,9 +12,9 @@
 namespace pinfall {
 
 // Does `action` for `side` with `limbs`, drawing from the bout's dice, and tells the pass how it
-// ended.
+// ended; in passing, in the way's `inPassing` manner.
 ActionOutcome perform(const Bout& bout, Side side, PlayerAction action, const Limbs& limbs,
-                      Manner manner = {});
+                      Done done = Done::Usually);
 
 // The opponent's limb the roll of `row` is made against, by the row's choice; none when it has
 // none or the own limb is not placed for it.

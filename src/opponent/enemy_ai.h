@@ -33,7 +33,6 @@ inline constexpr int kRandomHoldDownRoll = 35;
 inline constexpr int kLiftRoll = 40;
 inline constexpr int kAttackGrabRoll = 70;
 inline constexpr int kAttackPushRoll = 30;
-inline constexpr int kLetGoContest = 70;  // an Attack shakes off a grip above this
 inline constexpr int kControlActRoll = 30;
 inline constexpr int kRestQuietRoll = 60;
 inline constexpr int kPushLimbDraw = 11;  // rand % 11: never a Left Foot

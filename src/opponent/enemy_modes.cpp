@@ -37,18 +37,18 @@ Limb* grabTarget(EnemyTurn& turn) {
 }
 
 // The Enemy does `action` by the action table.
-ActionOutcome act(EnemyTurn& turn, PlayerAction action, const Limbs& limbs, Manner manner = {}) {
-    return perform(Bout{turn.player, turn.enemy, turn.dice}, Side::Enemy, action, limbs, manner);
+ActionOutcome act(EnemyTurn& turn, PlayerAction action, const Limbs& limbs,
+                  Done done = Done::Usually) {
+    return perform(Bout{turn.player, turn.enemy, turn.dice}, Side::Enemy, action, limbs, done);
 }
 
 // The Enemy's `gripped` limb tries to shake off the Player's `gripping` one, and braces against
-// it when that fails; quietly, when the Attack answers a grip.
-void answerGrip(EnemyTurn& turn, Limb& gripped, Limb& gripping, Manner manner) {
+// it when that fails; in passing, when the Attack answers a grip.
+void answerGrip(EnemyTurn& turn, Limb& gripped, Limb& gripping, Done done) {
     const Limbs limbs{&gripped, &gripping, &gripping};
-    if (act(turn, PlayerAction::RemoveAttachedLimb, limbs, manner) == ActionOutcome::Succeeded)
+    if (act(turn, PlayerAction::RemoveAttachedLimb, limbs, done) == ActionOutcome::Succeeded)
         return;
-    manner.threshold.reset();
-    act(turn, PlayerAction::Resist, limbs, manner);
+    act(turn, PlayerAction::Resist, limbs, done);
 }
 
 }  // namespace
@@ -92,10 +92,7 @@ bool enemyPush(EnemyTurn& turn) {
 void answerGrips(EnemyTurn& turn) {
     if (turn.enemy.gripPairs.empty()) return;
     const GripPair& pair = drawOne(turn.dice, turn.enemy.gripPairs);
-    Manner quietly;
-    quietly.quiet = true;
-    quietly.threshold = ai::kLetGoContest;
-    answerGrip(turn, *pair.enemyLimb, *pair.playerLimb, quietly);
+    answerGrip(turn, *pair.enemyLimb, *pair.playerLimb, Done::InPassing);
 }
 
 void Control(EnemyTurn& turn) {
@@ -140,7 +137,7 @@ void Rest(EnemyTurn& turn) {
 void shakeOffGrip(EnemyTurn& turn) {
     if (turn.enemy.gripPairs.empty()) return;
     const GripPair& pair = drawOne(turn.dice, turn.enemy.gripPairs);
-    answerGrip(turn, *pair.enemyLimb, *pair.playerLimb, {});
+    answerGrip(turn, *pair.enemyLimb, *pair.playerLimb, Done::Usually);
 }
 
 }  // namespace pinfall

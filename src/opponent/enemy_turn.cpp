@@ -21,8 +21,9 @@ Limb* firstHoldOnBracedLimb(const EnemyTurn& turn) {
     return nullptr;
 }
 
-ActionOutcome act(EnemyTurn& turn, PlayerAction action, const Limbs& limbs, Manner manner = {}) {
-    return perform(Bout{turn.player, turn.enemy, turn.dice}, Side::Enemy, action, limbs, manner);
+ActionOutcome act(EnemyTurn& turn, PlayerAction action, const Limbs& limbs,
+                  Done done = Done::Usually) {
+    return perform(Bout{turn.player, turn.enemy, turn.dice}, Side::Enemy, action, limbs, done);
 }
 
 }  // namespace
@@ -82,9 +83,7 @@ void holdDownGrip(EnemyTurn& turn) {
     }
     if (percentRoll(turn.dice) > ai::kRandomHoldDownRoll && !turn.grippingByPriority.empty()) {
         Limb& holding = *drawOne(turn.dice, turn.grippingByPriority);
-        Manner unopposed;
-        unopposed.unopposed = true;
-        act(turn, PlayerAction::HoldDownLimb, {&holding, holding.attachedTo}, unopposed);
+        act(turn, PlayerAction::HoldDownLimb, {&holding, holding.attachedTo}, Done::InPassing);
     }
 }
 
