@@ -3,13 +3,14 @@
 
 #include "actions/action_row.h"
 #include "actions/effects.h"
+#include "actions/fatigue_gains.h"
 #include "model/limb_changes.h"
 
 namespace pinfall {
 
 void gripTarget(Deed& deed) {
     setGrip(deed.self, *deed.own, deed.other, Cause::None);
-    deed.own->fatigue += 1;
+    deed.own->fatigue += kGripFatigue;
 }
 
 void pushTarget(Deed& deed) {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "actions/fatigue_gains.h"
 #include "actions/rule_check.h"
 #include "mat/posture.h"
 #include "model/dice.h"
@@ -12,7 +13,7 @@ namespace pinfall {
 
 std::int64_t contestOffset(const Limb& actor, const Limb& opposing) {
     const bool braced = opposing.unbraced == 0;
-    const FatigueCount actorFatigue = actor.fatigue + (braced ? 1 : 0);
+    const FatigueCount actorFatigue = actor.fatigue + (braced ? kBracedRollFatigue : 0);
     const int bracePenalty = braced ? kBracePenalty : 0;
     const int heldPenalty = actor.heldDown ? kHeldPenalty : 0;
     return actor.power - opposing.power - actorFatigue + opposing.fatigue - bracePenalty -
@@ -21,7 +22,7 @@ std::int64_t contestOffset(const Limb& actor, const Limb& opposing) {
 
 std::int64_t contestRoll(Dice& dice, Limb& actor, const Limb& opposing) {
     const std::int64_t offset = contestOffset(actor, opposing);
-    if (opposing.unbraced == 0) actor.fatigue += 1;
+    if (opposing.unbraced == 0) actor.fatigue += kBracedRollFatigue;
     return offset + dice::below(dice, 100);
 }
 

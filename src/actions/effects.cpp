@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "actions/fatigue_gains.h"
 #include "mat/posture.h"
 #include "model/limb_changes.h"
 
@@ -60,7 +61,7 @@ void applyChange(Wrestler& wrestler, Limb& limb, const PostureChange& change) {
 void pushLimb(Wrestler& pusher, Limb& pushing, Wrestler& pushed, Limb& target) {
     setPosture(pusher, pushing, {pushing.elevation, Facing::Forwards, Bend::Up});
     setPosture(pushed, target, {target.elevation, Facing::Back, target.bend});
-    target.fatigue += 3;
+    target.fatigue += kPushedFatigue;
     propagatePosture(pusher, pushing);
     propagatePosture(pushed, target);
 }
@@ -68,8 +69,8 @@ void pushLimb(Wrestler& pusher, Limb& pushing, Wrestler& pushed, Limb& target) {
 void holdDownGripped(Wrestler& holder, Limb& holding, Limb& held) {
     holdDown(holder, holding, held);
     setBraced(holder, holding, true);
-    held.fatigue += 3;
-    holding.fatigue += 2;
+    held.fatigue += kHeldDownFatigue;
+    holding.fatigue += kHoldingFatigue;
 }
 
 void moveGrippedLimb(PlayerAction move, Wrestler& mover, Limb& gripping, Wrestler& other,
@@ -87,6 +88,11 @@ void turnFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb) {
     const LimbMove* row = findLimbMove(move);
     if (row == nullptr) return;
     applyChange(mover, limb, row->free);
+}
+
+int grippedFatigue(PlayerAction move) {
+    const LimbMove* row = findLimbMove(move);
+    return row == nullptr ? 0 : row->grippedFatigue;
 }
 
 }  // namespace pinfall

@@ -7,11 +7,12 @@
 
 namespace pinfall {
 
-// The pushing limb faces forwards and bends up, the pushed one turns its back and tires by 3; both
-// postures spread through their body groups.
+// The pushing limb faces forwards and bends up, the pushed one turns its back and tires by
+// kPushedFatigue; both postures spread through their body groups.
 void pushLimb(Wrestler& pusher, Limb& pushing, Wrestler& pushed, Limb& target);
 
-// The held limb is held down for the turn and tires by 3; the holding limb braces and tires by 2.
+// The held limb is held down for the turn and tires by kHeldDownFatigue; the holding limb braces
+// and tires by kHoldingFatigue.
 void holdDownGripped(Wrestler& holder, Limb& holding, Limb& held);
 
 // A gripping limb makes `move` (Push Forward, Wrench Backwards, Lift Up, Press Down or Twist; any
@@ -22,5 +23,9 @@ void moveGrippedLimb(PlayerAction move, Wrestler& mover, Limb& gripping, Wrestle
 
 // The change of posture `move` makes to a limb that grips nothing; it does not spread.
 void turnFreeLimb(PlayerAction move, Wrestler& mover, Limb& limb);
+
+// The fatigue `move` adds to the limb a gripping limb carries with it; 0 for an action that is not
+// a move of a gripping limb.
+int grippedFatigue(PlayerAction move);
 
 }  // namespace pinfall
