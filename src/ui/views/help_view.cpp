@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "actions/action_table.h"
+#include "actions/fatigue_range.h"
 #include "actions/odds.h"
 #include "actions/selection.h"
 #include "game/screens.h"
@@ -54,6 +55,12 @@ std::string limbMovesText() {
            std::to_string(menuNumber(kLastLimbMove));
 }
 
+// "1 to 5": the least and the most fatigue one action adds to a limb.
+std::string fatigueGainsText() {
+    const FatigueRange range = fatigueGainRange();
+    return std::to_string(range.least) + " to " + std::to_string(range.most);
+}
+
 // A rule's first line starts with its label; the lines that go on start with blanks.
 const std::vector<std::string> kRules{
     "TURNS       A refused step costs nothing; a refused Resist, Remove, Hold Down or Twist still "
@@ -74,9 +81,8 @@ const std::vector<std::string> kRules{
     "            Hold Down easier. A won match gives " + std::to_string(kPointsPerWin) +
         " points: " + std::to_string(kPowerCost) + " point = +1 power to one limb; " +
         std::to_string(kConditioningCost) + " points = +1 Turn Max.",
-    "FATIGUE     counts as power lost in its limb's rolls; actions add 1 to 5; yours stays in "
-    "0.." +
-        std::to_string(kMostPlayerFatigue) + ", a won match resets it.",
+    "FATIGUE     counts as power lost in its limb's rolls; actions add " + fatigueGainsText() +
+        "; yours stays in 0.." + std::to_string(kMostPlayerFatigue) + ", a won match resets it.",
     "TOURNAMENT  " + capitalised(numberWord(kWinsPerTournament + 1)) +
         " wins take it; a loss keeps them. Enemy level = wins since the start (at "
         "least 1) or the last loss.",
