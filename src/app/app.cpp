@@ -34,7 +34,7 @@
 #include "ui/views/help_view.h"
 #include "ui/views/resume_view.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 constexpr const char* kOutOfMemoryText = "pinfall: out of memory";
@@ -60,20 +60,20 @@ class PauseClock {
 // notice shows on the title screen until the game first leaves it. `played` is set once a key
 // has gone to the game (and into the journal). A key's record is written before its frame is drawn
 // and flushed to disk after it, so the player never waits for the disk.
-int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played) {
+int playLoop(ui::Terminal& terminal, LiveRun& run, std::string notice, bool& played) {
     Game& game = *run.game;
     const auto redraw = [&] {
-        showFrame(terminal, game);
-        showNotice(terminal, game, notice);
-        showLastRowNotice(terminal, savingStoppedNotice(run.journal));
+        ui::showFrame(terminal, game);
+        ui::showNotice(terminal, game, notice);
+        ui::showLastRowNotice(terminal, savingStoppedNotice(run.journal));
     };
     PauseClock pauses;
     redraw();
     while (!game.quitRequested) {
-        const NextKey next = waitForKey(terminal, redraw);
+        const ui::NextKey next = ui::waitForKey(terminal, redraw);
         if (next.endStatus) return *next.endStatus;
         bool flushOwed = false;
-        if (filterKey(terminal, next.key) == KeyRoute::Game) {
+        if (ui::filterKey(terminal, next.key) == ui::KeyRoute::Game) {
             const int pause = pauses.millisSinceLastKey();
             const PassReport report = runPass(game, next.key);
             flushOwed = recordPass(run.journal, report, game, next.key, pause);
@@ -89,23 +89,23 @@ int playLoop(Terminal& terminal, LiveRun& run, std::string notice, bool& played)
 // Offers to continue the unfinished run until the player presses 1 or 2, or a signal or the end of
 // input ends the game first (the status it ends with). '?' opens the help page over the offer,
 // and while it is open any key but Ctrl-R only closes it.
-NextKey askToResume(Terminal& terminal, const ResumeOffer& offer) {
-    const auto redraw = [&] { showResumeOffer(terminal, offer); };
+ui::NextKey askToResume(ui::Terminal& terminal, const ui::ResumeOffer& offer) {
+    const auto redraw = [&] { ui::showResumeOffer(terminal, offer); };
     redraw();
     for (;;) {
-        const NextKey next = waitForKey(terminal, redraw);
+        const ui::NextKey next = ui::waitForKey(terminal, redraw);
         if (next.endStatus) return next;
-        if (next.key == kResizeKey) {
-            fitToScreen(terminal);
-        } else if (next.key == kRepaintKey) {
-            repaintFromScratch();
-        } else if (sizeNoticeShown(terminal)) {
+        if (next.key == ui::kResizeKey) {
+            ui::fitToScreen(terminal);
+        } else if (next.key == ui::kRepaintKey) {
+            ui::repaintFromScratch();
+        } else if (ui::sizeNoticeShown(terminal)) {
             // every key waits for a screen large enough
         } else if (terminal.helpOpen) {
-            closeHelp(terminal);
-        } else if (next.key == kHelpKey) {
-            openHelp(terminal);
-        } else if (next.key == kContinueKey || next.key == kStartAnewKey) {
+            ui::closeHelp(terminal);
+        } else if (next.key == ui::kHelpKey) {
+            ui::openHelp(terminal);
+        } else if (next.key == ui::kContinueKey || next.key == ui::kStartAnewKey) {
             return next;
         }
         redraw();
@@ -126,18 +126,18 @@ std::string stateDirFor(const CommandLine& commandLine, std::string& notice) {
 // The run to play: the unfinished one continued, or a fresh one (after the unfinished one was
 // set aside, and then no longer in `search`); empty when the game ends before the player chose
 // (`status` then holds how).
-std::optional<LiveRun> chooseRun(Terminal& terminal, const CommandLine& commandLine,
+std::optional<LiveRun> chooseRun(ui::Terminal& terminal, const CommandLine& commandLine,
                                  const std::string& stateDir, RunSearch& search,
                                  std::string& notice, int& status) {
     if (search.unfinished) {
-        const ResumeOffer offer =
-            offerFor(*search.unfinished->run.game, search.unfinished->run.header.startTime);
-        const NextKey choice = askToResume(terminal, offer);
+        const ui::ResumeOffer offer =
+            ui::offerFor(*search.unfinished->run.game, search.unfinished->run.header.startTime);
+        const ui::NextKey choice = askToResume(terminal, offer);
         if (choice.endStatus) {
             status = *choice.endStatus;
             return std::nullopt;
         }
-        if (choice.key == kContinueKey) {
+        if (choice.key == ui::kContinueKey) {
             return continueRun(std::move(*search.unfinished), std::time(nullptr));
         }
         abandonRun(std::move(*search.unfinished), stateDir, std::time(nullptr));
@@ -156,8 +156,8 @@ void closeInterruptedRun(LiveRun& run, bool hasKeys) {
     run.journal.close();
     // Standard error is most often the terminal, which may have stopped reading.
     if (kept) {
-        writeWithoutWaiting(STDERR_FILENO, "pinfall: the run is saved in " + path +
-                                               " and continues at the next start\n");
+        ui::writeWithoutWaiting(STDERR_FILENO, "pinfall: the run is saved in " + path +
+                                                   " and continues at the next start\n");
     }
 }
 
@@ -165,7 +165,7 @@ void closeInterruptedRun(LiveRun& run, bool hasKeys) {
 // included. A run that ends by "2:Exit" is kept among the finished runs.
 int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
                    std::string notice) {
-    Terminal terminal = openTerminal();
+    ui::Terminal terminal = ui::openTerminal();
     int status = 0;
     bool outOfMemory = false;
     std::optional<LiveRun> run;
@@ -175,7 +175,7 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
         if (!stateDir.empty()) {
             search = findUnfinishedRun(stateDir, std::time(nullptr),
                                        [&](std::size_t replayed, std::size_t inAll) {
-                                           showResumeProgress(terminal, replayed, inAll);
+                                           ui::showResumeProgress(terminal, replayed, inAll);
                                        });
         }
         if (!search.notice.empty()) notice = search.notice;
@@ -186,13 +186,13 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
-    closeTerminal(terminal);
+    ui::closeTerminal(terminal);
     if (outOfMemory) {
         std::cerr << kOutOfMemoryText << '\n';
-        return kExitOutOfMemory;
+        return ui::kExitOutOfMemory;
     }
     if (run && status == 0) finishRun(*run, stateDir);
-    if (caughtSignal() != 0) {
+    if (ui::caughtSignal() != 0) {
         // A signal during the offer to continue leaves the unfinished run as it was.
         if (run) closeInterruptedRun(*run, hasKeys);
         if (!run && search.unfinished) closeInterruptedRun(search.unfinished->run, true);
@@ -201,15 +201,15 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
 }
 
 int play(const CommandLine& commandLine) {
-    std::string problem = terminalProblem();
-    if (problem.empty()) problem = claimTerminal();
+    std::string problem = ui::terminalProblem();
+    if (problem.empty()) problem = ui::claimTerminal();
     if (!problem.empty()) {
         std::cerr << problem << '\n';
-        return kExitNoTerminal;
+        return ui::kExitNoTerminal;
     }
     std::string notice;
     const std::string stateDir = stateDirFor(commandLine, notice);
-    installSignalHandlers();
+    ui::installSignalHandlers();
     return playOnTerminal(commandLine, stateDir, notice);
 }
 
@@ -218,7 +218,7 @@ int printText(const std::string& text, const char* what) {
     std::cout << text << std::flush;
     if (std::cout) return 0;
     std::cerr << "pinfall: cannot write the " << what << '\n';
-    return kExitOutputFailed;
+    return ui::kExitOutputFailed;
 }
 
 // The career of the state directory, which it only reads.
@@ -226,7 +226,7 @@ int records(const CommandLine& commandLine) {
     const std::string dir = commandLine.stateDir.value_or(defaultStateDir());
     if (dir.empty()) {
         std::cerr << "pinfall: no home directory is known: give --state-dir DIR\n";
-        return kExitUsage;
+        return ui::kExitUsage;
     }
     return printRecords(dir);
 }
@@ -236,7 +236,7 @@ int watchRuns(const CommandLine& commandLine) {
     const std::string dir = commandLine.stateDir.value_or(defaultStateDir());
     if (dir.empty()) {
         std::cerr << "pinfall: no home directory is known: give --state-dir DIR\n";
-        return kExitUsage;
+        return ui::kExitUsage;
     }
     return watchLiveRuns(dir);
 }
@@ -251,7 +251,7 @@ int run(int argc, char** argv) {
             return printText(versionText(), "version");
         case CommandLine::Action::Fail:
             std::cerr << commandLine.error << '\n' << kTryHelpLine << '\n';
-            return kExitUsage;
+            return ui::kExitUsage;
         case CommandLine::Action::Replay:
             return watchJournalFile(commandLine.journalFile,
                                     {commandLine.playAtOnce, commandLine.exitAtEnd,
@@ -282,13 +282,13 @@ int runApp(int argc, char** argv) {
         status = run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::cerr << kOutOfMemoryText << '\n';
-        return kExitOutOfMemory;
+        return ui::kExitOutOfMemory;
     }
     // The terminal is given back and the journal closed: a game or viewer that a signal ended now
     // ends by that signal itself, as any program the shell runs would.
-    const int signal = caughtSignal();
-    if (signal != 0 && status == kSignalStatusBase + signal) endBySignal(signal);
+    const int signal = ui::caughtSignal();
+    if (signal != 0 && status == ui::kSignalStatusBase + signal) ui::endBySignal(signal);
     return status;
 }
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -1,9 +1,9 @@
 // The program: the command line, the terminal check and the loop that plays the game.
 #pragma once
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
 // Runs the program; returns its exit status.
 int runApp(int argc, char** argv);
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

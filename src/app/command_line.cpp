@@ -9,7 +9,7 @@
 
 #include "ui/terminal/shown_text.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 std::optional<std::uint32_t> parseSeed(const std::string& text) {
@@ -82,7 +82,7 @@ std::string readValues(const Asked& asked, CommandLine& line) {
     if (asked.screen && *asked.screen != "end") {
         const auto key = boundedNumber(*asked.screen, 0, std::numeric_limits<long>::max());
         if (!key)
-            return "--screen takes a key number or end, not '" + shownText(*asked.screen) + "'";
+            return "--screen takes a key number or end, not '" + ui::shownText(*asked.screen) + "'";
         line.screenAfterKey = static_cast<std::size_t>(*key);
     }
     if (asked.size) {
@@ -93,7 +93,7 @@ std::string readValues(const Asked& asked, CommandLine& line) {
                               : boundedNumber(asked.size->substr(x + 1), 30, 1000);
         if (!columns || !rows) {
             return "--size takes COLSxROWS from 120x30 to 1000x1000, not '" +
-                   shownText(*asked.size) + "'";
+                   ui::shownText(*asked.size) + "'";
         }
         line.columns = static_cast<int>(*columns);
         line.rows = static_cast<int>(*rows);
@@ -101,7 +101,8 @@ std::string readValues(const Asked& asked, CommandLine& line) {
     if (asked.pace) {
         const auto pace = boundedNumber(*asked.pace, 1, 50);
         if (!pace)
-            return "--pace takes keys a second from 1 to 50, not '" + shownText(*asked.pace) + "'";
+            return "--pace takes keys a second from 1 to 50, not '" + ui::shownText(*asked.pace) +
+                   "'";
         line.pace = static_cast<int>(*pace);
     }
     return "";
@@ -161,7 +162,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded) return failure("unexpected argument '" + shownText(arg) + "'");
+        if (optionsEnded) return failure("unexpected argument '" + ui::shownText(arg) + "'");
         if (arg == "--") {
             optionsEnded = true;
             continue;
@@ -215,11 +216,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (!value) {
             return failure((arg.starts_with("-") ? "unknown option '" : "unexpected argument '") +
-                           shownText(arg) + "'");
+                           ui::shownText(arg) + "'");
         }
         line.seed = parseSeed(*value);
         if (!line.seed) {
-            return failure("bad seed '" + shownText(*value) +
+            return failure("bad seed '" + ui::shownText(*value) +
                            "': give a whole number from 0 to 4294967295");
         }
     }
@@ -288,4 +289,4 @@ std::string versionText() {
     return std::string("pinfall ") + PINFALL_VERSION + "\n";
 }
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
 struct CommandLine {
     enum class Action {
@@ -54,4 +54,4 @@ inline constexpr const char* kTryHelpLine = "Try 'pinfall --help' for more infor
 // What --version prints.
 std::string versionText();
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -4,10 +4,10 @@
 #include "game/game.h"
 #include "ui/terminal/key_filter.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
-void routeKey(Terminal& terminal, Game& game, int key) {
-    if (filterKey(terminal, key) == KeyRoute::Game) runPass(game, key);
+void routeKey(ui::Terminal& terminal, Game& game, int key) {
+    if (ui::filterKey(terminal, key) == ui::KeyRoute::Game) runPass(game, key);
 }
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -4,9 +4,9 @@
 #include "model/game_state.h"
 #include "ui/terminal/terminal.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
 // Through the terminal's key filter, then to the game when the filter lets it pass.
-void routeKey(Terminal& terminal, Game& game, int key);
+void routeKey(ui::Terminal& terminal, Game& game, int key);
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

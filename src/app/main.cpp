@@ -2,5 +2,5 @@
 #include "app/app.h"
 
 int main(int argc, char** argv) {
-    return pinfall::ui::runApp(argc, argv);
+    return pinfall::app::runApp(argc, argv);
 }

@@ -20,7 +20,7 @@
 #include "ui/terminal/offscreen_terminal.h"
 #include "ui/views/frame_view.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
@@ -64,15 +64,15 @@ bool writeAll(int fd, const std::string& text) {
 // Writes the recording of every key into `fd`; false when a write fails.
 bool writeCast(int fd, ReplayCursor& cursor, Viewer& viewer, int columns, int rows,
                const std::string& title) {
-    OffscreenTerminal screen(columns, rows);
+    ui::OffscreenTerminal screen(columns, rows);
     if (!writeAll(fd, castHeader(columns, rows, title))) return false;
     double seconds = 0;
-    if (!writeAll(fd, castOutputEvent(seconds, showOffscreenFrame(screen, cursor.game()))))
+    if (!writeAll(fd, castOutputEvent(seconds, ui::showOffscreenFrame(screen, cursor.game()))))
         return false;
     while (!cursor.atEnd()) {
         seconds += secondsBefore(viewer);
         cursor.stepForward();
-        const std::string bytes = showOffscreenFrame(screen, cursor.game());
+        const std::string bytes = ui::showOffscreenFrame(screen, cursor.game());
         if (!bytes.empty() && !writeAll(fd, castOutputEvent(seconds, bytes))) return false;
     }
     return true;
@@ -83,7 +83,7 @@ bool writeCast(int fd, ReplayCursor& cursor, Viewer& viewer, int columns, int ro
 std::string castHeader(int columns, int rows, const std::string& title) {
     return "{\"version\": 2, \"width\": " + std::to_string(columns) +
            ", \"height\": " + std::to_string(rows) + ", \"title\": " + jsonString(title) +
-           ", \"env\": {\"TERM\": \"" + kOffscreenTerminalType + "\"}}\n";
+           ", \"env\": {\"TERM\": \"" + ui::kOffscreenTerminalType + "\"}}\n";
 }
 
 std::string castOutputEvent(double seconds, const std::string& bytes) {
@@ -104,13 +104,13 @@ int printJournalScreen(const std::string& path, std::optional<std::size_t> after
     ReplayCursor cursor(journal->header.seed);
     cursor.addKeys(journal->keys);
     cursor.seek(key);
-    OffscreenTerminal screen(kScreenColumns, kScreenRows);
-    showOffscreenFrame(screen, cursor.game());
+    ui::OffscreenTerminal screen(ui::kScreenColumns, ui::kScreenRows);
+    ui::showOffscreenFrame(screen, cursor.game());
     for (const std::string& row : screen.rows()) std::cout << row << '\n';
     std::cout.flush();
     if (std::cout) return 0;
     std::cerr << "pinfall: cannot write the screen\n";
-    return kExitOutputFailed;
+    return ui::kExitOutputFailed;
 }
 
 int exportJournalCast(const std::string& path, const std::string& castFile, int columns, int rows,
@@ -138,4 +138,4 @@ int exportJournalCast(const std::string& path, const std::string& castFile, int 
     return 0;
 }
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
 // One line of asciicast v2: the header, and an output event at `seconds`.
 std::string castHeader(int columns, int rows, const std::string& title);
@@ -22,4 +22,4 @@ int printJournalScreen(const std::string& path, std::optional<std::size_t> after
 int exportJournalCast(const std::string& path, const std::string& castFile, int columns, int rows,
                       int pace);
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

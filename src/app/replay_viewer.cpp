@@ -22,7 +22,7 @@
 #include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 // How much lower a watcher's scheduling priority is than the player's game.
@@ -77,21 +77,22 @@ void seekTo(Viewer& viewer, std::size_t key) {
     viewer.cursor->seek(key);
 }
 
-void showViewer(const Terminal& terminal, const Viewer& viewer) {
-    const FrameOverlay overlay{viewerStatus(viewer), viewerHelpPage()};
-    showFrame(terminal, viewer.cursor->game(), &overlay);
+void showViewer(const ui::Terminal& terminal, const Viewer& viewer) {
+    const ui::FrameOverlay overlay{viewerStatus(viewer), viewerHelpPage()};
+    ui::showFrame(terminal, viewer.cursor->game(), &overlay);
 }
 
 // Until the viewer leaves, a signal ends it or the input ends; returns the exit status. While it
 // plays, a wait for a key that runs out of time hands the next key of the journal to the game.
-int viewerLoop(Terminal& terminal, Viewer& viewer) {
+int viewerLoop(ui::Terminal& terminal, Viewer& viewer) {
     const auto redraw = [&] { showViewer(terminal, viewer); };
     redraw();
     for (;;) {
         const bool atEnd = viewer.cursor->atEnd();
         if (atEnd && (viewer.exitAtEnd || !viewer.ending.empty())) return 0;
         const int changes = viewer.following ? viewer.tail->changeFd() : -1;
-        const NextKey next = waitForKey(terminal, redraw, waitBeforeNextKey(viewer), changes);
+        const ui::NextKey next =
+            ui::waitForKey(terminal, redraw, waitBeforeNextKey(viewer), changes);
         if (next.endStatus) return *next.endStatus;
         if (next.otherReady) {
             if (const std::optional<journal::Journal> grown =
@@ -102,11 +103,12 @@ int viewerLoop(Terminal& terminal, Viewer& viewer) {
             }
         } else if (next.timedOut) {
             playNextKey(viewer);
-        } else if (next.key == kResizeKey || next.key == kRepaintKey || next.key == kHelpKey ||
-                   next.key == kCoachKey || terminal.helpOpen || terminal.coachOpen) {
+        } else if (next.key == ui::kResizeKey || next.key == ui::kRepaintKey ||
+                   next.key == ui::kHelpKey || next.key == ui::kCoachKey || terminal.helpOpen ||
+                   terminal.coachOpen) {
             // The terminal's keys, and the help and coach pages'; under a size notice the viewer
             // goes on.
-            filterKey(terminal, next.key);
+            ui::filterKey(terminal, next.key);
         } else if (handleViewerKey(viewer, next.key) == ViewerKey::Leave) {
             return 0;
         }
@@ -130,8 +132,8 @@ std::vector<std::string> viewerStatus(const Viewer& viewer) {
     return lines;
 }
 
-std::vector<HelpLine> viewerHelpPage() {
-    std::vector<HelpLine> page{{"REPLAY KEYS", 11}, {"", 0}};
+std::vector<ui::HelpLine> viewerHelpPage() {
+    std::vector<ui::HelpLine> page{{"REPLAY KEYS", 11}, {"", 0}};
     for (const KeyHelp& key : kViewerKeys) {
         std::string keys = key.keys;
         keys.resize(12, ' ');
@@ -204,10 +206,10 @@ ViewerKey handleViewerKey(Viewer& viewer, int key) {
         case '[':
             seekTo(viewer, cursor.previousMatchStart());
             break;
-        case kHomeKey:
+        case ui::kHomeKey:
             seekTo(viewer, 0);
             break;
-        case kEndKey:
+        case ui::kEndKey:
             seekTo(viewer, cursor.total());
             break;
         case '+':
@@ -238,7 +240,8 @@ std::optional<journal::Journal> loadCheckedJournal(const std::string& path,
         }
     }
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot " << verb << " " << shownText(path + ": " + problem) << '\n';
+        std::cerr << "pinfall: cannot " << verb << " " << ui::shownText(path + ": " + problem)
+                  << '\n';
         return std::nullopt;
     }
     return std::move(parsed.journal);
@@ -265,7 +268,7 @@ std::optional<journal::Journal> startFollowing(const std::string& path,
         if (check.mismatchAfterKey) problem = mismatchProblem(*journal, *check.mismatchAfterKey);
     }
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot follow " << shownText(path + ": " + problem) << '\n';
+        std::cerr << "pinfall: cannot follow " << ui::shownText(path + ": " + problem) << '\n';
         return std::nullopt;
     }
     return journal;
@@ -276,11 +279,11 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
     const std::optional<journal::Journal> journal =
         options.follow ? startFollowing(path, tail) : loadCheckedJournal(path, "replay");
     if (!journal) return 1;
-    std::string noTerminal = terminalProblem();
-    if (noTerminal.empty()) noTerminal = claimTerminal();
+    std::string noTerminal = ui::terminalProblem();
+    if (noTerminal.empty()) noTerminal = ui::claimTerminal();
     if (!noTerminal.empty()) {
         std::cerr << noTerminal << '\n';
-        return kExitNoTerminal;
+        return ui::kExitNoTerminal;
     }
     // A game of its own: the run-wide values of one that has played keys stay as they were.
     ReplayCursor cursor(journal->header.seed);
@@ -298,10 +301,10 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
         viewer.playing = true;
         if (!options.play) cursor.seek(cursor.total());
     }
-    installSignalHandlers();
-    Terminal terminal = openTerminal();
+    ui::installSignalHandlers();
+    ui::Terminal terminal = ui::openTerminal();
     const int status = viewerLoop(terminal, viewer);
-    closeTerminal(terminal);
+    ui::closeTerminal(terminal);
     if (status == 0 && !viewer.ending.empty()) std::cout << endedRunLine(viewer) << std::endl;
     if (!viewer.followProblem.empty()) {
         std::cerr << "pinfall: stopped following " << path << ": " << viewer.followProblem << '\n';
@@ -309,4 +312,4 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
     return status;
 }
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -14,7 +14,7 @@
 #include "run/replay_cursor.h"
 #include "ui/views/help_view.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
 inline constexpr int kDefaultPace = 5;  // keys a second
 inline constexpr int kPaces[] = {1, 2, 5, 10, 20, 50};
@@ -48,7 +48,7 @@ std::string endedRunLine(const Viewer& viewer);
 std::vector<std::string> viewerStatus(const Viewer& viewer);
 
 // The help page of the viewer's keys.
-std::vector<HelpLine> viewerHelpPage();
+std::vector<ui::HelpLine> viewerHelpPage();
 
 // How long to wait before the next key while playing, in milliseconds; -1 when not playing.
 int waitBeforeNextKey(const Viewer& viewer);
@@ -79,4 +79,4 @@ struct ReplayOptions {
 // `pinfall --replay FILE`: returns the exit status.
 int watchJournalFile(const std::string& path, const ReplayOptions& options = {});
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -7,7 +7,7 @@
 #include "model/time_stamp.h"
 #include "ui/terminal/shown_text.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 constexpr std::size_t kBestRuns = 10;
@@ -32,7 +32,7 @@ std::string bestRunLine(std::size_t place, const CareerRun& run) {
                   figures.matchesWon, figures.matchesLost, figures.keys,
                   endingWord(run.summary.ending).c_str(),
                   readableTime(run.summary.startTime).c_str());
-    return text + shownText(run.journalPath) + "\n";
+    return text + ui::shownText(run.journalPath) + "\n";
 }
 
 // Writes the report on standard output; a write that fails (a full disk, a closed pipe) is said in
@@ -66,7 +66,7 @@ std::string playedTime(long long seconds) {
 
 std::string recordsText(const Career& career, const std::string& stateDir) {
     const CareerTotals totals = careerTotals(career);
-    std::string text = "Career in " + shownText(stateDir) + "\n";
+    std::string text = "Career in " + ui::shownText(stateDir) + "\n";
     text += row("Runs", std::to_string(totals.runs));
     text += row("Matches won", std::to_string(totals.matchesWon));
     text += row("Matches lost", std::to_string(totals.matchesLost));
@@ -86,7 +86,8 @@ std::string recordsText(const Career& career, const std::string& stateDir) {
 int checkJournalFile(const std::string& path) {
     const journal::Parsed parsed = loadJournal(path);
     if (!parsed.journal) {
-        std::cerr << "pinfall: cannot check " << shownText(path + ": " + parsed.problem) << '\n';
+        std::cerr << "pinfall: cannot check " << ui::shownText(path + ": " + parsed.problem)
+                  << '\n';
         return 1;
     }
     const RunCheck check = checkRun(*parsed.journal);
@@ -98,9 +99,9 @@ int printRecords(const std::string& stateDir) {
     const Career career = readCareer(stateDir);
     const bool written = writeOut(recordsText(career, stateDir), "records");
     for (const std::string& skipped : career.skipped) {
-        std::cerr << "pinfall: skipped " << shownText(skipped) << '\n';
+        std::cerr << "pinfall: skipped " << ui::shownText(skipped) << '\n';
     }
     return written ? 0 : 1;
 }
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

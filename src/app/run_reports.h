@@ -6,7 +6,7 @@
 #include "run/career.h"
 #include "run/run_record.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
 // "1234 keys, 56 turn ends, 3 matches won, 1 lost: ok", or "...: goes wrong at key 345".
 std::string checkLine(std::size_t keysInJournal, const RunCheck& check);
@@ -23,4 +23,4 @@ int checkJournalFile(const std::string& path);
 // `pinfall --records`: prints the career of the state directory; returns the exit status.
 int printRecords(const std::string& stateDir);
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

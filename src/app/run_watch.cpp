@@ -9,13 +9,13 @@
 #include "store/files.h"
 #include "ui/terminal/shown_text.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 // Two lines: the journal, whose it is and when it started; where the run stands.
 std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
-    const std::string first = shownText(fileName(run.path)) + " of " + shownText(run.owner);
-    if (!run.problem.empty()) return {first + ": " + shownText(run.problem)};
+    const std::string first = ui::shownText(fileName(run.path)) + " of " + ui::shownText(run.owner);
+    if (!run.problem.empty()) return {first + ": " + ui::shownText(run.problem)};
     return {first + ", started " + readableTime(run.startTime),
             "tournament wins " + std::to_string(run.tournamentWins) + ", " +
                 enemyLevelText(run.enemyLevel) + ", last key " + agoText(run.lastKey, now)};
@@ -42,7 +42,7 @@ int watchLiveRuns(const std::string& stateDir) {
     for (const LiveRunInfo& run : runs) {
         if (run.beingPlayed && run.problem.empty()) live.push_back(&run);
     }
-    const std::string dir = shownText(stateDir);
+    const std::string dir = ui::shownText(stateDir);
     if (live.empty()) {
         std::cout << "No run is being played in " << dir << " now.\n";
     } else {
@@ -62,7 +62,7 @@ int watchLiveRuns(const std::string& stateDir) {
             chosen = 0;
         }
         if (chosen < 1 || chosen > live.size()) {
-            std::cerr << "pinfall: no run numbered '" << shownText(answer) << "'\n";
+            std::cerr << "pinfall: no run numbered '" << ui::shownText(answer) << "'\n";
             return 1;
         }
     }
@@ -70,4 +70,4 @@ int watchLiveRuns(const std::string& stateDir) {
     return watchJournalFile(live[chosen - 1]->path, {.follow = true});
 }
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

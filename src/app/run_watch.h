@@ -8,7 +8,7 @@
 
 #include "run/live_runs.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 
 // The listing --watch prints: a line per run, numbered when it is being played, marked as stopped
 // when its game is gone, then what is left to do.
@@ -18,4 +18,4 @@ std::vector<std::string> liveRunLines(const std::vector<LiveRunInfo>& runs, std:
 // standard input when there are several); returns the exit status.
 int watchLiveRuns(const std::string& stateDir);
 
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 using Action = CommandLine::Action;
@@ -183,4 +183,4 @@ TEST(CommandLineText, VersionAndUsage) {
 }
 
 }  // namespace
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

@@ -8,7 +8,7 @@
 #include "ui/terminal/offscreen_terminal.h"
 #include "ui/views/frame_view.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 TEST(Cast, EventsEscapeWhatJsonCannotHoldRaw) {
@@ -34,8 +34,8 @@ TEST(Cast, EventsEscapeWhatJsonCannotHoldRaw) {
 TEST(Cast, OffscreenScreenIsTheGamesFrameAtItsSize) {
     Game game;
     startUp(game);
-    OffscreenTerminal screen(160, 40);
-    const std::string bytes = showOffscreenFrame(screen, game);
+    ui::OffscreenTerminal screen(160, 40);
+    const std::string bytes = ui::showOffscreenFrame(screen, game);
     EXPECT_FALSE(bytes.empty());
     const std::vector<std::string> rows = screen.rows();
     ASSERT_EQ(rows.size(), 40u);
@@ -46,8 +46,8 @@ TEST(Cast, OffscreenScreenIsTheGamesFrameAtItsSize) {
     }
     EXPECT_NE(text.find("SELECT WHAT TO DO"), std::string::npos) << text;
     // The same frame again sends nothing.
-    EXPECT_EQ(showOffscreenFrame(screen, game), "");
+    EXPECT_EQ(ui::showOffscreenFrame(screen, game), "");
 }
 
 }  // namespace
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

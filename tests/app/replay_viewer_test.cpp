@@ -1,15 +1,15 @@
 // The replay viewer's keys, status and pace on a run of the scripted player, without a terminal.
 #include "app/replay_viewer.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include "model/keys.h"
 #include "run/journal.h"
 #include "run/journal_replay.h"
 #include "scripted/bout_driver.h"
+#include "ui/terminal/key_input.h"
 
-namespace pinfall::ui {
+namespace pinfall::app {
 namespace {
 
 constexpr std::uint32_t kSeed = 11;
@@ -82,8 +82,8 @@ TEST_F(ViewerTest, EachKeyStandsTheViewerWhereItSays) {
         {"previous match from its start", run_->matchStarts.at(1), '[',
          [&](const Marks& m, std::size_t) { return m.matchStarts.at(0); }},
         {"previous match before the first", 1, '[', [](const Marks&, std::size_t) { return 0; }},
-        {"home", middle, KEY_HOME, [](const Marks&, std::size_t) { return 0; }},
-        {"end", middle, KEY_END, [](const Marks&, std::size_t) { return kKeys; }},
+        {"home", middle, ui::kHomeKey, [](const Marks&, std::size_t) { return 0; }},
+        {"end", middle, ui::kEndKey, [](const Marks&, std::size_t) { return kKeys; }},
         {"a key of the game", middle, '1', [](const Marks&, std::size_t at) { return at; }},
     };
     for (const KeyCase& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(ViewerTest, StatusSaysWhetherItPlaysWhereAndHowFast) {
               (std::vector<std::string>{"playing 10/s",
                                         "key " + std::to_string(run_->matchStarts.at(1)) + "/600",
                                         "match 2 turn 1"}));
-    handleViewerKey(viewer, KEY_END);
+    handleViewerKey(viewer, ui::kEndKey);
     EXPECT_EQ(viewerStatus(viewer).front(), "end");
     // Following a run still being played: at its end and playing is live; paused there it waits.
     viewer.following = true;
@@ -164,9 +164,9 @@ TEST(ViewerPace, KeyGapsAreTheJournalsPauses) {
 }
 
 TEST(ViewerHelp, ListsEveryKeyWithinTheScreen) {
-    const std::vector<HelpLine> page = viewerHelpPage();
+    const std::vector<ui::HelpLine> page = viewerHelpPage();
     std::string text;
-    for (const HelpLine& line : page) {
+    for (const ui::HelpLine& line : page) {
         EXPECT_LE(line.text.size(), 120u) << line.text;
         text += line.text + "\n";
     }
@@ -178,4 +178,4 @@ TEST(ViewerHelp, ListsEveryKeyWithinTheScreen) {
 }
 
 }  // namespace
-}  // namespace pinfall::ui
+}  // namespace pinfall::app

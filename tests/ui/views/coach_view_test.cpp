@@ -295,9 +295,9 @@ struct CoachPageTest : CoachTest {
     }
     // The page's text, row by row down the first column of 59 characters, then the second.
     std::string pageText() {
-        routeKey(terminal, game, kCoachKey);
+        app::routeKey(terminal, game, kCoachKey);
         const std::vector<std::string> rows = shown();
-        routeKey(terminal, game, 'x');
+        app::routeKey(terminal, game, 'x');
         std::string text;
         for (std::size_t from : {0, 61}) {
             for (const std::string& row : rows) {
@@ -324,12 +324,12 @@ TEST_F(CoachPageTest, TabOpensItOnEveryScreenAndAnyKeyButCtrlRClosesItUntouched)
         for (int closing : {int{'1'}, int{'2'}, int{'9'}, keys::Escape, kCoachKey, kHelpKey}) {
             const std::string before = stateText(game);
             const std::vector<std::string> screenBefore = shown();
-            routeKey(terminal, game, kCoachKey);
+            app::routeKey(terminal, game, kCoachKey);
             ASSERT_TRUE(terminal.coachOpen);
             EXPECT_EQ(shown()[0].substr(0, 5), "COACH");
-            routeKey(terminal, game, kRepaintKey);
+            app::routeKey(terminal, game, kRepaintKey);
             EXPECT_TRUE(terminal.coachOpen);
-            routeKey(terminal, game, closing);
+            app::routeKey(terminal, game, closing);
             EXPECT_FALSE(terminal.coachOpen) << closing;
             EXPECT_FALSE(terminal.helpOpen) << closing;
             EXPECT_EQ(stateText(game), before) << closing;
@@ -350,7 +350,7 @@ TEST_F(CoachPageTest, OddsTheWholeLastTurnAndNumberedMessagesAt120x30) {
     say(MessageSide::Player, "Failed to grab Back", 1, 1);
     say(MessageSide::Enemy, "Enemy hesitated too much", 1, 1);
     say(MessageSide::Player, "Failed to grab Back", 1, 2);
-    routeKey(terminal, game, kCoachKey);
+    app::routeKey(terminal, game, kCoachKey);
     const std::vector<std::string> rows = shown();
     ASSERT_EQ(rows.size(), 30u);
     const auto left = [&rows](std::size_t row) {

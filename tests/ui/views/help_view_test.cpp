@@ -40,11 +40,11 @@ TEST_F(HelpTest, OpensAndClosesOnEveryScreenWithoutTouchingTheGame) {
         // Each closing key would change this screen, or end the game, if the game saw it.
         for (int closing : {int{'1'}, int{'2'}, int{'4'}, keys::Escape, kHelpKey}) {
             const auto before = stateText(game);
-            routeKey(terminal, game, kHelpKey);
+            app::routeKey(terminal, game, kHelpKey);
             EXPECT_TRUE(terminal.helpOpen);
-            routeKey(terminal, game, KEY_RESIZE);  // a new size keeps the page open
+            app::routeKey(terminal, game, KEY_RESIZE);  // a new size keeps the page open
             EXPECT_TRUE(terminal.helpOpen);
-            routeKey(terminal, game, closing);
+            app::routeKey(terminal, game, closing);
             EXPECT_FALSE(terminal.helpOpen) << closing;
             EXPECT_EQ(stateText(game), before) << closing;
         }
@@ -52,10 +52,10 @@ TEST_F(HelpTest, OpensAndClosesOnEveryScreenWithoutTouchingTheGame) {
 }
 
 TEST_F(HelpTest, TheKeyAfterTheClosingOneReachesTheGame) {
-    routeKey(terminal, game, kHelpKey);
-    routeKey(terminal, game, '2');
+    app::routeKey(terminal, game, kHelpKey);
+    app::routeKey(terminal, game, '2');
     EXPECT_FALSE(game.quitRequested);
-    routeKey(terminal, game, '1');
+    app::routeKey(terminal, game, '1');
     EXPECT_EQ(game.gameScreen, GameScreen::Match);
 }
 
@@ -63,15 +63,16 @@ TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
     game.gameScreen = GameScreen::Match;
     const auto before = stateText(game);
     EXPECT_EQ(filterKey(terminal, kRepaintKey), KeyRoute::Terminal);
-    routeKey(terminal, game, kHelpKey);
-    routeKey(terminal, game, kRepaintKey);  // repaints the page and leaves it open
+    app::routeKey(terminal, game, kHelpKey);
+    app::routeKey(terminal, game, kRepaintKey);  // repaints the page and leaves it open
     EXPECT_TRUE(terminal.helpOpen);
-    routeKey(terminal, game, 'x');
+    app::routeKey(terminal, game, 'x');
     EXPECT_EQ(stateText(game), before);
 
     resizeterm(25, 100);
-    routeKey(terminal, game, KEY_RESIZE);
-    routeKey(terminal, game, kHelpKey);  // dropped with every key while the screen is too small
+    app::routeKey(terminal, game, KEY_RESIZE);
+    app::routeKey(terminal, game,
+                  kHelpKey);  // dropped with every key while the screen is too small
     EXPECT_FALSE(terminal.helpOpen);
     EXPECT_EQ(stateText(game), before);
 }
@@ -83,7 +84,7 @@ TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
         SCOPED_TRACE(screen);
         game.gameScreen = screen;
         const std::vector<std::string> before = shownRows();
-        routeKey(terminal, game, kHelpKey);
+        app::routeKey(terminal, game, kHelpKey);
         const std::vector<std::string> page = shownRows();
         const std::vector<HelpLine> lines = helpPage(screen);
         ASSERT_LE(lines.size(), page.size());
@@ -91,7 +92,7 @@ TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
             const std::string expected = row < lines.size() ? lines[row].text : "";
             EXPECT_EQ(page[row], expected.substr(0, expected.find_last_not_of(' ') + 1)) << row;
         }
-        routeKey(terminal, game, '1');
+        app::routeKey(terminal, game, '1');
         EXPECT_EQ(shownRows(), before);
     }
 }
