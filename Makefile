@@ -45,10 +45,12 @@ build: setup
 
 # A game ended by Ctrl-C (or another signal) has already given the terminal back: the recipe's
 # shell outlives the signal and succeeds, so make adds no error line of its own. Any other status
-# of the game is make's failure as usual.
+# of the game is make's failure as usual. After a signal the shell lingers a moment: make, hit by
+# the same Ctrl-C, must find its child still running, or its own handler waits for a child already
+# reaped and ends with "wait: No child processes" (seen in about one interrupt in twelve).
 run: build
 	@trap : INT TERM HUP; status=0; $(BUILD_DIR)/pinfall || status=$$?; \
-		if [ $$status -gt 128 ]; then exit 0; fi; exit $$status
+		if [ $$status -gt 128 ]; then sleep 0.2; exit 0; fi; exit $$status
 
 test: test-setup
 	@scripts/setup.sh $(SERVER_PACKAGES) $(BROWSER_PACKAGES)
