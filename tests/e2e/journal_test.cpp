@@ -68,8 +68,11 @@ std::optional<KeyScript> scriptUntil(BoutStyle style, const std::function<bool(c
     return std::nullopt;
 }
 
-// Sends the keys and waits until the game has read and drawn them all; returns the screen.
-Screen play(TmuxTerminal& terminal, const std::vector<int>& keys) {
+// Sends the keys and waits until the game has read and drawn them all; returns the screen. Given
+// the game's journal, waits too until it holds every key sent: a lone Escape is read long before
+// the game knows it for a key.
+Screen play(TmuxTerminal& terminal, const std::vector<int>& keys, const std::string& journal = "") {
+    const std::size_t journaled = journal.empty() ? 0 : journaledKeys(journal);
     for (std::size_t i = 0; i < keys.size(); i += 40) {
         std::vector<std::string> names;
         for (std::size_t k = i; k < std::min(keys.size(), i + 40); ++k) {
@@ -78,6 +81,7 @@ Screen play(TmuxTerminal& terminal, const std::vector<int>& keys) {
         terminal.sendKeys(names);
         EXPECT_TRUE(terminal.waitForInputRead(10s));
     }
+    if (!journal.empty()) waitForJournaledKeys(journal, journaled + keys.size());
     return terminal.waitForScreen([](const Screen&) { return true; });
 }
 
@@ -124,14 +128,15 @@ void expectResumedAsLeft(const KeyScript& script, const Interruption& how) {
         TmuxTerminal live(stateArgs(dir, script.seed));
         ASSERT_TRUE(live.waitForText("SELECT WHAT TO DO"));
         ASSERT_TRUE(reference.waitForText("SELECT WHAT TO DO"));
-        left = play(live, script.before);
+        left = play(live, script.before, dir / "state/current.journal");
         const pid_t pid = live.gamePid();
         ASSERT_GT(pid, 0);
         how.interrupt(live);
         waitUntilGone(pid);
     }
     ASSERT_TRUE(fs::exists(dir / "state/current.journal"));
-    play(reference, script.before);
+    const std::string referenceJournal = referenceDir / "state/current.journal";
+    play(reference, script.before, referenceJournal);
     ASSERT_EQ(reference.waitForScreen([&](const Screen& rows) { return rows == left; }), left);
 
     TmuxTerminal resumed(stateArgs(dir));
@@ -139,7 +144,7 @@ void expectResumedAsLeft(const KeyScript& script, const Interruption& how) {
     resumed.sendKeys({"1"});
     ASSERT_EQ(resumed.waitForScreen([&](const Screen& rows) { return rows == left; }), left);
     for (int key : script.after) {
-        const Screen expected = play(reference, {key});
+        const Screen expected = play(reference, {key}, referenceJournal);
         resumed.sendKeys({tmuxName(key)});
         EXPECT_EQ(resumed.waitForScreen([&](const Screen& rows) { return rows == expected; }),
                   expected)
@@ -309,7 +314,7 @@ TEST(Journal, KeyLinesCarryThePlayersPause) {
     std::this_thread::sleep_for(600ms);
     play(game, {'3', keys::Escape});
     const journal::Parsed read =
-        journal::parseJournal(test::readWholeFile(dir / "state/current.journal"));
+        journal::parseJournal(waitForJournaledKeys(dir / "state/current.journal", 3));
     ASSERT_TRUE(read.journal) << read.problem;
     const std::vector<int>& pauses = read.journal->pauses;
     ASSERT_EQ(pauses.size(), 3u);
@@ -429,8 +434,8 @@ TEST(TwoGames, KeepTheirJournalsApart) {
         << notice;
     play(second, {'1', keys::Up});
     play(first, {keys::Down});
-    const std::string firstJournal = test::readWholeFile(dir / "state/current.journal");
-    const std::string secondJournal = test::readWholeFile(dir / "state/current-2.journal");
+    const std::string firstJournal = waitForJournaledKeys(dir / "state/current.journal", 2);
+    const std::string secondJournal = waitForJournaledKeys(dir / "state/current-2.journal", 2);
     EXPECT_TRUE(firstJournal.starts_with("pinfall-journal 2 " PINFALL_VERSION_TEXT " 1 "));
     EXPECT_NE(firstJournal.find("k 258 "), std::string::npos) << firstJournal;
     EXPECT_TRUE(secondJournal.starts_with("pinfall-journal 2 " PINFALL_VERSION_TEXT " 2 "));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "process.h"
 #include "support/e2e_screens.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"
@@ -77,6 +78,7 @@ TEST_P(SameAsMainKeys, ShowTheSameScreensAndAreJournaledAsThem) {
         SCOPED_TRACE(c.sameKeys[i]);
         reference.sendKeys({c.mainKeys[i]});
         ASSERT_TRUE(reference.waitForInputRead());
+        waitForJournaledKeys(mainDir / "state/current.journal", i + 1);
         // The key code in the corner changes with every key: wait until the screen settles.
         Screen expected;
         for (Screen previous; (expected = reference.screen()) != previous;) {
@@ -87,7 +89,9 @@ TEST_P(SameAsMainKeys, ShowTheSameScreensAndAreJournaledAsThem) {
         EXPECT_EQ(tried.waitForScreen([&](const Screen& rows) { return rows == expected; }),
                   expected);
     }
-    EXPECT_NE(journalOf(sameDir).find(c.journaled), std::string::npos) << journalOf(sameDir);
+    const std::string journal =
+        waitForJournaledKeys(sameDir / "state/current.journal", c.sameKeys.size());
+    EXPECT_NE(journal.find(c.journaled), std::string::npos) << journal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SameAsMainKeys,

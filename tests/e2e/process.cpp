@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace pinfall::e2e {
@@ -196,6 +198,35 @@ ChildGuard::~ChildGuard() {
     if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0) return;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+namespace {
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t keyLines(const std::string& journal) {
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = journal.find("\nk ", at)) != std::string::npos; ++at) ++found;
+    return found;
+}
+
+}  // namespace
+
+std::size_t journaledKeys(const std::string& path) {
+    return keyLines(readWholeFile(path));
+}
+
+std::string waitForJournaledKeys(const std::string& path, std::size_t keys,
+                                 std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::string text = readWholeFile(path);
+        if (keyLines(text) >= keys || std::chrono::steady_clock::now() >= deadline) return text;
+        std::this_thread::sleep_for(10ms);
+    }
 }
 
 }  // namespace pinfall::e2e

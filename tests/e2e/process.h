@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,6 +81,16 @@ struct Reaped {
 
 // Waits for the child to end, polling, for at most `timeout`; kills it when it does not.
 Reaped reap(pid_t pid, std::chrono::milliseconds timeout);
+
+// The game's journal at `path` once it holds `keys` key lines, or as it is after `timeout`. The
+// game writes a key's line before it draws the key's screen, but it knows a lone Escape for a key
+// only after the terminal's escape delay: a test that reads the journal right after its keys waits
+// here.
+// The number of key lines in the journal at `path` (0 when there is no such file).
+std::size_t journaledKeys(const std::string& path);
+
+std::string waitForJournaledKeys(const std::string& path, std::size_t keys,
+                                 std::chrono::milliseconds timeout = 10s);
 
 // Kills and reaps a child that is still running when the guard goes, so that a test that stops
 // early leaves no process behind.
