@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "model/keys.h"
+#include "process.h"
 #include "scripted/bout_driver.h"
 #include "support/e2e_screens.h"
 #include "support/recorded_run.h"
@@ -42,13 +43,17 @@ std::vector<std::string> stateArgs(const TempDir& dir, std::optional<std::uint32
     return args;
 }
 
-// Types each key into the game and waits until the watcher shows the game's screen (the corner
+// Types each key into the game, waits until its journal holds the key (a lone Escape is a key
+// only after the escape delay) and then until the watcher shows the game's screen (the corner
 // aside). The time from the game's frame to the watcher's is measured by tools/follow_latency.py,
 // on pseudo-terminals without tmux in between.
-void expectFollowed(TmuxTerminal& game, TmuxTerminal& watcher, const std::vector<int>& keys) {
+void expectFollowed(TmuxTerminal& game, TmuxTerminal& watcher, const std::string& journal,
+                    const std::vector<int>& keys) {
+    std::size_t journaled = journaledKeys(journal);
     for (const int key : keys) {
         game.sendKeys({tmuxName(key)});
         EXPECT_TRUE(game.waitForInputRead());
+        waitForJournaledKeys(journal, ++journaled);
         Screen played, seen;
         for (const auto deadline = Clock::now() + 3s; Clock::now() < deadline;) {
             played = withoutCorner(game.screen());
@@ -76,7 +81,7 @@ TEST(Follow, ShowsEveryKeyThroughAResumeAndEndsWithTheRun) {
     ASSERT_TRUE(game->waitForText("SELECT WHAT TO DO"));
     TmuxTerminal watcher({"--replay", journal, "--follow"});
     ASSERT_TRUE(watcher.waitForText("live")) << watcher.screenText();
-    expectFollowed(*game, watcher, {keys.begin(), keys.begin() + 20});
+    expectFollowed(*game, watcher, journal, {keys.begin(), keys.begin() + 20});
 
     // The watcher's keys reach neither the game nor the journal.
     const std::string before = readWholeFile(journal);
@@ -93,7 +98,7 @@ TEST(Follow, ShowsEveryKeyThroughAResumeAndEndsWithTheRun) {
     game.emplace(stateArgs(dir));
     ASSERT_TRUE(game->waitForText("AN UNFINISHED RUN WAS FOUND"));
     game->sendKeys({"1"});
-    expectFollowed(*game, follower, {keys.begin() + 20, keys.end()});
+    expectFollowed(*game, follower, journal, {keys.begin() + 20, keys.end()});
 
     // Started anew, the old run ends: the watcher leaves with its line.
     kill(game->gamePid(), SIGKILL);
