@@ -37,15 +37,17 @@ def free_port():
         return s.getsockname()[1]
 
 
-def wait_for(browser, text, limit=15):
+def wait_for(browser, *texts, limit=15):
+    """The terminal's rows once they show every one of `texts`: a screen arrives in several frames,
+    so one text of it can show while the rest is still the screen before."""
     end = time.monotonic() + limit
     rows = ""
     while time.monotonic() < end:
         rows = browser.execute_script(ROWS_SCRIPT)
-        if text in rows:
+        if all(text in rows for text in texts):
             return rows
         time.sleep(0.2)
-    raise AssertionError(f"the terminal never showed {text!r}:\n{rows}")
+    raise AssertionError(f"the terminal never showed {texts!r}:\n{rows}")
 
 
 def wait_until(browser, script, expected, limit=10):
@@ -109,8 +111,7 @@ def main():
         focused = browser.switch_to.active_element
         assert "xterm" in (focused.get_attribute("class") or ""), "the keys go to the terminal"
         focused.send_keys("1")
-        rows = wait_for(browser, "STATS")
-        assert "@" in rows and "&" in rows, rows
+        wait_for(browser, "STATS", "@", "&")
         browser.save_screenshot(SCREENSHOT)
         watcher = join_as_watcher(port, "carla")
         wait_until(browser, WATCHERS, "1 watching")
@@ -122,8 +123,7 @@ def main():
         server = start_server(port, data)
         wait_for(browser, "AN UNFINISHED RUN WAS FOUND", limit=30)
         browser.switch_to.active_element.send_keys("1")
-        rows = wait_for(browser, "STATS")
-        assert "@" in rows and "&" in rows, rows
+        wait_for(browser, "STATS", "@", "&")
         print("1 passed, 0 failed")
         return 0
     except Exception as error:  # noqa: BLE001 - reported with the server's log
