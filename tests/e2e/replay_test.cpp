@@ -148,8 +148,8 @@ TEST_F(ViewerKeys, PauseStepPaceJumpAndLeave) {
     viewer.waitForScreen(
         [&](const auto& s) { return cornerOf(s).find(" key 0/") == std::string::npos; });
     viewer.sendKeys({"Space"});
-    ASSERT_TRUE(viewer.waitForInputRead());
-    const std::string paused = cornerOf(viewer.screen());
+    const std::string paused = cornerOf(
+        viewer.waitForScreen([&](const auto& s) { return cornerOf(s).starts_with("paused "); }));
     const std::size_t at = std::stoul(paused.substr(paused.find("key ") + 4));
     ASSERT_GT(at, 0u);
     ASSERT_LT(at + 1, total);
