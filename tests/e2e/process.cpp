@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "support/temp_dir.h"
 
 namespace pinfall::e2e {
 namespace {
@@ -202,11 +202,6 @@ ChildGuard::~ChildGuard() {
 
 namespace {
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::size_t keyLines(const std::string& journal) {
     std::size_t found = 0;
     for (std::size_t at = 0; (at = journal.find("\nk ", at)) != std::string::npos; ++at) ++found;
@@ -216,15 +211,15 @@ std::size_t keyLines(const std::string& journal) {
 }  // namespace
 
 std::size_t journaledKeys(const std::string& path) {
-    return keyLines(readWholeFile(path));
+    return keyLines(test::readWholeFile(path));
 }
 
 std::string waitForJournaledKeys(const std::string& path, std::size_t keys,
                                  std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = Clock::now() + timeout;
     for (;;) {
-        std::string text = readWholeFile(path);
-        if (keyLines(text) >= keys || std::chrono::steady_clock::now() >= deadline) return text;
+        std::string text = test::readWholeFile(path);
+        if (keyLines(text) >= keys || Clock::now() >= deadline) return text;
         std::this_thread::sleep_for(10ms);
     }
 }
