@@ -3,10 +3,13 @@
 port with a private data directory; N accounts signed up, N games played at once, each sending a
 key every 100 ms, and watchers following some of them. Reports the time from a key sent to the
 next binary frame (p50, p99), the keys lost (every journal must hold exactly the keys sent), and
-the CPU and memory of the server and of each game, read from /proc.
+the CPU and memory of the server and of each game, read from /proc, and what the lobby (asked once
+a second) costs per live game. Then one player sending keys as fast as it can, with 50,000
+finished runs in the records, while the lobby and the records are asked: the time /healthz takes.
 
 Usage: bench-server.py SERVER GAME [--games 25,50,100,200] [--seconds 60] [--watchers 0.25]
-                       [--clients 2] [--in-step] [--json FILE]
+                       [--clients 2] [--in-step] [--stall-seconds 30] [--finished-runs 50000]
+                       [--json FILE]
 Debian's python3 with python3-websockets (as the server's tests use).
 """
 import argparse
@@ -24,6 +27,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import websockets
@@ -157,6 +161,32 @@ def process_figures(pid):
         return None
 
 
+def thread_cpu(pid, name):
+    """CPU seconds of the server's thread of that name (the file worker), to the nanosecond, or 0."""
+    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
+        try:
+            if (task / "comm").read_text().strip() == name:
+                return int((task / "schedstat").read_text().split()[0]) / 1e9
+        except OSError:
+            pass
+    return 0.0
+
+
+def poll(port, path, every, until, times):
+    """Asks for `path` every `every` seconds until `until`, noting how long each answer took."""
+    while time.monotonic() < until:
+        started = time.monotonic()
+        try:
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+            connection.request("GET", path)
+            connection.getresponse().read()
+            connection.close()
+            times.append(time.monotonic() - started)
+        except OSError:
+            times.append(float("inf"))
+        time.sleep(max(0.0, every - (time.monotonic() - started)))
+
+
 def children(pid):
     return [int(p) for p in pathlib.Path(f"/proc/{pid}/task/{pid}/children").read_text().split()]
 
@@ -218,15 +248,22 @@ def one_round(args, games):
         before_server = process_figures(server.pid)
         before_clients = [process_figures(p.pid) for p in shares]
         before_games = {pid: process_figures(pid) for pid in children(server.pid)}
+        before_lobby = thread_cpu(server.pid, "pinfall-files")
         load_before = os.getloadavg()[0]
         window = args.seconds - 4
+        # The lobby, as a page open on it asks: once a second.
+        lobby = threading.Thread(target=poll, args=(port, "/api/games", 1.0,
+                                                    time.monotonic() + window, []))
+        lobby.start()
         time.sleep(window / 2)
         middle_games = [process_figures(pid) for pid in children(server.pid)]
         time.sleep(window / 2)
         after_server = process_figures(server.pid)
         after_clients = [process_figures(p.pid) for p in shares]
         after_games = {pid: process_figures(pid) for pid in children(server.pid)}
+        after_lobby = thread_cpu(server.pid, "pinfall-files")
         load_after = os.getloadavg()[0]
+        lobby.join()
         outcomes = [queue.get() for _ in shares]
         for process in shares:
             process.join()
@@ -256,6 +293,7 @@ def one_round(args, games):
             "client_cpu_percent": 100 * sum(a[0] - b[0] for a, b in zip(after_clients, before_clients)
                                             if a and b) / window,
             "games_cpu_percent": 100 * games_cpu / window,
+            "lobby_us_per_game_second": 1e6 * (after_lobby - before_lobby) / window / games,
             "game_pss_mib": statistics.mean(f[2] for f in live) / 2**20 if live else 0,
             "processes": len(live), "watcher_frames": watcher_frames,
             "load": [round(load_before, 2), round(load_after, 2)],
@@ -268,6 +306,100 @@ def one_round(args, games):
         shutil.rmtree(data, ignore_errors=True)
 
 
+def plant_finished_runs(data, count):
+    """`count` finished runs' summaries, fifty a player, as the game leaves them in runs/."""
+    for i in range(count):
+        folder = pathlib.Path(data, "players", f"old{i // 50}", "runs")
+        if i % 50 == 0:
+            folder.mkdir(parents=True)
+        (folder / f"20250101T{i % 50:06d}Z-{i}.journal.summary").write_text(
+            f"pinfall-summary 1 bytes=900 start=20250101T000000Z seed={i} ending=loss keys=60 "
+            f"turns=20 won={i % 7} lost=1 tournaments={i % 3} streak={i % 5} strongest=2 seconds=60\n")
+
+
+async def fast_player(port, cookie, until, counts):
+    """Keys as fast as the socket takes them: frames of 100 arrows, the output read meanwhile."""
+    ws = await websockets.connect(f"ws://127.0.0.1:{port}/ws/play", extra_headers={"Cookie": cookie},
+                                  origin=f"http://127.0.0.1:{port}", max_size=2**22)
+    await ws.send(json.dumps({"resize": [120, 30]}))
+
+    async def drain():
+        async for _ in ws:
+            pass
+
+    reader = asyncio.create_task(drain())
+    await ws.send(b"1")
+    while time.monotonic() < until:
+        await ws.send(b"".join(MOVES) * 25)
+        counts["keys"] += 100
+        await asyncio.sleep(0)
+    reader.cancel()
+    await ws.close()
+
+
+def stall_round(args):
+    """/healthz while one player keys as fast as it can and 50,000 finished runs exist, with the
+    lobby asked ten times a second and the records twice."""
+    data = tempfile.mkdtemp(prefix="pinfall-server-stall-")
+    port = free_port()
+    plant_finished_runs(data, args.finished_runs)
+    command = [args.server, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", args.game]
+    if os.geteuid() == 0:
+        command.append("--allow-root")
+    log = open(os.path.join(data, "server.log"), "wb")
+    started = time.monotonic()
+    server = subprocess.Popen(command, stderr=log)
+    try:
+        records = []
+        while not records:
+            try:
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=2)
+                connection.request("GET", "/api/records")
+                records = json.loads(connection.getresponse().read())
+            except (OSError, ValueError):
+                pass
+            time.sleep(0.05)
+        indexed = time.monotonic() - started
+        cookie = sign_up(port, 0)
+        until = time.monotonic() + args.stall_seconds
+        times = {"/healthz": [], "/api/games": [], "/api/records": []}
+        pollers = [threading.Thread(target=poll, args=(port, path, every, until, times[path]))
+                   for path, every in [("/healthz", 0.01), ("/api/games", 0.1), ("/api/records", 0.5)]]
+        for poller in pollers:
+            poller.start()
+        counts = {"keys": 0}
+        asyncio.run(fast_player(port, cookie, until, counts))
+        for poller in pollers:
+            poller.join()
+        journal = pathlib.Path(data, "players", "p0", "current.journal")
+        played = sum(1 for line in journal.read_text().splitlines() if line.startswith("k "))
+        server.send_signal(signal.SIGTERM)
+        server.wait(timeout=60)
+        return {
+            "finished_runs": args.finished_runs, "indexed_seconds": indexed,
+            "keys_sent": counts["keys"], "keys_played": played, "seconds": args.stall_seconds,
+            **{f"{path}_{name}_ms": 1000 * percentile(values, fraction)
+               for path, values in times.items()
+               for name, fraction in [("p50", 0.5), ("p99", 0.99), ("max", 1.0)]},
+            "healthz_answers": len(times["/healthz"]),
+        }
+    finally:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def print_stall(figures):
+    print(f"\none player keying as fast as it can for {figures['seconds']:.0f} s "
+          f"({figures['keys_played']} keys played of {figures['keys_sent']} sent), "
+          f"{figures['finished_runs']} finished runs (indexed {figures['indexed_seconds']:.1f} s after start):")
+    print(f"{'request':>12} {'p50 ms':>7} {'p99 ms':>7} {'max ms':>7}")
+    for path in ["/healthz", "/api/games", "/api/records"]:
+        print(f"{path:>12} {figures[path + '_p50_ms']:>7.1f} {figures[path + '_p99_ms']:>7.1f} "
+              f"{figures[path + '_max_ms']:>7.1f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("server")
@@ -278,13 +410,17 @@ def main():
     parser.add_argument("--clients", type=int, default=2, help="load client processes")
     parser.add_argument("--in-step", action="store_true",
                         help="every game keys at the same instant (the worst case)")
+    parser.add_argument("--stall-seconds", type=float, default=30,
+                        help="the fast player's time (0: no such round)")
+    parser.add_argument("--finished-runs", type=int, default=50000,
+                        help="finished runs in the records meanwhile")
     parser.add_argument("--json", help="write the rounds here too")
     args = parser.parse_args()
     rounds = []
     print(f"{'games':>5} {'watch':>5} {'keys':>7} {'p50 ms':>7} {'p99 ms':>7} {'no frame':>8} "
           f"{'lost':>5} {'differ':>6} {'server CPU':>10} {'server MiB':>10} {'game CPU':>8} {'game MiB':>8} "
-          f"{'client CPU':>10} {'load':>11}")
-    for games in [int(n) for n in args.games.split(",")]:
+          f"{'client CPU':>10} {'lobby us':>8} {'load':>11}")
+    for games in [int(n) for n in args.games.split(",") if n and n != "0"]:
         figures = one_round(args, games)
         rounds.append(figures)
         print(f"{games:>5} {figures['watchers']:>5} {figures['keys_sent']:>7} "
@@ -292,15 +428,18 @@ def main():
               f"{figures['keys_lost']:>5} {figures['journals_differing']:>6} "
               f"{figures['server_cpu_percent']:>9.1f}% {figures['server_rss_mib']:>10.1f} "
               f"{figures['games_cpu_percent'] / games:>7.2f}% {figures['game_pss_mib']:>8.2f} "
-              f"{figures['client_cpu_percent']:>9.1f}% "
+              f"{figures['client_cpu_percent']:>9.1f}% {figures['lobby_us_per_game_second']:>8.1f} "
               f"{figures['load'][0]:>5.2f}-{figures['load'][1]:<5.2f}", flush=True)
         for error in figures["errors"]:
             print("   error:", error)
     held = [r["games"] for r in rounds if r["p99_ms"] <= 50 and r["keys_lost"] == 0 and
             r["journals_differing"] == 0 and not r["errors"]]
     print(f"held at p99 <= 50 ms with no key lost: {max(held) if held else 0} games")
+    stall = stall_round(args) if args.stall_seconds > 0 else None
+    if stall:
+        print_stall(stall)
     if args.json:
-        pathlib.Path(args.json).write_text(json.dumps(rounds, indent=2) + "\n")
+        pathlib.Path(args.json).write_text(json.dumps({"rounds": rounds, "stall": stall}, indent=2) + "\n")
     return 0
 
 

@@ -1,12 +1,16 @@
-// The accounts and sessions of pinfall-server behind one small interface, so that the server does
-// not care where they are kept (one SQLite file on one host, a shared database on several), and
-// the password hashing (Argon2id) and session tokens every store shares. Passwords are never
+// The accounts and sessions of pinfall-server, and the index of finished runs the records come
+// from, behind small interfaces, so that the server does not care where they are kept (one SQLite
+// file on one host, a shared database on several); and the password hashing (Argon2id) and session
+// tokens every store shares. Passwords are never
 // stored; session tokens are stored only as their hash, so a copy of the store signs nobody in.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace pinfall::server {
 
@@ -48,6 +52,37 @@ class AccountStore {
     // The player a valid, unexpired token belongs to.
     virtual std::optional<std::string> sessionPlayer(const std::string& token, std::time_t now) = 0;
     virtual void closeSession(const std::string& token) = 0;
+};
+
+// A finished run as the records list it: whose it is, its journal's file name in the player's
+// runs/, and the figures of the summary beside it.
+struct FinishedRun {
+    std::string name;
+    std::string run;
+    std::string start;
+    std::string ending;
+    long won = 0;
+    long lost = 0;
+    long tournaments = 0;
+    long streak = 0;
+    long keys = 0;
+    bool operator==(const FinishedRun&) const = default;
+};
+
+// The finished runs of every player, kept in the accounts' database as the runs end, so that the
+// best are read without looking at the others. Calls come from one thread at a time (the
+// server's file worker).
+class FinishedRunIndex {
+  public:
+    virtual ~FinishedRunIndex() = default;
+
+    // Adds the runs; one already there (the same name and run) stays as it is. False when they
+    // cannot be stored.
+    virtual bool addRuns(const std::vector<FinishedRun>& runs) = 0;
+    // The runs of the player already there, by run.
+    virtual std::set<std::string> runsOf(const std::string& name) = 0;
+    // The `most` best runs: most tournaments, then wins, then streak (then name and run).
+    virtual std::vector<FinishedRun> bestRuns(std::size_t most) = 0;
 };
 
 }  // namespace pinfall::server

@@ -1,83 +1,114 @@
-// Reading the run summaries of every player and ranking them.
+// The index of finished runs kept from the summaries, and the records read from it.
 #include "best_runs.h"
 
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <tuple>
 #include <vector>
 
 #include "server_rules.h"
+#include "store/files.h"
 
 namespace pinfall::server {
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr std::string_view kSummaryEnding = ".summary";
+// A summary is one short line: anything longer is not one.
+constexpr std::size_t kLongestSummary = 4096;
+// Runs added to the index in one write, so that a long first indexing never holds the database
+// for long.
+constexpr std::size_t kRunsPerWrite = 500;
 
-struct Record {
-    std::string name;
-    std::string run;  // the journal's file name in runs/
+// A summary is one line of key=value words; the figures it lacks count as nothing.
+FinishedRun readSummary(const std::string& name, const std::string& run, const std::string& line) {
     std::map<std::string, std::string> fields;
-    long number(const std::string& key) const {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t end = line.find_first_of(" \n", at);
+        if (end == std::string::npos) end = line.size();
+        std::string word = line.substr(at, end - at);
+        if (auto eq = word.find('='); eq != std::string::npos)
+            fields[word.substr(0, eq)] = word.substr(eq + 1);
+        at = end + 1;
+    }
+    auto number = [&](const char* key) {
         auto it = fields.find(key);
         return it == fields.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
-    }
-};
-
-// A summary is one line of key=value words.
-Record readSummary(const std::string& name, const fs::path& file) {
-    std::ifstream in(file);
-    std::string line, word;
-    std::getline(in, line);
-    std::istringstream words(line);
-    Record record{name, file.stem().string(), {}};
-    while (words >> word)
-        if (auto eq = word.find('='); eq != std::string::npos)
-            record.fields[word.substr(0, eq)] = word.substr(eq + 1);
-    return record;
+    };
+    return {name,
+            run,
+            fields["start"],
+            fields["ending"],
+            number("won"),
+            number("lost"),
+            number("tournaments"),
+            number("streak"),
+            number("keys")};
 }
 
-std::vector<Record> allRecords(const std::string& dataDir) {
-    std::vector<Record> records;
-    std::error_code ignored;
-    for (const auto& player : fs::directory_iterator(dataDir + "/players", ignored)) {
-        std::string name = player.path().filename().string();
-        if (!validName(name)) continue;
-        for (const auto& file : fs::directory_iterator(player.path() / "runs", ignored))
-            if (file.path().extension() == ".summary")
-                records.push_back(readSummary(name, file.path()));
-    }
-    return records;
+std::string runJson(const FinishedRun& run) {
+    return "{\"name\":" + jsonQuoted(run.name) + ",\"run\":" + jsonQuoted(run.run) +
+           ",\"start\":" + jsonQuoted(run.start) + ",\"ending\":" + jsonQuoted(run.ending) +
+           ",\"won\":" + std::to_string(run.won) + ",\"lost\":" + std::to_string(run.lost) +
+           ",\"tournaments\":" + std::to_string(run.tournaments) +
+           ",\"streak\":" + std::to_string(run.streak) + ",\"keys\":" + std::to_string(run.keys) +
+           "}";
 }
 
-std::string recordJson(const Record& record) {
-    std::string json =
-        "{\"name\":" + jsonQuoted(record.name) + ",\"run\":" + jsonQuoted(record.run);
-    for (const char* key : {"start", "ending"})
-        json += ",\"" + std::string(key) +
-                "\":" + jsonQuoted(record.fields.count(key) ? record.fields.at(key) : "");
-    for (const char* key : {"won", "lost", "tournaments", "streak", "keys"})
-        json += ",\"" + std::string(key) + "\":" + std::to_string(record.number(key));
-    return json + "}";
+bool sameTime(const std::timespec& a, const std::timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 }  // namespace
 
-std::string bestRunsJson(const std::string& dataDir, std::size_t most) {
-    std::vector<Record> records = allRecords(dataDir);
-    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        return std::tuple(a.number("tournaments"), a.number("won"), a.number("streak")) >
-               std::tuple(b.number("tournaments"), b.number("won"), b.number("streak"));
-    });
-    if (records.size() > most) records.resize(most);
+std::size_t RunIndexer::indexAll() {
+    std::size_t added = 0;
+    for (const std::string& name : namesIn(dataDir_ + "/players"))
+        if (validName(name)) added += indexPlayer(name);
+    return added;
+}
+
+std::size_t RunIndexer::indexPlayer(const std::string& name) {
+    struct stat folder {};
+    if (stat((dataDir_ + "/players/" + name + "/runs").c_str(), &folder) != 0) return 0;
+    auto seen = seen_.find(name);
+    if (seen != seen_.end() && sameTime(seen->second, folder.st_mtim)) return 0;
+    // A folder's time moves in ticks of the kernel's clock: two changes in one tick look like one,
+    // so a time is trusted only once it is a second old.
+    if (folder.st_mtim.tv_sec + 1 < std::time(nullptr))
+        seen_[name] = folder.st_mtim;
+    else if (seen != seen_.end())
+        seen_.erase(seen);
+    return indexFolder(name);
+}
+
+std::size_t RunIndexer::indexFolder(const std::string& name) {
+    const std::string folder = dataDir_ + "/players/" + name + "/runs/";
+    const std::set<std::string> known = index_.runsOf(name);
+    std::vector<FinishedRun> batch;
+    std::size_t added = 0;
+    auto write = [&] {
+        if (!batch.empty() && index_.addRuns(batch)) added += batch.size();
+        batch.clear();
+    };
+    for (const std::string& file : namesIn(folder)) {
+        if (!file.ends_with(kSummaryEnding)) continue;
+        std::string run = file.substr(0, file.size() - kSummaryEnding.size());
+        if (!validRunName(run) || known.count(run)) continue;
+        if (auto line = readSmallFile(folder + file, kLongestSummary))
+            batch.push_back(readSummary(name, run, *line));
+        if (batch.size() == kRunsPerWrite) write();
+    }
+    write();
+    return added;
+}
+
+std::string bestRunsJson(FinishedRunIndex& index, std::size_t most) {
     std::string body = "[";
-    for (const Record& record : records) {
+    for (const FinishedRun& run : index.bestRuns(most)) {
         if (body.size() > 1) body += ",";
-        body += recordJson(record);
+        body += runJson(run);
     }
     return body + "]";
 }

@@ -55,13 +55,12 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     auto game = std::make_shared<Game>();
     game->player = socket->player;
     game->started = game->lastKey = std::time(nullptr);
-    game->figures = LiveFiguresCache(dir);
+    game->reader = std::make_shared<LiveFiguresReader>(dir);
     game->terminal = std::make_shared<Terminal>(io, process);
     game->terminal->socket = socket;
     socket->terminal = game->terminal;
     for (Socket* other : sockets)
-        if (other->counted && other->run.empty() && other->player == socket->player)
-            ++game->watchers;
+        if (other->joined && other->player == socket->player) ++game->watchers;
     games[socket->player] = game;
     processes[process.pid] = "game of " + socket->player;
     logEvent("game started for " + socket->player + " (pid " + std::to_string(process.pid) + ")");
@@ -73,9 +72,8 @@ void Server::socketClosed(Socket& socket) {
     sockets.erase(&socket);
     if (socket.watching) {
         if (socket.terminal) socket.terminal->hangUp();
-        if (!socket.counted) return;
-        --watcherCount;
-        if (!socket.run.empty()) return;
+        if (socket.counted) --watcherCount;
+        if (!socket.joined) return;
         if (auto it = games.find(socket.player); it != games.end() && it->second->watchers > 0)
             --it->second->watchers;
         watcherCountChanged(socket.player);
@@ -121,7 +119,9 @@ void Server::reapChildren() {
             if (auto socket = it->second->terminal->socket.lock();
                 socket && socket->terminal == it->second->terminal)
                 socket->terminalEnded();
+            std::string player = it->first;
             games.erase(it);
+            indexRunsOf(player);
             if (successor && !stopping) startGame(successor);
             break;
         }

@@ -1,6 +1,5 @@
 // The HTTP side: reading requests within bounds, the JSON interface (accounts, live games, best
 // runs), the page's files and the checks of an upgrade to a WebSocket.
-#include "best_runs.h"
 #include "server_loop.h"
 
 namespace pinfall::server {
@@ -82,7 +81,7 @@ void HttpConnection::onRequest() {
     bool post = request.method() == http::verb::post;
     if (post && !request[http::field::origin].empty() &&
         !sameOrigin(request[http::field::origin], request[http::field::host])) {
-        logEvent("refused a request of another origin from " + address);
+        server.logRepeated("refused a request of another origin", "from " + address);
         return answer(failure(request, http::status::forbidden, "another site's request"));
     }
     if (post && (target == "/api/signup" || target == "/api/signin"))
@@ -125,23 +124,32 @@ void HttpConnection::signIn(const Request& request, bool signUp) {
     if (signUp && !validPassword(*password))
         return answer(
             failure(request, http::status::bad_request, "a password is 8 to 128 characters"));
+    // Counted before any hash, and per name as the accounts find it, in any case.
     auto now = std::chrono::steady_clock::now();
-    if (!server.byAddress.allow(address, now) || !server.byName.allow(*name, now)) {
-        logEvent("refused a sign-in of " + *name + " from " + address + ": too many attempts");
+    if (!server.byAddress.allow(address, now) || !server.byName.allow(foldedName(*name), now)) {
+        server.logRepeated("refused a sign-in: too many attempts",
+                           "of " + *name + " from " + address);
         return answer(
             failure(request, http::status::too_many_requests, "too many attempts: wait a minute"));
     }
     auto account = server.accounts.account(*name);
     if (signUp && account)
         return answer(failure(request, http::status::conflict, "that name is taken"));
+    if (server.hashesWaiting >= kMostWaitingHashes) {
+        server.logRepeated("refused a sign-in: too many waiting", "from " + address);
+        return answer(failure(request, http::status::service_unavailable,
+                              "too many sign-ins at once: try again in a moment"));
+    }
     std::string stored = account ? account->passwordHash : server.dummyHash;
     // The hash runs on the pool; its answer comes back to the loop.
+    ++server.hashesWaiting;
     asio::post(server.hashing, [self = shared_from_this(), request, name = *name,
                                 password = *password, stored, signUp, known = account.has_value()] {
         std::string hash = signUp ? hashPassword(password) : "";
         bool matches = !signUp && known && passwordMatches(stored, password);
         if (!signUp && !known) passwordMatches(stored, password);  // the same time as a known name
         asio::post(self->server.io, [self, request, name, hash, matches, signUp] {
+            --self->server.hashesWaiting;
             self->finishSignIn(request, name, hash, matches, signUp);
         });
     });
@@ -173,13 +181,14 @@ void HttpConnection::finishSignIn(const Request& request, const std::string& nam
     answer(std::move(response));
 }
 
+// The live games with their figures as of the last look (which this request may start anew).
 Response HttpConnection::games(const Request& request) {
+    server.lookAtGames();
     std::string body = "[";
     std::time_t now = std::time(nullptr);
-    auto steadyNow = LiveFiguresCache::Clock::now();
     for (const auto& [name, game] : server.games) {
         if (game->terminal->hungUp) continue;
-        const LiveFigures& figures = game->figures.at(steadyNow);
+        const LiveFigures& figures = game->figures;
         if (body.size() > 1) body += ",";
         body += "{\"name\":" + jsonQuoted(name) + ",\"started\":" + jsonQuoted(figures.started) +
                 ",\"tournamentWins\":" + std::to_string(figures.tournamentWins) +
@@ -190,9 +199,9 @@ Response HttpConnection::games(const Request& request) {
     return reply(request, http::status::ok, body + "]");
 }
 
-// The best runs of every player, from the one-line summaries beside the finished journals.
+// The best runs of every player, as the index of finished runs last had them.
 Response HttpConnection::records(const Request& request) {
-    return reply(request, http::status::ok, bestRunsJson(server.options.dataDir));
+    return reply(request, http::status::ok, server.recordsJson);
 }
 
 // Every upgrade shows the page's own Origin; playing needs a session, watching a valid name.
@@ -221,7 +230,7 @@ void HttpConnection::upgrade(Request request) {
         status = http::status::not_found, why = "no such socket";
     }
     if (!why.empty()) {
-        logEvent("refused a connection from " + address + ": " + why);
+        server.logRepeated("refused a connection: " + why, "from " + address);
         request.keep_alive(false);
         return answer(failure(request, status, why));
     }
@@ -230,6 +239,11 @@ void HttpConnection::upgrade(Request request) {
     socket->player = *player;
     socket->watching = watching;
     socket->run = run;
+    // Counted now, before the handshake, so that a burst of upgrades cannot pass the most.
+    if (watching) {
+        ++server.watcherCount;
+        socket->counted = true;
+    }
     socket->open(std::move(request));
 }
 

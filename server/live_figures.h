@@ -1,13 +1,17 @@
 // What the lobby shows of a live game beside its name: when the run started, its tournament wins
-// and its Enemy's level. Reading them means replaying the journal, so each game keeps them and
-// reads them again only when its journal has changed, and at most once a second: listing the live
-// games costs no replay per request, however often the lobby asks.
+// and its Enemy's level. They come from the game's journal, read as it grows: each look reads only
+// the lines added since the last one and plays only their keys, so that looking at a long run
+// costs no more than looking at a short one. The server takes the looks away from its event loop.
 #pragma once
 
-#include <sys/types.h>
-
-#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+
+namespace pinfall {
+struct Game;
+}
 
 namespace pinfall::server {
 
@@ -17,32 +21,38 @@ struct LiveFigures {
     int enemyLevel = 0;
 };
 
-class LiveFiguresCache {
+class LiveFiguresReader {
   public:
-    using Clock = std::chrono::steady_clock;
-    static constexpr auto kMinInterval = std::chrono::seconds(1);
+    // At most this much of the journal is read in one look; the rest waits for the next.
+    static constexpr std::size_t kMostBytesPerLook = 1 << 20;
 
-    // The figures of the run being played in `stateDir`.
-    explicit LiveFiguresCache(std::string stateDir) : stateDir_(std::move(stateDir)) {}
-    // The figures as of at most a second before `now`.
-    const LiveFigures& at(Clock::time_point now);
-    // How many times the journal was read: what the cache saves.
-    int reads() const { return reads_; }
+    // The figures of the run being played in `stateDir` (its current.journal).
+    explicit LiveFiguresReader(std::string stateDir);
+    ~LiveFiguresReader();
+    LiveFiguresReader(const LiveFiguresReader&) = delete;
+    LiveFiguresReader& operator=(const LiveFiguresReader&) = delete;
+
+    // Reads what the journal gained since the last look and plays its keys; another file under
+    // the name (a new run) is read from its start, and no journal means no figures.
+    const LiveFigures& look();
+    // The keys played in all looks so far: what looking has cost.
+    std::size_t keysPlayed() const { return keysPlayed_; }
 
   private:
-    // What tells that the journal changed: which file, how long, when written.
-    struct Stamp {
-        ino_t inode = 0;
-        off_t size = -1;
-        long long modified = 0;
-        bool operator==(const Stamp&) const = default;
-    };
+    void restart(std::uint64_t inode);
+    void readFrom(int fd, std::uint64_t size);
+    bool readHeader();
+    void playWholeLines();
+
     std::string stateDir_;
     LiveFigures figures_;
-    Stamp stamp_;
-    Clock::time_point checked_{};
-    bool everChecked_ = false;
-    int reads_ = 0;
+    std::uint64_t inode_ = 0;
+    std::uint64_t offset_ = 0;  // the bytes of the file read so far
+    std::string header_;        // the header line, once read
+    std::string pending_;       // bytes read but not yet played
+    std::unique_ptr<Game> game_;
+    std::size_t keysPlayed_ = 0;
+    bool unreadable_ = false;  // not a journal: left alone until another file takes the name
 };
 
 }  // namespace pinfall::server

@@ -4,6 +4,9 @@
 // from the loop.
 #include "server.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,11 @@ bool Server::start() {
     });
     children.add(SIGCHLD);
     waitChildren();
+    spareDescriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // Named, so that what the lobby and the records cost can be read in /proc (make bench-server).
+    asio::post(fileWork, [] { pthread_setname_np(pthread_self(), "pinfall-files"); });
+    indexAllRuns();
+    keepHouse();
     accept();
     logEvent("serving on http://" + options.host + ":" +
              std::to_string(acceptor.local_endpoint().port()));
@@ -54,13 +62,95 @@ bool Server::start() {
 
 void Server::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
-        if (error) {
-            if (!stopping && error != asio::error::operation_aborted) accept();
-            return;
+        if (!error) {
+            std::make_shared<HttpConnection>(*this, std::move(socket))->read();
+            return accept();
         }
-        std::make_shared<HttpConnection>(*this, std::move(socket))->read();
+        if (stopping || error == asio::error::operation_aborted) return;
+        if (error == asio::error::no_descriptors || error.value() == ENFILE) return refuseAtLimit();
         accept();
     });
+}
+
+void Server::refuseAtLimit() {
+    static const std::string kBody = R"({"error":"the server is full, try again later"})";
+    static const std::string kBusy =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
+        std::to_string(kBody.size()) + "\r\nConnection: close\r\n\r\n" + kBody;
+    // The spare descriptor makes room for one connection at a time: each is answered and closed,
+    // so that a client learns at once that the server is full instead of waiting in the backlog.
+    if (spareDescriptor >= 0) close(spareDescriptor);
+    beast::error_code ignored;
+    acceptor.non_blocking(true, ignored);
+    int refused = 0;
+    for (int fd; refused < 64 && (fd = accept4(acceptor.native_handle(), nullptr, nullptr,
+                                               SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;
+         ++refused) {
+        char request[4096];
+        (void)!recv(fd, request, sizeof request, MSG_DONTWAIT);  // read, so that close sends no RST
+        (void)!send(fd, kBusy.data(), kBusy.size(), MSG_NOSIGNAL);
+        shutdown(fd, SHUT_WR);
+        close(fd);
+    }
+    spareDescriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    logRepeated("refused a connection: no descriptor left",
+                "(" + std::to_string(refused) + " at once)");
+    // Then a pause instead of a loop of failing accepts.
+    acceptPause.expires_after(std::chrono::milliseconds(100));
+    acceptPause.async_wait([this](beast::error_code error) {
+        if (!error && !stopping) accept();
+    });
+}
+
+void Server::logRepeated(const std::string& kind, const std::string& detail) {
+    if (repeated.take(kind, std::chrono::steady_clock::now())) logEvent(kind + " " + detail);
+}
+
+void Server::keepHouse() {
+    for (const std::string& line : repeated.ended(std::chrono::steady_clock::now())) logEvent(line);
+    for (const auto& [name, game] : games) indexRunsOf(name);
+    housekeeping.expires_after(std::chrono::seconds(2));
+    housekeeping.async_wait([this](beast::error_code error) {
+        if (!error && !stopping) keepHouse();
+    });
+}
+
+// ---- the players' files, away from the loop ----
+
+void Server::lookAtGames() {
+    auto now = std::chrono::steady_clock::now();
+    for (auto& [name, game] : games) {
+        if (game->looking || now - game->lastLook < std::chrono::seconds(1)) continue;
+        game->looking = true;
+        game->lastLook = now;
+        asio::post(fileWork, [this, weak = std::weak_ptr<Game>(game), reader = game->reader] {
+            LiveFigures figures = reader->look();
+            asio::post(io, [weak, figures] {
+                if (auto looked = weak.lock()) {
+                    looked->figures = figures;
+                    looked->looking = false;
+                }
+            });
+        });
+    }
+}
+
+void Server::indexRunsOf(const std::string& player) {
+    asio::post(fileWork, [this, player] {
+        if (indexer->indexPlayer(player) > 0) publishRecords();
+    });
+}
+
+void Server::indexAllRuns() {
+    asio::post(fileWork, [this] {
+        std::size_t added = indexer->indexAll();
+        if (added > 0) logEvent("indexed " + std::to_string(added) + " finished runs");
+        publishRecords();
+    });
+}
+
+void Server::publishRecords() {
+    asio::post(io, [this, json = bestRunsJson(*runIndex)] { recordsJson = json; });
 }
 
 namespace {
@@ -117,6 +207,13 @@ int runServer(const ServerOptions& options) {
     signal(SIGPIPE, SIG_IGN);
     asio::io_context io;
     Server server(io, options, *accounts);
+    server.runIndex = openSqliteRunIndex(options.dataDir + "/accounts.db", storeError);
+    if (!server.runIndex) {
+        std::cerr << "pinfall-server: cannot open the finished runs in " << options.dataDir
+                  << "/accounts.db: " << storeError << "\n";
+        return 2;
+    }
+    server.indexer = std::make_unique<RunIndexer>(*server.runIndex, options.dataDir);
     server.barrierAvailable = fileBarrierVersion() > 0;
     logFileBarrier(options.dataDir);
     server.files = loadPage(options.webDir);
@@ -127,6 +224,8 @@ int runServer(const ServerOptions& options) {
     io.run();
     server.hashing.stop();
     server.hashing.join();
+    server.fileWork.stop();
+    server.fileWork.join();
     logEvent("stopped");
     return 0;
 }

@@ -27,6 +27,7 @@
 #include <set>
 
 #include "accounts.h"
+#include "best_runs.h"
 #include "game_process.h"
 #include "live_figures.h"
 #include "server_options.h"
@@ -82,17 +83,41 @@ struct Game {
     std::time_t started = 0;
     std::time_t lastKey = 0;
     int watchers = 0;
-    LiveFiguresCache figures{""};
+    // The lobby's figures as of the last look; looks are taken on the file worker, at most one a
+    // second and one at a time, and only while the lobby asks.
+    std::shared_ptr<LiveFiguresReader> reader;
+    LiveFigures figures;
+    bool looking = false;
+    std::chrono::steady_clock::time_point lastLook{};
     std::weak_ptr<Socket> successor;  // a tab waiting for the hung-up game to be gone
 };
 
 class Server {
   public:
     Server(asio::io_context& io, const ServerOptions& options, AccountStore& accounts)
-        : io(io), options(options), accounts(accounts), acceptor(io), signals(io), children(io) {}
+        : io(io),
+          options(options),
+          accounts(accounts),
+          acceptor(io),
+          signals(io),
+          children(io),
+          acceptPause(io),
+          housekeeping(io) {}
 
     bool start();
     void accept();
+    // Out of descriptors: the waiting connections are refused with the spare one, then a pause.
+    void refuseAtLimit();
+    // A log line that may come by the thousand: the first of its kind in a while, then a count.
+    void logRepeated(const std::string& kind, const std::string& detail);
+    // Every two seconds: the counts of repeated log lines, the runs of live games that ended.
+    void keepHouse();
+    // The lobby's figures of each live game, looked at again on the file worker when stale.
+    void lookAtGames();
+    // The player's finished runs into the index, on the file worker; the records follow.
+    void indexRunsOf(const std::string& player);
+    void indexAllRuns();
+    void publishRecords();  // on `fileWork`: the records read from the index go to the loop
     std::string playerDir(const std::string& name) const {
         return options.dataDir + "/players/" + name;  // name is valid: checked by every caller
     }
@@ -123,16 +148,27 @@ class Server {
     asio::signal_set signals;
     asio::signal_set children;
     asio::thread_pool hashing{2};
+    std::size_t hashesWaiting = 0;  // sign-ins on the pool or queued for it
+    // Used on `fileWork` only (which is ended before them).
+    std::unique_ptr<FinishedRunIndex> runIndex;
+    std::unique_ptr<RunIndexer> indexer;
+    // Reads the players' files away from the loop: the lobby's looks and the finished runs.
+    asio::thread_pool fileWork{1};
+    std::string recordsJson = "[]";  // the records as of the last change to the index
     std::map<std::string, std::shared_ptr<Game>> games;
     std::map<pid_t, std::string> processes;  // every child, as the log names it
     std::set<Socket*> sockets;
-    std::size_t watcherCount = 0;
+    std::size_t watcherCount = 0;  // counted when an upgrade is let in, not once it is done
     RateLimiter byName{5, std::chrono::seconds(12)};
     RateLimiter byAddress{20, std::chrono::seconds(3)};
     std::map<std::string, std::string> files;  // the page's files by path
     std::string dummyHash;                     // verified for unknown names, to take equal time
     bool stopping = false;
     bool barrierAvailable = false;
+    int spareDescriptor = -1;  // given up to refuse a connection when none is left
+    asio::steady_timer acceptPause;
+    asio::steady_timer housekeeping;
+    RepeatedLines repeated{std::chrono::seconds(10)};
 };
 
 // A WebSocket: a player's or a watcher's.
@@ -150,7 +186,8 @@ class Socket : public std::enable_shared_from_this<Socket> {
     std::string player;  // the signed-in player (play) or the one watched (watch)
     bool watching = false;
     std::string run;       // a finished run's journal in the player's runs/ (watch), or empty
-    bool counted = false;  // among the watchers
+    bool counted = false;  // among the server's watchers, from the upgrade on
+    bool joined = false;   // among the live game's watchers, from the handshake on
     std::shared_ptr<Terminal> terminal;
     std::optional<TerminalSize> size;
     std::string address;

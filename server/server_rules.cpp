@@ -15,6 +15,14 @@ bool validName(std::string_view name) {
     });
 }
 
+std::string foldedName(std::string_view name) {
+    // Names are ASCII, and the accounts compare them as SQLite's NOCASE does: ASCII letters only.
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 bool validRunName(std::string_view run) {
     constexpr std::string_view kEnding = ".journal";
     if (run.size() <= kEnding.size() || run.size() > 100 || run.front() == '.') return false;
@@ -267,6 +275,29 @@ bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
     if (bucket.tokens < 1.0) return false;
     bucket.tokens -= 1.0;
     return true;
+}
+
+bool RepeatedLines::take(const std::string& kind, Clock::time_point now) {
+    auto [it, first] = kinds_.try_emplace(kind, Seen{now, 0});
+    if (first) return true;
+    ++it->second.more;
+    return false;
+}
+
+std::vector<std::string> RepeatedLines::ended(Clock::time_point now) {
+    std::vector<std::string> lines;
+    long seconds = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(period_).count());
+    for (auto it = kinds_.begin(); it != kinds_.end();) {
+        if (now - it->second.since < period_) {
+            ++it;
+            continue;
+        }
+        if (it->second.more > 0)
+            lines.push_back(it->first + ": " + std::to_string(it->second.more) + " more in " +
+                            std::to_string(seconds) + " s");
+        it = kinds_.erase(it);
+    }
+    return lines;
 }
 
 }  // namespace pinfall::server

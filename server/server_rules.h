@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pinfall::server {
 
@@ -23,10 +24,17 @@ inline constexpr std::size_t kMaxFrame = 4 * 1024;          // one WebSocket mes
 inline constexpr int kMinTerminalSide = 2;
 inline constexpr int kMaxColumns = 1000;
 inline constexpr int kMaxRows = 1000;
+// Sign-ins and sign-ups waiting for the password hash: one more is answered 503 at once, so that a
+// burst of attempts cannot keep an honest one waiting for long (a hash takes tens of milliseconds).
+inline constexpr std::size_t kMostWaitingHashes = 16;
 
 // A player name: 1 to 20 ASCII letters, digits, '-' and '_'. Only a valid name is ever used in a
 // path or on a command line.
 bool validName(std::string_view name);
+
+// A name as the accounts find it, without regard to case: what the per-name limit counts, so that
+// "Ann" and "ANN" share one player's attempts.
+std::string foldedName(std::string_view name);
 
 // The file name of a finished run's journal in a player's runs/ folder, as the records list it:
 // at most 100 letters, digits, '-', '_' and '.', ending in ".journal", not starting with a dot.
@@ -81,6 +89,28 @@ class RateLimiter {
     int burst_;
     Clock::duration refill_;
     std::map<std::string, Bucket> buckets_;
+};
+
+// Log lines that can come by the thousand (refused frames, requests, sign-ins): the first line of
+// each kind in a period is written, the rest only counted, and when the period is over one line
+// says how many were left out.
+class RepeatedLines {
+  public:
+    using Clock = std::chrono::steady_clock;
+    explicit RepeatedLines(Clock::duration period) : period_(period) {}
+    // Whether a line of `kind` is written now; false when it is only counted.
+    bool take(const std::string& kind, Clock::time_point now);
+    // For each kind whose period is over by `now` with lines left out, "KIND: N more in S s";
+    // those kinds start afresh.
+    std::vector<std::string> ended(Clock::time_point now);
+
+  private:
+    struct Seen {
+        Clock::time_point since;
+        long more = 0;
+    };
+    Clock::duration period_;
+    std::map<std::string, Seen> kinds_;
 };
 
 }  // namespace pinfall::server

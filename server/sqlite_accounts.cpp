@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace pinfall::server {
 
@@ -30,6 +31,7 @@ struct Statement {
         auto* value = sqlite3_column_text(stmt, column);
         return value ? reinterpret_cast<const char*>(value) : "";
     }
+    long number(int column) { return static_cast<long>(sqlite3_column_int64(stmt, column)); }
 };
 
 class SqliteAccountStore : public AccountStore {
@@ -88,6 +90,65 @@ void SqliteAccountStore::closeSession(const std::string& token) {
     remove.bind(1, storedTokenKey(token)).step();
 }
 
+class SqliteRunIndex : public FinishedRunIndex {
+  public:
+    explicit SqliteRunIndex(sqlite3* db) : db_(db) {}
+    ~SqliteRunIndex() override { sqlite3_close(db_); }
+    SqliteRunIndex(const SqliteRunIndex&) = delete;
+    SqliteRunIndex& operator=(const SqliteRunIndex&) = delete;
+
+    bool addRuns(const std::vector<FinishedRun>& runs) override;
+    std::set<std::string> runsOf(const std::string& name) override;
+    std::vector<FinishedRun> bestRuns(std::size_t most) override;
+
+  private:
+    sqlite3* db_;
+};
+
+bool SqliteRunIndex::addRuns(const std::vector<FinishedRun>& runs) {
+    // One transaction for all: a single write to the file, however many runs.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    Statement insert(db_,
+                     "INSERT OR IGNORE INTO finished_runs (name, run, start, ending, won, lost, "
+                     "tournaments, streak, keys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    bool stored = true;
+    for (const FinishedRun& run : runs) {
+        insert.bind(1, run.name).bind(2, run.run).bind(3, run.start).bind(4, run.ending);
+        int column = 5;
+        for (long figure : {run.won, run.lost, run.tournaments, run.streak, run.keys})
+            insert.bind(column++, static_cast<long long>(figure));
+        stored = stored && insert.step() == SQLITE_DONE;
+        sqlite3_reset(insert.stmt);
+    }
+    if (!stored) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::set<std::string> SqliteRunIndex::runsOf(const std::string& name) {
+    std::set<std::string> runs;
+    Statement select(db_, "SELECT run FROM finished_runs WHERE name = ?");
+    select.bind(1, name);
+    while (select.step() == SQLITE_ROW) runs.insert(select.text(0));
+    return runs;
+}
+
+std::vector<FinishedRun> SqliteRunIndex::bestRuns(std::size_t most) {
+    std::vector<FinishedRun> runs;
+    Statement select(db_,
+                     "SELECT name, run, start, ending, won, lost, tournaments, streak, keys FROM "
+                     "finished_runs ORDER BY tournaments DESC, won DESC, streak DESC, name, run "
+                     "LIMIT ?");
+    select.bind(1, static_cast<long long>(most));
+    while (select.step() == SQLITE_ROW)
+        runs.push_back({select.text(0), select.text(1), select.text(2), select.text(3),
+                        select.number(4), select.number(5), select.number(6), select.number(7),
+                        select.number(8)});
+    return runs;
+}
+
 // Runs each statement; the first failure's message in `error`.
 bool execAll(sqlite3* db, std::initializer_list<const char*> statements, std::string& error) {
     for (const char* sql : statements) {
@@ -100,13 +161,10 @@ bool execAll(sqlite3* db, std::initializer_list<const char*> statements, std::st
     return true;
 }
 
-}  // namespace
-
-std::unique_ptr<AccountStore> openSqliteAccountStore(const std::string& path, std::string& error) {
-    if (!startCrypto()) {
-        error = "libsodium cannot start";
-        return nullptr;
-    }
+// The database file opened (created) with the write-ahead log and `schema` run; nothing, and
+// `error` saying why, when it cannot be.
+sqlite3* openDatabase(const std::string& path, std::initializer_list<const char*> schema,
+                      std::string& error) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -115,17 +173,43 @@ std::unique_ptr<AccountStore> openSqliteAccountStore(const std::string& path, st
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    if (!execAll(db,
-                 {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                  "CREATE TABLE IF NOT EXISTS accounts (name TEXT PRIMARY KEY COLLATE NOCASE, "
-                  "hash TEXT NOT NULL, created INTEGER NOT NULL)",
-                  "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, "
-                  "name TEXT NOT NULL, expires INTEGER NOT NULL)"},
-                 error)) {
+    if (!execAll(db, {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}, error) ||
+        !execAll(db, schema, error)) {
         sqlite3_close(db);
         return nullptr;
     }
-    return std::make_unique<SqliteAccountStore>(db);
+    return db;
+}
+
+}  // namespace
+
+std::unique_ptr<AccountStore> openSqliteAccountStore(const std::string& path, std::string& error) {
+    if (!startCrypto()) {
+        error = "libsodium cannot start";
+        return nullptr;
+    }
+    sqlite3* db =
+        openDatabase(path,
+                     {"CREATE TABLE IF NOT EXISTS accounts (name TEXT PRIMARY KEY COLLATE NOCASE, "
+                      "hash TEXT NOT NULL, created INTEGER NOT NULL)",
+                      "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, "
+                      "name TEXT NOT NULL, expires INTEGER NOT NULL)"},
+                     error);
+    return db ? std::make_unique<SqliteAccountStore>(db) : nullptr;
+}
+
+std::unique_ptr<FinishedRunIndex> openSqliteRunIndex(const std::string& path, std::string& error) {
+    // The ranking's index lets the best be read in order, stopping at the most asked for.
+    sqlite3* db = openDatabase(
+        path,
+        {"CREATE TABLE IF NOT EXISTS finished_runs (name TEXT NOT NULL, run TEXT NOT NULL, "
+         "start TEXT NOT NULL, ending TEXT NOT NULL, won INTEGER NOT NULL, lost INTEGER NOT NULL, "
+         "tournaments INTEGER NOT NULL, streak INTEGER NOT NULL, keys INTEGER NOT NULL, "
+         "PRIMARY KEY (name, run))",
+         "CREATE INDEX IF NOT EXISTS finished_runs_best ON finished_runs "
+         "(tournaments DESC, won DESC, streak DESC, name, run)"},
+        error);
+    return db ? std::make_unique<SqliteRunIndex>(db) : nullptr;
 }
 
 }  // namespace pinfall::server

@@ -15,11 +15,10 @@ void Socket::open(Request request) {
     ws.async_accept(request, [self = shared_from_this()](beast::error_code error) {
         if (error) return self->finish();
         if (self->watching) {
-            ++self->server.watcherCount;
-            self->counted = true;
             logEvent("watcher joined " + self->player +
                      (self->run.empty() ? "" : "'s finished run") + " from " + self->address);
             if (!self->run.empty()) return self->readMessage();
+            self->joined = true;
             if (auto game = self->server.games.find(self->player); game != self->server.games.end())
                 ++game->second->watchers;
             self->server.watcherCountChanged(self->player);
@@ -34,7 +33,7 @@ void Socket::readMessage() {
     ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) {
             if (error == websocket::error::message_too_big)
-                logEvent("refused an over-long frame from " + self->address);
+                self->server.logRepeated("refused an over-long frame", "from " + self->address);
             return self->finish();
         }
         std::string data = beast::buffers_to_string(self->buffer.data());

@@ -31,12 +31,17 @@ TEST(ServerPasswords, HashRoundTrip) {
 struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<AccountStore>(const std::string& dir, std::string& error)> open;
+    std::function<std::unique_ptr<FinishedRunIndex>(const std::string& dir, std::string& error)>
+        openRuns;
 };
 
 const StoreKind kStoreKinds[] = {
     {"SQLite",
      [](const std::string& dir, std::string& error) {
          return openSqliteAccountStore(dir + "/accounts.db", error);
+     },
+     [](const std::string& dir, std::string& error) {
+         return openSqliteRunIndex(dir + "/accounts.db", error);
      }},
 };
 
@@ -109,6 +114,31 @@ TEST_P(ServerAccountStore, AnUnwritablePlaceIsReported) {
     std::string error;
     EXPECT_FALSE(GetParam().open(dir + "/missing", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_P(ServerAccountStore, FinishedRunsAreKeptOnceAndTheBestReadInOrder) {
+    auto accounts = open(dir);  // beside the accounts, in the same place
+    std::string error;
+    auto index = GetParam().openRuns(dir, error);
+    ASSERT_TRUE(index) << error;
+    // name, run, start, ending, won, lost, tournaments, streak, keys
+    const FinishedRun ann1{"ann", "1.journal", "T1", "loss", 5, 1, 1, 4, 90};
+    const FinishedRun ann2{"ann", "2.journal", "T2", "exit", 5, 0, 1, 5, 70};
+    const FinishedRun bob3{"bob", "3.journal", "T3", "loss", 1, 2, 2, 1, 9};
+    const FinishedRun bob4{"bob", "4.journal", "T4", "loss", 1, 2, 2, 1, 9};
+    EXPECT_TRUE(index->addRuns({ann1, bob4, ann2}));
+    FinishedRun changed = ann1;
+    changed.tournaments = 9;
+    EXPECT_TRUE(index->addRuns({bob3, changed})) << "a run already kept stays as it was";
+    EXPECT_EQ(index->bestRuns(10), (std::vector<FinishedRun>{bob3, bob4, ann2, ann1}));
+    EXPECT_EQ(index->bestRuns(2), (std::vector<FinishedRun>{bob3, bob4}));
+    EXPECT_EQ(index->runsOf("ann"), (std::set<std::string>{"1.journal", "2.journal"}));
+    EXPECT_TRUE(index->runsOf("cy").empty());
+    EXPECT_TRUE(index->addRuns({}));
+    index.reset();
+    index = GetParam().openRuns(dir, error);
+    ASSERT_TRUE(index) << error;
+    EXPECT_EQ(index->bestRuns(1), (std::vector<FinishedRun>{bob3})) << "kept across opening";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerAccountStore, ::testing::ValuesIn(kStoreKinds),

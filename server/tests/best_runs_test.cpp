@@ -1,5 +1,5 @@
-// The records of the lobby: the best runs of every player from the summaries in a small data
-// directory.
+// The records of the lobby: the index of finished runs kept from the summaries in a small data
+// directory, and the best runs read from it.
 #include "best_runs.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include "sqlite_accounts.h"
 
 namespace pinfall::server {
 namespace {
@@ -16,6 +18,9 @@ class ServerRecords : public ::testing::Test {
     void SetUp() override {
         char pattern[] = "/tmp/pinfall-records-XXXXXX";
         dir = mkdtemp(pattern);
+        std::string error;
+        index = openSqliteRunIndex(dir + "/accounts.db", error);
+        ASSERT_TRUE(index) << error;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void summary(const std::string& player, const std::string& file, const std::string& line) {
@@ -23,26 +28,47 @@ class ServerRecords : public ::testing::Test {
         std::ofstream(dir + "/players/" + player + "/runs/" + file) << line << "\n";
     }
     std::string dir;
+    std::unique_ptr<FinishedRunIndex> index;
 };
 
 TEST_F(ServerRecords, BestRunsAreRankedByTournamentsThenWinsThenStreak) {
-    summary("ann", "1.summary", "start=T1 ending=loss won=5 lost=1 tournaments=1 streak=4 keys=90");
-    summary("ann", "2.summary", "start=T2 ending=exit won=5 lost=0 tournaments=1 streak=5 keys=70");
-    summary("bob", "3.summary", "start=T3 ending=loss won=1 lost=2 tournaments=2 streak=1 keys=9");
-    summary("cy", "4.summary", "won=9");  // the fields it lacks count as nothing
+    summary("ann", "1.journal.summary",
+            "pinfall-summary 1 start=T1 ending=loss won=5 lost=1 tournaments=1 streak=4 keys=90");
+    summary("ann", "2.journal.summary",
+            "start=T2 ending=exit won=5 lost=0 tournaments=1 streak=5 keys=70");
+    summary("bob", "3.journal.summary",
+            "start=T3 ending=loss won=1 lost=2 tournaments=2 streak=1 keys=9");
+    summary("cy", "4.journal.summary", "won=9");  // the fields it lacks count as nothing
     summary("ann", "notes.txt", "tournaments=9");
-    summary("not a name", "5.summary", "tournaments=9");
-    EXPECT_EQ(bestRunsJson(dir),
-              "[{\"name\":\"bob\",\"run\":\"3\",\"start\":\"T3\",\"ending\":\"loss\",\"won\":1,"
-              "\"lost\":2,\"tournaments\":2,\"streak\":1,\"keys\":9},"
-              "{\"name\":\"ann\",\"run\":\"2\",\"start\":\"T2\",\"ending\":\"exit\",\"won\":5,"
-              "\"lost\":0,\"tournaments\":1,\"streak\":5,\"keys\":70},"
-              "{\"name\":\"ann\",\"run\":\"1\",\"start\":\"T1\",\"ending\":\"loss\",\"won\":5,"
-              "\"lost\":1,\"tournaments\":1,\"streak\":4,\"keys\":90},"
-              "{\"name\":\"cy\",\"run\":\"4\",\"start\":\"\",\"ending\":\"\",\"won\":9,"
+    summary("ann", "x.summary", "tournaments=9");  // not beside a journal
+    summary("not a name", "5.journal.summary", "tournaments=9");
+    RunIndexer indexer(*index, dir);
+    EXPECT_EQ(indexer.indexAll(), 4u);
+    EXPECT_EQ(bestRunsJson(*index),
+              "[{\"name\":\"bob\",\"run\":\"3.journal\",\"start\":\"T3\",\"ending\":\"loss\","
+              "\"won\":1,\"lost\":2,\"tournaments\":2,\"streak\":1,\"keys\":9},"
+              "{\"name\":\"ann\",\"run\":\"2.journal\",\"start\":\"T2\",\"ending\":\"exit\","
+              "\"won\":5,\"lost\":0,\"tournaments\":1,\"streak\":5,\"keys\":70},"
+              "{\"name\":\"ann\",\"run\":\"1.journal\",\"start\":\"T1\",\"ending\":\"loss\","
+              "\"won\":5,\"lost\":1,\"tournaments\":1,\"streak\":4,\"keys\":90},"
+              "{\"name\":\"cy\",\"run\":\"4.journal\",\"start\":\"\",\"ending\":\"\",\"won\":9,"
               "\"lost\":0,\"tournaments\":0,\"streak\":0,\"keys\":0}]");
-    EXPECT_EQ(bestRunsJson(dir, 1).find("\"ann\""), std::string::npos) << "only the best";
-    EXPECT_EQ(bestRunsJson(dir + "/missing"), "[]");
+    EXPECT_EQ(bestRunsJson(*index, 1).find("\"ann\""), std::string::npos) << "only the best";
+}
+
+TEST_F(ServerRecords, ASummaryIsReadOnce) {
+    summary("ann", "1.journal.summary", "tournaments=1");
+    RunIndexer indexer(*index, dir);
+    EXPECT_EQ(indexer.indexPlayer("ann"), 1u);
+    EXPECT_EQ(indexer.indexPlayer("ann"), 0u) << "nothing new";
+    // A summary already indexed is not read again; only the new one is.
+    summary("ann", "1.journal.summary", "tournaments=7");
+    summary("ann", "2.journal.summary", "tournaments=2");
+    EXPECT_EQ(indexer.indexPlayer("ann"), 1u);
+    EXPECT_EQ(index->bestRuns(1).front().run, "2.journal");
+    // A new server's indexer finds everything in the index already.
+    EXPECT_EQ(RunIndexer(*index, dir).indexAll(), 0u);
+    EXPECT_EQ(indexer.indexPlayer("nobody"), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // What a game's process is held to: a child started behind the file barrier of its own folder
-// cannot read, list or write a folder beside it, and the lobby figures of a live game are read
-// again only when its journal changes.
+// cannot read, list or write a folder beside it.
 #include "game_process.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <fstream>
 
 #include "file_barrier.h"
-#include "live_figures.h"
 
 namespace pinfall::server {
 namespace {
@@ -70,33 +68,6 @@ TEST_F(ServerChildFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
         EXPECT_NE(output.find(expected), std::string::npos) << expected << " in:\n" << output;
     EXPECT_FALSE(std::filesystem::exists(other + "/new"));
     EXPECT_TRUE(std::filesystem::exists(own + "/runs/own.txt"));
-}
-
-TEST_F(ServerChildFolder, LiveFiguresAreReadAgainOnlyWhenTheJournalChanges) {
-    using namespace std::chrono_literals;
-    LiveFiguresCache cache(dir);
-    auto start = LiveFiguresCache::Clock::now();
-    std::string journal = dir + "/current.journal";
-    // Each step: a change to the journal (or none), the time asked, the reads made by then.
-    struct Step {
-        const char* append;
-        std::chrono::milliseconds at;
-        int reads;
-    };
-    const Step steps[] = {
-        {nullptr, 0ms, 0},     // no journal yet: nothing to read
-        {"a\n", 500ms, 0},     // within the second: not looked at
-        {nullptr, 1000ms, 1},  // a second on, the new journal is read
-        {nullptr, 2000ms, 1},  // unchanged: not read again
-        {"b\n", 3000ms, 2},    // grown: read again
-        {"c\n", 3500ms, 2},    // grown again, but within the second of the last look
-        {nullptr, 4000ms, 3},
-    };
-    for (const Step& step : steps) {
-        if (step.append) std::ofstream(journal, std::ios::app) << step.append;
-        cache.at(start + step.at);
-        EXPECT_EQ(cache.reads(), step.reads) << "at " << step.at.count() << " ms";
-    }
 }
 
 }  // namespace

@@ -318,8 +318,12 @@ async def a_finished_run_is_in_the_records_and_can_be_watched(server, state):
         raise AssertionError(f"the socket stayed open after the game ended: {notices}")
     except websockets.exceptions.ConnectionClosed:
         pass
-    records = json.loads(server.get("/api/records")[1])
-    runs = [record for record in records if record["name"] == "dan"]
+    for _ in range(50):  # the records follow the index of finished runs, kept as runs end
+        records = json.loads(server.get("/api/records")[1])
+        runs = [record for record in records if record["name"] == "dan"]
+        if runs:
+            break
+        await asyncio.sleep(0.1)
     assert len(runs) == 1 and runs[0]["ending"] == "exit", records
     assert runs[0]["run"].endswith(".journal"), runs
     viewer = await connect(server, f"/ws/watch/dan/{runs[0]['run']}")

@@ -160,6 +160,36 @@ TEST(ServerRateLimit, AFloodOfKeysIsForgottenOnceRefilled) {
     EXPECT_EQ(limiter.trackedKeys(), 1u) << "every refilled bucket forgotten";
 }
 
+TEST(ServerLog, RepeatedLinesAreWrittenOnceAPeriodThenCounted) {
+    using namespace std::chrono_literals;
+    RepeatedLines lines(10s);
+    auto start = RepeatedLines::Clock::now();
+    // Each step: the kind of a line and when it comes (or nothing: only the period's end asked),
+    // whether it is written, and the count lines by then.
+    struct Step {
+        const char* kind;
+        std::chrono::seconds at;
+        bool written;
+        std::vector<std::string> ended;
+    };
+    const Step steps[] = {
+        {"refused a frame", 0s, true, {}},
+        {"refused a frame", 1s, false, {}},
+        {"refused a frame", 2s, false, {}},
+        {"refused a request", 3s, true, {}},
+        {nullptr, 9s, false, {}},
+        {nullptr, 10s, false, {"refused a frame: 2 more in 10 s"}},
+        {nullptr, 13s, false, {}},  // one request alone: no count line
+        {"refused a frame", 14s, true, {}},
+    };
+    for (const Step& step : steps) {
+        if (step.kind)
+            EXPECT_EQ(lines.take(step.kind, start + step.at), step.written) << step.at.count();
+        else
+            EXPECT_EQ(lines.ended(start + step.at), step.ended) << step.at.count();
+    }
+}
+
 TEST(ServerOptions, ReadsTheCommandLine) {
     std::string error;
     bool help = false;

@@ -1,0 +1,100 @@
+// The lobby's figures of a live game, read from its journal as it grows: each look plays only the
+// keys added since the last one, and the figures are those a replay of the whole journal gives.
+#include "live_figures.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "run/journal.h"
+#include "run/journal_replay.h"
+
+namespace pinfall::server {
+namespace {
+
+class ServerLiveFigures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pinfall-figures-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string journal() const { return dir + "/current.journal"; }
+    void append(const std::string& text) const {
+        std::ofstream(journal(), std::ios::app | std::ios::binary) << text;
+    }
+    std::string dir;
+};
+
+// A 1.0.0 journal's header and key lines: a match from the title, then round the ring.
+std::string header(std::uint32_t seed, const std::string& start) {
+    return journal::headerLine({1, "1.0.0", seed, start});
+}
+std::string keys(int count) {
+    const int moves[] = {259, 261, 258, 260};
+    std::string lines = journal::keyLine('1');
+    for (int i = 1; i < count; ++i) lines += journal::keyLine(moves[i % 4]);
+    return lines;
+}
+
+// The figures a replay of the whole journal gives.
+LiveFigures replayed(const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    journal::Parsed parsed = journal::parseJournal(text);
+    auto game = std::make_unique<Game>();
+    replayJournal(*parsed.journal, *game);
+    return {parsed.journal->header.startTime, game->tournamentWins, game->opponentLevel};
+}
+
+TEST_F(ServerLiveFigures, EachLookPlaysOnlyTheKeysTheJournalGained) {
+    LiveFiguresReader reader(dir);
+    // Each step: what is added to the journal, the keys played in all looks by then.
+    struct Step {
+        std::string added;
+        std::size_t keysPlayed;
+    };
+    const Step steps[] = {
+        {"", 0},                                           // no journal yet
+        {header(7, "20260101T000000Z") + keys(300), 300},  // the run so far
+        {"", 300},                                         // nothing new: nothing played
+        {"k 26", 300},                                     // a line half written waits
+        {"1\n" + keys(399), 700},                          // and is played once whole
+    };
+    for (const Step& step : steps) {
+        if (!step.added.empty()) append(step.added);
+        const LiveFigures figures = reader.look();
+        EXPECT_EQ(reader.keysPlayed(), step.keysPlayed);
+        if (step.keysPlayed == 0 || step.added.ends_with("26")) continue;
+        const LiveFigures whole = replayed(journal());
+        EXPECT_EQ(figures.started, whole.started);
+        EXPECT_EQ(figures.tournamentWins, whole.tournamentWins);
+        EXPECT_EQ(figures.enemyLevel, whole.enemyLevel);
+        EXPECT_GT(figures.enemyLevel, 0);
+    }
+}
+
+TEST_F(ServerLiveFigures, ANewRunIsReadFromItsStartAndNoJournalHasNoFigures) {
+    LiveFiguresReader reader(dir);
+    append(header(7, "20260101T000000Z") + keys(50));
+    EXPECT_EQ(reader.look().started, "20260101T000000Z");
+    // The run ends and another takes the name: a new file, shorter than what was read.
+    std::filesystem::remove(journal());
+    append(header(9, "20260202T000000Z") + keys(5));
+    EXPECT_EQ(reader.look().started, "20260202T000000Z");
+    EXPECT_EQ(reader.keysPlayed(), 55u);
+    std::filesystem::remove(journal());
+    EXPECT_EQ(reader.look().started, "");
+    // A file that is no journal gives no figures and is not read again while it stays.
+    append("not a journal\n");
+    EXPECT_EQ(reader.look().started, "");
+    append(keys(5));
+    reader.look();
+    EXPECT_EQ(reader.keysPlayed(), 55u);
+}
+
+}  // namespace
+}  // namespace pinfall::server

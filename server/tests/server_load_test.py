@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""pinfall-server under load from one client: none can stall the others. A server on a free port
+of 127.0.0.1 with a private data directory, as in server_integration_test.py (whose helpers are
+used): bursts of sign-ins and of watchers, sign-ins under every case of a name, floods of refused
+frames, the records kept as runs end, and the server out of descriptors.
+
+Usage: server_load_test.py PINFALL_SERVER PINFALL
+"""
+import asyncio
+import concurrent.futures
+import http.client
+import json
+import os
+import pathlib
+import resource
+import shutil
+import socket
+import sys
+import tempfile
+import time
+
+import websockets
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import server_integration_test as base  # noqa: E402 - the helpers, with the same arguments
+
+Checks, Screen, Server, connect, settle = (base.Checks, base.Screen, base.Server, base.connect,
+                                           base.settle)
+PASSWORD = "a long password"
+
+
+def sign(server, kind, name, password, address="127.0.0.1"):
+    """One sign-in or sign-up from a loopback address of its own: the status."""
+    connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=60,
+                                            source_address=(address, 0))
+    connection.request("POST", f"/api/{kind}", json.dumps({"name": name, "password": password}))
+    response = connection.getresponse()
+    response.read()
+    connection.close()
+    return response.status
+
+
+def cpu_seconds(pid):
+    fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def log_lines(server, text):
+    return [line for line in pathlib.Path(server.data, "server.log").read_text().splitlines()
+            if text in line]
+
+
+async def a_burst_of_sign_ins_is_refused_past_the_queue(server):
+    """Sixty wrong passwords at once, from addresses and names within their limits: those past the
+    queue of hashes are answered 503 at once, the others 401, and none waits for all of them."""
+    loop = asyncio.get_running_loop()
+    pool = concurrent.futures.ThreadPoolExecutor(60)
+    attempts = [loop.run_in_executor(pool, sign, server, "signin", f"burst{i}", "a wrong password",
+                                     f"127.0.1.{i // 3 + 1}") for i in range(60)]
+    statuses = await asyncio.gather(*attempts)
+    pool.shutdown()
+    assert set(statuses) <= {401, 503}, statuses
+    assert statuses.count(503) > 0, statuses
+
+
+async def a_name_in_any_case_shares_its_limit(server):
+    """Five attempts per name (the sign-up among them), counted on the name as the accounts find
+    it."""
+    assert sign(server, "signup", "Ann", PASSWORD, "127.0.2.1") == 200
+    variants = ["ann", "ANN", "aNn", "AnN", "anN", "ANn", "Ann"]
+    statuses = [sign(server, "signin", name, "a wrong password", f"127.0.2.{i + 2}")
+                for i, name in enumerate(variants)]
+    assert statuses[:4] == [401] * 4, statuses
+    assert set(statuses[4:]) == {429}, statuses
+
+
+async def a_burst_of_watchers_stops_at_the_most(server):
+    """--max-watchers 3: of twelve upgrades at once, three are let in."""
+    async def watch():
+        try:
+            return await connect(server, "/ws/watch/ann")
+        except websockets.exceptions.InvalidStatusCode as error:
+            assert error.status_code == 503, error.status_code
+            return None
+
+    sockets = await asyncio.gather(*[watch() for _ in range(12)])
+    opened = [ws for ws in sockets if ws is not None]
+    try:
+        assert len(opened) == 3, f"{len(opened)} watchers let in"
+    finally:
+        for ws in opened:
+            await ws.close()
+
+
+async def refused_frames_are_summarised(server):
+    """Two hundred over-long frames on as many sockets: a few log lines, not one each."""
+    for _ in range(200):
+        for _ in range(50):  # the last socket's watcher may still be counted for a moment
+            try:
+                ws = await connect(server, "/ws/watch/ann")
+                break
+            except websockets.exceptions.InvalidStatusCode:
+                await asyncio.sleep(0.02)
+        await ws.send(b"1" * 5000)
+        try:
+            await asyncio.wait_for(ws.recv(), 5)
+        except websockets.exceptions.ConnectionClosed:
+            pass
+    lines = log_lines(server, "over-long frame")
+    assert 1 <= len(lines) <= 5, lines
+
+
+async def finished_runs_are_in_the_records(server):
+    """The records come from the index of finished runs: a run that ends is listed, a summary
+    planted in a folder while the server runs is not read by the requests."""
+    planted = pathlib.Path(server.data, "players", "zed", "runs")
+    planted.mkdir(parents=True)
+    (planted / "20260101T000000Z-1.journal.summary").write_text("tournaments=99\n")
+    status = sign(server, "signup", "dan", PASSWORD, "127.0.3.1")
+    assert status == 200
+    _, cookie, _ = server.sign("signin", "dan", PASSWORD)
+    ws = await connect(server, "/ws/play", cookie)
+    await ws.send(json.dumps({"resize": [base.COLS, base.ROWS]}))
+    screen = Screen()
+    await settle(ws, screen, until="2:")
+    await ws.send(b"2")  # Exit on the title menu ends the run
+    try:
+        await settle(ws, screen, limit=5)
+    except websockets.exceptions.ConnectionClosed:
+        pass
+    for _ in range(50):
+        records = json.loads(server.get("/api/records")[1])
+        if records:
+            break
+        await asyncio.sleep(0.1)
+    assert [record["name"] for record in records] == ["dan"], records
+
+
+async def out_of_descriptors(data):
+    """A server whose descriptors run out: it refuses the next connection at once, does not spin,
+    and serves again once descriptors are free."""
+    server = Server(data)
+    checks = Checks()
+    clients = []
+    try:
+        async def refuses_politely_without_spinning():
+            pid = server.process.pid
+            used = len(os.listdir(f"/proc/{pid}/fd"))
+            resource.prlimit(pid, resource.RLIMIT_NOFILE, (used + 8, used + 8))
+            for _ in range(20):
+                clients.append(socket.create_connection(("127.0.0.1", server.port)))
+            await asyncio.sleep(0.5)
+            before = cpu_seconds(pid)
+            await asyncio.sleep(1.0)
+            spent = cpu_seconds(pid) - before
+            assert spent < 0.2, f"{spent:.2f} s of CPU in a second out of descriptors"
+            connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=5)
+            connection.request("GET", "/healthz")
+            response = connection.getresponse()
+            assert response.status == 503, response.status
+            assert json.loads(response.read())["error"], "said why"
+            connection.close()
+
+        async def serves_again_once_descriptors_are_free():
+            for client in clients:
+                client.close()
+            clients.clear()
+            for _ in range(50):
+                await asyncio.sleep(0.1)
+                try:
+                    if server.get("/healthz") == (200, b"ok\n"):
+                        return
+                except OSError:
+                    pass
+            raise AssertionError("the server did not serve again")
+
+        await checks.run("out of descriptors: refused at once, no spinning", refuses_politely_without_spinning)
+        await checks.run("out of descriptors: serving again", serves_again_once_descriptors_are_free)
+    finally:
+        for client in clients:
+            client.close()
+        if server.stop() != 0:
+            checks.failed += 1
+            print("FAIL the server did not stop cleanly")
+        if checks.failed:
+            print(pathlib.Path(data, "server.log").read_text()[-4000:])
+    return checks
+
+
+async def main():
+    data = tempfile.mkdtemp(prefix="pinfall-server-load-")
+    server = Server(data, options=["--max-watchers", "3"])
+    checks = Checks()
+    try:
+        for name, check in [
+            ("a burst of sign-ins is refused past the queue", a_burst_of_sign_ins_is_refused_past_the_queue),
+            ("a name in any case shares its limit", a_name_in_any_case_shares_its_limit),
+            ("a burst of watchers stops at the most", a_burst_of_watchers_stops_at_the_most),
+            ("refused frames are summarised in the log", refused_frames_are_summarised),
+            ("finished runs are in the records", finished_runs_are_in_the_records),
+        ]:
+            await checks.run(name, check, server)
+    finally:
+        if server.stop() != 0:
+            checks.failed += 1
+            print("FAIL the server did not stop cleanly")
+        if checks.failed:
+            print(pathlib.Path(data, "server.log").read_text()[-6000:])
+        shutil.rmtree(data, ignore_errors=True)
+    small_data = tempfile.mkdtemp(prefix="pinfall-server-fds-")
+    try:
+        small = await out_of_descriptors(small_data)
+    finally:
+        shutil.rmtree(small_data, ignore_errors=True)
+    passed, failed = checks.passed + small.passed, checks.failed + small.failed
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(asyncio.run(main()))
