@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "file_barrier.h"
+#include "game_isolation.h"
 #include "server_loop.h"
 
 namespace pinfall::server {
@@ -40,13 +41,18 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     std::string dir = playerDir(socket->player);
     fs::create_directories(dir);
     chmod(dir.c_str(), 0700);
+    if (std::string handError;
+        childLimits.runAs && !handFolderTo(dir, *childLimits.runAs, handError)) {
+        logEvent("game of " + socket->player + " failed to start: " + handError);
+        return socket->closeWith(R"({"error":"the game cannot start"})");
+    }
     // The game reads and writes its own folder only.
     int barrier = barrierFor("game of " + socket->player, {dir}, {});
     std::string error = "no file barrier";
     PtyProcess process = barrier == -2 ? PtyProcess{}
                                        : startInPty({options.gamePath, "--state-dir", dir},
                                                     socket->size.value_or(TerminalSize{120, 30}),
-                                                    ProcessLimits{}, barrier, error);
+                                                    childLimits, barrier, error);
     if (barrier >= 0) close(barrier);
     if (process.pid < 0) {
         logEvent("game of " + socket->player + " failed to start: " + error);

@@ -10,12 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "file_barrier.h"
+#include "game_isolation.h"
 #include "server_loop.h"
+#include "socket_filter.h"
 #include "sqlite_accounts.h"
 
 namespace pinfall::server {
@@ -30,10 +33,19 @@ void logEvent(const std::string& line) {
 
 // ---- the loop ----
 
+namespace {
+
+void closeOnExec(int fd) {
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
+
+}  // namespace
+
 bool Server::start() {
     beast::error_code error;
     tcp::endpoint endpoint{asio::ip::make_address(options.host, error), options.port};
     if (!error) acceptor.open(endpoint.protocol(), error);
+    if (!error) closeOnExec(acceptor.native_handle());
     if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
     if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
@@ -63,6 +75,9 @@ bool Server::start() {
 void Server::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
         if (!error) {
+            // The games close every descriptor they inherit, and none inherits this one in the
+            // first place.
+            closeOnExec(socket.native_handle());
             std::make_shared<HttpConnection>(*this, std::move(socket))->read();
             return accept();
         }
@@ -155,19 +170,28 @@ void Server::publishRecords() {
 
 namespace {
 
-// Says once whether the games are kept to their own folders, and when they cannot be.
-void logFileBarrier(const std::string& dataDir) {
+// Says once what keeps the games apart, and what this kernel leaves open.
+void logIsolation(const std::string& dataDir, const std::string& gameUser) {
     int version = fileBarrierVersion();
-    if (version == 0) {
-        logEvent("games are NOT kept to their own folders: this kernel has no Landlock");
-        return;
-    }
-    logEvent("games are kept to their own folders (Landlock " + std::to_string(version) + ")");
+    for (const std::string& line : isolationReport({version, socketFilterAvailable(), gameUser}))
+        logEvent(line);
+    if (version == 0) return;
     std::error_code ignored;
     std::string data = fs::weakly_canonical(dataDir, ignored).string() + "/";
     for (const std::string& folder : systemReadOnlyFolders())
         if (data.rfind(folder + "/", 0) == 0)
             logEvent("every game may read " + dataDir + ", which lies beneath " + folder);
+}
+
+// A server started as root runs its games as `user`: they must reach their folders through the
+// data directory and its players/ (by the user's group: 0710), but no file the server keeps there.
+bool openDataToGames(const std::string& dataDir, UserIds user) {
+    for (const std::string& dir : {dataDir, dataDir + "/players"})
+        if (chown(dir.c_str(), static_cast<uid_t>(-1), user.gid) != 0 || chmod(dir.c_str(), 0710))
+            return false;
+    for (const char* file : {"accounts.db", "accounts.db-wal", "accounts.db-shm"})
+        chmod((dataDir + "/" + file).c_str(), 0600);  // made by an older server, perhaps 0644
+    return true;
 }
 
 // The page's files, read once: the page itself and the terminal widget's files.
@@ -183,6 +207,36 @@ std::map<std::string, std::string> loadPage(const std::string& dir) {
     return files;
 }
 
+// As root, the games' user (checked, and given a way to its folders); otherwise the server's own,
+// and --game-user is refused since only root can change user.
+bool gameUserFor(const ServerOptions& options, ProcessLimits& limits) {
+    if (geteuid() != 0) {
+        if (options.gameUserGiven)
+            std::cerr << "pinfall-server: --game-user needs the server started as root\n";
+        return !options.gameUserGiven;
+    }
+    std::string error;
+    limits.runAs = lookUpGameUser(options.gameUser, error);
+    if (!limits.runAs) {
+        std::cerr << "pinfall-server: the games cannot run as " << options.gameUser << ": " << error
+                  << "\n";
+        return false;
+    }
+    if (!openDataToGames(options.dataDir, *limits.runAs)) {
+        std::cerr << "pinfall-server: cannot open " << options.dataDir << " to " << options.gameUser
+                  << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    if (!userMayUse(options.dataDir + "/players", *limits.runAs, false) ||
+        !userMayUse(options.gamePath, *limits.runAs, true)) {
+        std::cerr << "pinfall-server: " << options.gameUser << " cannot reach " << options.dataDir
+                  << "/players or cannot run " << options.gamePath
+                  << " (every folder above them must let it through)\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runServer(const ServerOptions& options) {
@@ -194,9 +248,13 @@ int runServer(const ServerOptions& options) {
         std::cerr << "pinfall-server: the game " << options.gamePath << " cannot be run\n";
         return 2;
     }
+    umask(077);  // the accounts and every player's files are the server's and the games' alone
     std::error_code fsError;
     fs::create_directories(options.dataDir + "/players", fsError);
     chmod(options.dataDir.c_str(), 0700);
+    ProcessLimits childLimits;
+    childLimits.refuseSockets = socketFilterAvailable();
+    if (!gameUserFor(options, childLimits)) return 2;
     std::string storeError;
     auto accounts = openSqliteAccountStore(options.dataDir + "/accounts.db", storeError);
     if (!accounts) {
@@ -215,7 +273,8 @@ int runServer(const ServerOptions& options) {
     }
     server.indexer = std::make_unique<RunIndexer>(*server.runIndex, options.dataDir);
     server.barrierAvailable = fileBarrierVersion() > 0;
-    logFileBarrier(options.dataDir);
+    server.childLimits = childLimits;
+    logIsolation(options.dataDir, childLimits.runAs ? options.gameUser : "");
     server.files = loadPage(options.webDir);
     if (!server.files.count("/index.html"))
         logEvent("the page is missing from " + options.webDir + ": only the interface is served");

@@ -169,6 +169,7 @@ class Server {
     asio::steady_timer acceptPause;
     asio::steady_timer housekeeping;
     RepeatedLines repeated{std::chrono::seconds(10)};
+    ProcessLimits childLimits;  // of every game and viewer, with the user they run as
 };
 
 // A WebSocket: a player's or a watcher's.

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: pinfall-server [--listen HOST:PORT] [--data DIR] [--max-games N]\n"
     "                      [--max-watchers N] [--idle-seconds N] [--game PATH] [--web DIR]\n"
-    "                      [--allow-root]\n"
+    "                      [--allow-root] [--game-user USER]\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080)\n"
     "  --data DIR          accounts and the players' state directories\n"
     "                      (default $XDG_STATE_HOME/pinfall-server)\n"
@@ -21,7 +21,9 @@ constexpr const char* kUsage =
     "                      client answers no ping for four times this long (default 30)\n"
     "  --game PATH         the pinfall binary to run\n"
     "  --web DIR           the page's files\n"
-    "  --allow-root        run even as root\n";
+    "  --allow-root        run even as root\n"
+    "  --game-user USER    the user the games run as when the server is root\n"
+    "                      (default nobody)\n";
 
 std::optional<std::size_t> count(const std::string& text) {
     if (text.empty() || text.size() > 6 ||
@@ -88,6 +90,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         } else if (arg == "--web") {
             ok = !value.empty();
             options.webDir = value;
+        } else if (arg == "--game-user") {
+            ok = !value.empty();
+            options.gameUser = value;
+            options.gameUserGiven = true;
         } else if (arg == "--max-games" || arg == "--max-watchers") {
             auto n = count(value);
             ok = n && *n > 0;

@@ -19,6 +19,9 @@ struct ServerOptions {
     // An HTTP connection idle this long is closed, a WebSocket silent for four times this long.
     long idleSeconds = 30;
     bool allowRoot = false;
+    // The user every game and viewer runs as when the server is started as root.
+    std::string gameUser = "nobody";
+    bool gameUserGiven = false;  // --game-user was on the command line
 };
 
 // Reads the command line; nothing and an error line in `error` when it is not understood, nothing

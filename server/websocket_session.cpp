@@ -75,7 +75,7 @@ void Socket::startTerminal() {
     std::string error = "no file barrier";
     PtyProcess process = barrier == -2 ? PtyProcess{}
                                        : startInPty(command, size.value_or(TerminalSize{120, 30}),
-                                                    ProcessLimits{}, barrier, error);
+                                                    server.childLimits, barrier, error);
     if (barrier >= 0) close(barrier);
     if (process.pid < 0) {
         logEvent("viewer of " + player + " failed to start: " + error);

@@ -1,9 +1,11 @@
 // What a game's process is held to: a child started behind the file barrier of its own folder
-// cannot read, list or write a folder beside it.
+// cannot read, list or write a folder beside it nor open another terminal, and the server says
+// at start what this kernel leaves open.
 #include "game_process.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <fstream>
 
 #include "file_barrier.h"
+#include "game_isolation.h"
 
 namespace pinfall::server {
 namespace {
@@ -47,6 +50,10 @@ TEST_F(ServerChildFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
     std::filesystem::create_directories(own);
     std::filesystem::create_directories(other);
     std::ofstream(other + "/secret") << "bob's run\n";
+    // Another player's terminal, as the server would hold it.
+    int otherMaster = -1, otherTerminal = -1;
+    char otherName[64] = "";
+    ASSERT_EQ(openpty(&otherMaster, &otherTerminal, otherName, nullptr, nullptr), 0);
     std::string script =
         "cd " + own +
         "; "
@@ -54,20 +61,59 @@ TEST_F(ServerChildFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
         "ls ../bob >/dev/null 2>&1 && echo other-list-allowed || echo other-list-denied; "
         "(echo x > ../bob/new) 2>/dev/null && echo other-write-allowed || echo "
         "other-write-denied; "
-        "echo x > own.txt && mkdir runs && mv own.txt runs/ && echo own-ok";
+        "echo x > own.txt && mkdir runs && mv own.txt runs/ && echo own-ok; "
+        "(echo x > " +
+        otherName +
+        ") 2>/dev/null && echo other-tty-allowed || echo other-tty-denied; "
+        "echo own-tty-ok > $(tty)";
     std::string error;
     int barrier = makeFileBarrier({{own}, {"/bin/sh"}}, error);
     ASSERT_GE(barrier, 0) << error;
-    PtyProcess process = startInPty({"/bin/sh", "-c", script}, {80, 24}, {}, barrier, error);
+    ProcessLimits limits;
+    limits.processes = 1 << 20;  // the shell starts the commands it runs
+    PtyProcess process = startInPty({"/bin/sh", "-c", script}, {80, 24}, limits, barrier, error);
     close(barrier);
     ASSERT_GT(process.pid, 0) << error;
     int status = 0;
     std::string output = outputUntilExit(process, status);
-    for (const char* expected :
-         {"other-read-denied", "other-list-denied", "other-write-denied", "own-ok"})
+    close(otherMaster);
+    close(otherTerminal);
+    for (const char* expected : {"other-read-denied", "other-list-denied", "other-write-denied",
+                                 "own-ok", "other-tty-denied", "own-tty-ok"})
         EXPECT_NE(output.find(expected), std::string::npos) << expected << " in:\n" << output;
     EXPECT_FALSE(std::filesystem::exists(other + "/new"));
     EXPECT_TRUE(std::filesystem::exists(own + "/runs/own.txt"));
+}
+
+TEST(ServerIsolationReport, NamesEachGapTheKernelLeaves) {
+    struct Case {
+        IsolationFeatures features;
+        std::vector<std::string> said;
+        const char* notSaid;
+    };
+    const Case cases[] = {
+        {{7, true, ""},
+         {"kept to their own folders and terminals (Landlock 7)",
+          "signal neither the server nor each other", "open no socket (seccomp)"},
+         "NOT"},
+        {{5, false, ""},
+         {"may signal each other and the server", "Landlock 6, this kernel has Landlock 5",
+          "no TCP connection (Landlock 5) but may send UDP"},
+         "open no socket"},
+        {{3, false, "nobody"},
+         {"run as nobody", "may signal each other,", "may open network connections"},
+         "and the server"},
+        {{0, true, ""},
+         {"NOT kept to their own folders", "open each other's terminals", "this kernel has none"},
+         "games are kept"},
+    };
+    for (const Case& c : cases) {
+        std::string report;
+        for (const std::string& line : isolationReport(c.features)) report += line + "\n";
+        for (const std::string& said : c.said)
+            EXPECT_NE(report.find(said), std::string::npos) << said << " in:\n" << report;
+        EXPECT_EQ(report.find(c.notSaid), std::string::npos) << c.notSaid << " in:\n" << report;
+    }
 }
 
 }  // namespace

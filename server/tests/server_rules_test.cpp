@@ -193,10 +193,10 @@ TEST(ServerLog, RepeatedLinesAreWrittenOnceAPeriodThenCounted) {
 TEST(ServerOptions, ReadsTheCommandLine) {
     std::string error;
     bool help = false;
-    auto options =
-        parseServerOptions({"--listen", "0.0.0.0:9000", "--data", "/tmp/d", "--max-games", "3",
-                            "--max-watchers", "4", "--game", "/bin/game", "--allow-root"},
-                           error, help);
+    auto options = parseServerOptions(
+        {"--listen", "0.0.0.0:9000", "--data", "/tmp/d", "--max-games", "3", "--max-watchers", "4",
+         "--game", "/bin/game", "--allow-root", "--game-user", "games"},
+        error, help);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "0.0.0.0");
     EXPECT_EQ(options->port, 9000);
@@ -205,6 +205,7 @@ TEST(ServerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options->maxWatchers, 4u);
     EXPECT_EQ(options->gamePath, "/bin/game");
     EXPECT_TRUE(options->allowRoot);
+    EXPECT_EQ(options->gameUser, "games");
     for (std::vector<std::string> bad : {std::vector<std::string>{"--listen", "8080"},
                                          {"--listen", "host:0"},
                                          {"--listen", "host:70000"},
