@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace pinfall::app {
 namespace {
 
@@ -180,6 +182,9 @@ TEST(CommandLineText, VersionAndUsage) {
          {"  pinfall --records\n", "  pinfall --replay bug.journal --check\n"}) {
         EXPECT_NE(usageText().find(example), std::string::npos) << example;
     }
+    // The usage fits a terminal of 80 columns.
+    std::istringstream lines(usageText());
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Installs the build given as $1 into a temporary prefix and checks that the installed manual page
 # tells the rules a new player needs (its text joined into one line, so sentences may span lines),
 # has the sections a packaged manual page has, names the version of the source in its title line,
-# and that mandoc -T lint and man --warnings find nothing in it.
+# that every option of the game's --help has an entry of its own, and that mandoc -T lint and
+# man --warnings find nothing in it.
 # With $2, checks that page instead (a path to pinfall.6 or pinfall.6.gz).
 set -euo pipefail
 
@@ -30,6 +31,33 @@ if [ -n "$warnings" ]; then
     echo "man --warnings: $warnings" >&2
     status=1
 fi
+
+# Every option the game's --help lists has an entry of its own in OPTIONS: a .TP whose tag line
+# names it. An entry that lost its .TP runs into the one before it, which no linter notices.
+game=${1:+$1/pinfall}
+if [ -n "$game" ] && [ -x "$game" ]; then
+    tags=$(awk '/^\.SH OPTIONS/ { inside = 1; next } /^\.SH / { inside = 0 }
+        inside && tag { print; tag = 0 } inside && /^\.TP/ { tag = 1 }' "$work/pinfall.6" |
+        sed 's/\\-/-/g')
+    options=$("$game" --help | sed -n 's/^ \{1,\}\(-[a-z], \)\{0,1\}\(--[a-z][a-z-]*\).*/\2/p')
+    [ -n "$options" ] || { echo "no options read from $game --help" >&2; status=1; }
+    for option in $options; do
+        if ! grep -Eq -- "(^| )$option( |\"|\$)" <<<"$tags"; then
+            echo "manual page has no entry of its own for $option" >&2
+            status=1
+        fi
+    done
+fi
+
+# EXIT STATUS tells how the commands besides play fail.
+exit_section=$(awk '/^\.SH "?EXIT STATUS"?$/ { inside = 1; next } /^\.SH / { inside = 0 } inside' \
+    "$work/pinfall.6" | sed 's/\\-/-/g')
+for option in --replay --check --screen --export-cast --records --watch; do
+    if ! grep -q -- "$option" <<<"$exit_section"; then
+        echo "manual page's EXIT STATUS does not say how $option fails" >&2
+        status=1
+    fi
+done
 
 source_version=$(sed -n 's/^project(pinfall VERSION \([0-9.]*\).*/\1/p' \
     "$(dirname "$0")/../../CMakeLists.txt")

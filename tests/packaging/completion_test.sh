@@ -13,14 +13,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/bin" "$work/xdg/pinfall/runs" "$work/other/runs" "$work/other/sub dir" \
-    "$work/cwd/saved"
+    "$work/cwd/saved" "$work/home/st"
 ln -s "$game" "$work/bin/pinfall"
 touch "$work/xdg/pinfall/current.journal" "$work/xdg/pinfall/current-2.journal" \
     "$work/xdg/pinfall/runs/20261216T031043Z-42.journal" \
     "$work/xdg/pinfall/runs/20261216T031043Z-42.journal.summary" \
     "$work/xdg/pinfall/current.journal.broken-20261216T040000Z" \
     "$work/other/runs/20261201T120000Z-7.journal" "$work/other/notes.txt" \
-    "$work/cwd/bug.journal" "$work/cwd/readme.txt"
+    "$work/cwd/bug.journal" "$work/cwd/readme.txt" "$work/home/st/current.journal"
 
 # Completes the line (the cursor at its end) in a fresh bash and prints the candidates, sorted,
 # one a line, with the work folder written as W.
@@ -52,6 +52,9 @@ cases=(
     "pinfall --state-dir $work/other --replay |W/other/runs/20261201T120000Z-7.journal bug.journal saved "
     "pinfall --state-dir=$work/other --replay $work/other/r|W/other/runs W/other/runs/20261201T120000Z-7.journal "
     "pinfall --replay b|bug.journal "
+    "pinfall --replay cu|$x/current-2.journal $x/current.journal "
+    "pinfall --replay 2026|$x/runs/20261216T031043Z-42.journal "
+    "pinfall --state-dir ~/st --replay cu|W/home/st/current.journal "
     "pinfall --state-dir $work/other/|W/other/runs W/other/sub dir "
     "pinfall --seed |"
     "pinfall --replay bug.journal --pace |"
