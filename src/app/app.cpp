@@ -23,11 +23,13 @@
 #include "run/journal_file.h"
 #include "run/journal_replay.h"
 #include "run/resume.h"
+#include "store/files.h"
 #include "store/state_dir.h"
 #include "ui/terminal/exit_codes.h"
 #include "ui/terminal/key_filter.h"
 #include "ui/terminal/key_input.h"
 #include "ui/terminal/key_wait.h"
+#include "ui/terminal/shown_text.h"
 #include "ui/terminal/signals.h"
 #include "ui/terminal/terminal.h"
 #include "ui/views/frame_view.h"
@@ -87,25 +89,17 @@ int playLoop(ui::Terminal& terminal, LiveRun& run, std::string notice, bool& pla
 }
 
 // Offers to continue the unfinished run until the player presses 1 or 2, or a signal or the end of
-// input ends the game first (the status it ends with). '?' opens the help page over the offer,
-// and while it is open any key but Ctrl-R only closes it.
-ui::NextKey askToResume(ui::Terminal& terminal, const ui::ResumeOffer& offer) {
-    const auto redraw = [&] { ui::showResumeOffer(terminal, offer); };
+// input ends the game first (the status it ends with). '?' opens the help page over the offer and
+// Tab the coach page of the run it offers; while one is open any key but Ctrl-R only closes it.
+ui::NextKey askToResume(ui::Terminal& terminal, const ui::ResumeOffer& offer,
+                        const Game& replayed) {
+    const auto redraw = [&] { ui::showResumeOffer(terminal, offer, replayed); };
     redraw();
     for (;;) {
         const ui::NextKey next = ui::waitForKey(terminal, redraw);
         if (next.endStatus) return next;
-        if (next.key == ui::kResizeKey) {
-            ui::fitToScreen(terminal);
-        } else if (next.key == ui::kRepaintKey) {
-            ui::repaintFromScratch();
-        } else if (ui::sizeNoticeShown(terminal)) {
-            // every key waits for a screen large enough
-        } else if (terminal.helpOpen) {
-            ui::closeHelp(terminal);
-        } else if (next.key == ui::kHelpKey) {
-            ui::openHelp(terminal);
-        } else if (next.key == ui::kContinueKey || next.key == ui::kStartAnewKey) {
+        if (ui::filterKey(terminal, next.key) == ui::KeyRoute::Game &&
+            (next.key == ui::kContinueKey || next.key == ui::kStartAnewKey)) {
             return next;
         }
         redraw();
@@ -130,9 +124,10 @@ std::optional<LiveRun> chooseRun(ui::Terminal& terminal, const CommandLine& comm
                                  const std::string& stateDir, RunSearch& search,
                                  std::string& notice, int& status) {
     if (search.unfinished) {
+        const Game& replayed = *search.unfinished->run.game;
         const ui::ResumeOffer offer =
-            ui::offerFor(*search.unfinished->run.game, search.unfinished->run.header.startTime);
-        const ui::NextKey choice = askToResume(terminal, offer);
+            ui::offerFor(replayed, search.unfinished->run.header.startTime);
+        const ui::NextKey choice = askToResume(terminal, offer, replayed);
         if (choice.endStatus) {
             status = *choice.endStatus;
             return std::nullopt;
@@ -140,7 +135,9 @@ std::optional<LiveRun> chooseRun(ui::Terminal& terminal, const CommandLine& comm
         if (choice.key == ui::kContinueKey) {
             return continueRun(std::move(*search.unfinished), std::time(nullptr));
         }
-        abandonRun(std::move(*search.unfinished), stateDir, std::time(nullptr));
+        const std::string kept =
+            abandonRun(std::move(*search.unfinished), stateDir, std::time(nullptr));
+        if (!kept.empty()) notice = kept;
         search.unfinished.reset();  // set aside: what is played now is a fresh run
     }
     return startFreshRun(stateDir, commandLine.seed.value_or(dice::freshSeed()), std::time(nullptr),
@@ -191,7 +188,11 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
         std::cerr << kOutOfMemoryText << '\n';
         return ui::kExitOutOfMemory;
     }
-    if (run && status == 0) finishRun(*run, stateDir);
+    if (run && status == 0) {
+        if (const std::string kept = finishRun(*run, stateDir); !kept.empty()) {
+            std::cerr << "pinfall: " << ui::shownText(kept) << '\n';
+        }
+    }
     if (ui::caughtSignal() != 0) {
         // A signal during the offer to continue leaves the unfinished run as it was.
         if (run) closeInterruptedRun(*run, hasKeys);
@@ -277,6 +278,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int runApp(int argc, char** argv) {
+    holdClosedStandardStreams();
     int status = 0;
     try {
         status = run(argc, argv);

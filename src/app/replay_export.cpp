@@ -15,6 +15,7 @@
 #include "app/replay_viewer.h"
 #include "model/time_stamp.h"
 #include "run/replay_cursor.h"
+#include "store/files.h"
 #include "ui/terminal/colors.h"
 #include "ui/terminal/exit_codes.h"
 #include "ui/terminal/offscreen_terminal.h"
@@ -50,32 +51,35 @@ double secondsBefore(const Viewer& viewer) {
     return ms < 0 ? 0.0 : ms / 1000.0;
 }
 
+// False with errno set when a write fails.
 bool writeAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         written += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// Writes the recording of every key into `fd`; false when a write fails.
-bool writeCast(int fd, ReplayCursor& cursor, Viewer& viewer, int columns, int rows,
-               const std::string& title) {
+// Writes the recording of every key into `fd`; the errno of the write that failed, or 0. It is
+// taken at once: putting the off-screen terminal away changes errno.
+int writeCast(int fd, ReplayCursor& cursor, Viewer& viewer, int columns, int rows,
+              const std::string& title) {
     ui::OffscreenTerminal screen(columns, rows);
-    if (!writeAll(fd, castHeader(columns, rows, title))) return false;
+    if (!writeAll(fd, castHeader(columns, rows, title))) return errno;
     double seconds = 0;
     if (!writeAll(fd, castOutputEvent(seconds, ui::showOffscreenFrame(screen, cursor.game()))))
-        return false;
+        return errno;
     while (!cursor.atEnd()) {
         seconds += secondsBefore(viewer);
         cursor.stepForward();
         const std::string bytes = ui::showOffscreenFrame(screen, cursor.game());
-        if (!bytes.empty() && !writeAll(fd, castOutputEvent(seconds, bytes))) return false;
+        if (!bytes.empty() && !writeAll(fd, castOutputEvent(seconds, bytes))) return errno;
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -129,13 +133,14 @@ int exportJournalCast(const std::string& path, const std::string& castFile, int 
     viewer.playing = true;
     viewer.pace = pace;
     viewer.realPace = true;
-    const bool written = writeCast(fd, cursor, viewer, columns, rows,
-                                   "pinfall run of " + readableTime(journal->header.startTime));
-    if (close(fd) != 0 || !written) {
-        std::cerr << "pinfall: cannot write " << castFile << ": " << std::strerror(errno) << '\n';
-        return 1;
-    }
-    return 0;
+    int error = writeCast(fd, cursor, viewer, columns, rows,
+                          "pinfall run of " + readableTime(journal->header.startTime));
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return 0;
+    // Half a recording plays as if the run stopped there: the file this call made goes again.
+    removeFile(castFile);
+    std::cerr << "pinfall: cannot write " << castFile << ": " << std::strerror(error) << '\n';
+    return 1;
 }
 
 }  // namespace pinfall::app

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/keys.h"
+#include "rules/counter_texts.h"
 #include "run/journal_replay.h"
 #include "run/run_record.h"
 #include "ui/terminal/exit_codes.h"
@@ -66,6 +67,8 @@ bool hasRealPace(const Viewer& viewer) {
 
 std::string stateWord(const Viewer& viewer) {
     const ReplayCursor& cursor = *viewer.cursor;
+    if (!viewer.followProblem.empty()) return "stopped following";
+    if (cursor.atEnd() && viewer.following && viewer.playerLeft) return "the player left;";
     if (cursor.atEnd() && viewer.following && viewer.playing) return "live";
     if (cursor.atEnd() && !viewer.following) return "end";
     const std::string pace = viewer.realPace ? "real pace" : std::to_string(viewer.pace) + "/s";
@@ -98,6 +101,8 @@ int viewerLoop(ui::Terminal& terminal, Viewer& viewer) {
             if (const std::optional<journal::Journal> grown =
                     viewer.tail->readNew(viewer.followProblem)) {
                 takeGrowth(viewer, *grown);
+                // The game closes the journal when it ends, which tells the watcher too.
+                viewer.playerLeft = viewer.following && !viewer.tail->beingPlayed();
             } else {
                 viewer.following = false;  // the journal can no longer be read: said on leaving
             }
@@ -120,8 +125,12 @@ int viewerLoop(ui::Terminal& terminal, Viewer& viewer) {
 
 std::vector<std::string> viewerStatus(const Viewer& viewer) {
     const ReplayCursor& cursor = *viewer.cursor;
-    std::vector<std::string> lines{stateWord(viewer), "key " + std::to_string(cursor.played()) +
-                                                          "/" + std::to_string(cursor.total())};
+    std::vector<std::string> lines{stateWord(viewer)};
+    if (cursor.atEnd() && viewer.following && viewer.playerLeft && viewer.followProblem.empty()) {
+        lines.push_back("the run is saved");
+    }
+    lines.push_back("key " + std::to_string(cursor.played()) + "/" +
+                    std::to_string(cursor.total()));
     if (cursor.matchNumber() > 0) {
         std::string where = "match " + std::to_string(cursor.matchNumber());
         if (cursor.game().gameScreen == GameScreen::Match) {
@@ -160,10 +169,17 @@ void takeGrowth(Viewer& viewer, const journal::Journal& grown) {
 }
 
 std::string endedRunLine(const Viewer& viewer) {
-    const std::string keys = std::to_string(viewer.cursor->total()) + " keys";
+    const std::string keys =
+        countText(static_cast<long long>(viewer.cursor->total()), "key", "keys");
     return viewer.ending == journal::kEndedByExit
                ? "pinfall: the run ended with 2:Exit after " + keys
                : "pinfall: the run was abandoned after " + keys;
+}
+
+std::string leftRunLine(const Viewer& viewer) {
+    return "pinfall: the player left after " +
+           countText(static_cast<long long>(viewer.cursor->total()), "key", "keys") +
+           "; the run is saved and goes on at their next start";
 }
 
 int waitBeforeNextKey(const Viewer& viewer) {
@@ -306,6 +322,9 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
     const int status = viewerLoop(terminal, viewer);
     ui::closeTerminal(terminal);
     if (status == 0 && !viewer.ending.empty()) std::cout << endedRunLine(viewer) << std::endl;
+    if (status == 0 && viewer.following && viewer.playerLeft) {
+        std::cout << leftRunLine(viewer) << std::endl;
+    }
     if (!viewer.followProblem.empty()) {
         std::cerr << "pinfall: stopped following " << path << ": " << viewer.followProblem << '\n';
     }

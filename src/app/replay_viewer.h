@@ -33,6 +33,7 @@ struct Viewer {
     JournalTail* tail = nullptr;  // while following: the journal as it grows
     std::string ending{};         // how the followed run ended, once it has
     std::string followProblem{};  // why the journal could not be followed further
+    bool playerLeft = false;      // while following: no game plays the run now (until a resume)
 };
 
 // Takes what the followed journal gained: its new keys (shown at once when the viewer stands live
@@ -42,9 +43,14 @@ void takeGrowth(Viewer& viewer, const journal::Journal& grown);
 // The line printed when a followed run has ended.
 std::string endedRunLine(const Viewer& viewer);
 
+// The line printed when the viewer leaves a followed run whose player has left it.
+std::string leftRunLine(const Viewer& viewer);
+
 // The status at the foot of the corner below the mat, each line at most 20 characters:
 // "playing 5/s" (or paused, live, end; "real pace" at the player's), "key n/N", and the match and
-// turn ("match 2 turn 3") once the first match has begun.
+// turn ("match 2 turn 3") once the first match has begun. A followed run whose player left says so
+// at its end ("the player left;" "the run is saved"), and one that can no longer be followed
+// says "stopped following".
 std::vector<std::string> viewerStatus(const Viewer& viewer);
 
 // The help page of the viewer's keys.

@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "model/time_stamp.h"
+#include "rules/counter_texts.h"
+#include "store/files.h"
 #include "ui/terminal/shown_text.h"
 
 namespace pinfall::app {
@@ -28,9 +30,9 @@ std::string endingWord(const std::string& ending) {
 std::string bestRunLine(std::size_t place, const CareerRun& run) {
     const RunFigures& figures = run.summary.figures;
     char text[96];
-    std::snprintf(text, sizeof text, "%2zu. %3d won %3d lost %7zu keys  %-10s  %s  ", place,
+    std::snprintf(text, sizeof text, "%2zu. %3d won %3d lost %7zu %-4s  %-10s  %s  ", place,
                   figures.matchesWon, figures.matchesLost, figures.keys,
-                  endingWord(run.summary.ending).c_str(),
+                  figures.keys == 1 ? "key" : "keys", endingWord(run.summary.ending).c_str(),
                   readableTime(run.summary.startTime).c_str());
     return text + ui::shownText(run.journalPath) + "\n";
 }
@@ -48,13 +50,17 @@ bool writeOut(const std::string& text, const char* what) {
 
 std::string checkLine(std::size_t keysInJournal, const RunCheck& check) {
     const RunFigures& figures = check.figures;
-    std::string line = std::to_string(keysInJournal) + " keys, " +
-                       std::to_string(figures.turnEnds) + " turn ends, " +
-                       std::to_string(figures.matchesWon) + " matches won, " +
-                       std::to_string(figures.matchesLost) + " lost: ";
-    if (!check.replay.mismatchAfterKey) return line + "ok";
-    if (*check.replay.mismatchAfterKey == 0) return line + "goes wrong before the first key";
-    return line + "goes wrong at key " + std::to_string(*check.replay.mismatchAfterKey);
+    const std::string keys = countText(static_cast<long long>(keysInJournal), "key", "keys");
+    const std::string counted =
+        countText(static_cast<long long>(figures.turnEnds), "turn end", "turn ends") + ", " +
+        countText(figures.matchesWon, "match won", "matches won") + ", " +
+        std::to_string(figures.matchesLost) + " lost";
+    if (!check.replay.mismatchAfterKey) return keys + ", " + counted + ": ok";
+    const std::size_t wrong = *check.replay.mismatchAfterKey;
+    if (wrong == 0) return keys + ": goes wrong before the first key";
+    // The keys are those of the whole journal; the rest was counted only as far as the replay went.
+    return keys + "; up to key " + std::to_string(wrong) + ", " + counted + ": goes wrong at key " +
+           std::to_string(wrong);
 }
 
 std::string playedTime(long long seconds) {
@@ -96,6 +102,10 @@ int checkJournalFile(const std::string& path) {
 }
 
 int printRecords(const std::string& stateDir) {
+    if (!factsOf(stateDir)) {
+        std::cerr << "pinfall: no records: " << ui::shownText(stateDir) << " cannot be found\n";
+        return 1;
+    }
     const Career career = readCareer(stateDir);
     const bool written = writeOut(recordsText(career, stateDir), "records");
     for (const std::string& skipped : career.skipped) {

@@ -8,7 +8,9 @@
 
 namespace pinfall::app {
 
-// "1234 keys, 56 turn ends, 3 matches won, 1 lost: ok", or "...: goes wrong at key 345".
+// "1234 keys, 56 turn ends, 3 matches won, 1 lost: ok", or, for a journal that goes wrong, its keys
+// and what came before the fault: "1234 keys; up to key 345, 20 turn ends, 1 match won, 0 lost:
+// goes wrong at key 345".
 std::string checkLine(std::size_t keysInJournal, const RunCheck& check);
 
 // The career: the totals, then the ten best runs with their journals' paths.

@@ -7,6 +7,7 @@
 #include "model/time_stamp.h"
 #include "rules/counter_texts.h"
 #include "store/files.h"
+#include "ui/terminal/exit_codes.h"
 #include "ui/terminal/shown_text.h"
 
 namespace pinfall::app {
@@ -17,8 +18,13 @@ std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
     const std::string first = ui::shownText(fileName(run.path)) + " of " + ui::shownText(run.owner);
     if (!run.problem.empty()) return {first + ": " + ui::shownText(run.problem)};
     return {first + ", started " + readableTime(run.startTime),
-            "tournament wins " + std::to_string(run.tournamentWins) + ", " +
-                enemyLevelText(run.enemyLevel) + ", last key " + agoText(run.lastKey, now)};
+            "tournament wins " + std::to_string(run.tournamentWins) + ", tournaments won " +
+                std::to_string(run.tournamentsWon) + ", " + enemyLevelText(run.enemyLevel) +
+                ", last key " + agoText(run.lastKey, now)};
+}
+
+bool canBeFollowed(const LiveRunInfo& run) {
+    return run.beingPlayed && run.problem.empty();
 }
 
 }  // namespace
@@ -28,19 +34,28 @@ std::vector<std::string> liveRunLines(const std::vector<LiveRunInfo>& runs, std:
     int number = 0;
     for (const LiveRunInfo& run : runs) {
         const std::vector<std::string> about = describe(run, now);
-        lines.push_back((run.beingPlayed ? "  " + std::to_string(++number) + ". "
-                                         : "  stopped (no game holds it): ") +
-                        about[0]);
+        // Only the runs that can be followed get the numbers the question asks for.
+        const std::string lead = canBeFollowed(run) ? "  " + std::to_string(++number) + ". "
+                                 : run.beingPlayed  ? "  cannot be followed: "
+                                                    : "  stopped (no game holds it): ";
+        lines.push_back(lead + about[0]);
         if (about.size() > 1) lines.push_back("     " + about[1]);
     }
     return lines;
 }
 
 int watchLiveRuns(const std::string& stateDir) {
+    // A folder that is not there holds no run; one that cannot be listed may.
+    const std::string problem = factsOf(stateDir) ? unreadableFolder(stateDir) : "";
+    if (!problem.empty()) {
+        std::cerr << "pinfall: cannot watch the runs in " << ui::shownText(stateDir) << ": "
+                  << problem << '\n';
+        return 1;
+    }
     const std::vector<LiveRunInfo> runs = findLiveRuns(stateDir);
     std::vector<const LiveRunInfo*> live;
     for (const LiveRunInfo& run : runs) {
-        if (run.beingPlayed && run.problem.empty()) live.push_back(&run);
+        if (canBeFollowed(run)) live.push_back(&run);
     }
     const std::string dir = ui::shownText(stateDir);
     if (live.empty()) {
@@ -50,7 +65,11 @@ int watchLiveRuns(const std::string& stateDir) {
     }
     for (const std::string& line : liveRunLines(runs, std::time(nullptr)))
         std::cout << line << '\n';
-    if (live.empty()) return std::cout.flush() ? 0 : 1;
+    if (!std::cout.flush()) {
+        std::cerr << "pinfall: cannot write the list of runs\n";
+        return ui::kExitOutputFailed;
+    }
+    if (live.empty()) return 0;
     std::size_t chosen = 1;
     if (live.size() > 1) {
         std::cout << "Follow which run (1-" << live.size() << ")? " << std::flush;

@@ -10,8 +10,8 @@
 
 namespace pinfall::app {
 
-// The listing --watch prints: a line per run, numbered when it is being played, marked as stopped
-// when its game is gone, then what is left to do.
+// The listing --watch prints: a line per run, numbered when it is being played and can be
+// followed, marked when it cannot be read or its game is gone, then what is left to do.
 std::vector<std::string> liveRunLines(const std::vector<LiveRunInfo>& runs, std::time_t now);
 
 // Lists the runs of `stateDir` and follows the one chosen (at once when there is one; asked on

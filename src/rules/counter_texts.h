@@ -26,9 +26,14 @@ inline std::string enemyLevelText(int level) {
     return "Enemy level " + std::to_string(level);
 }
 
+// "1 key", "2 keys": a count and its noun, in the singular for one.
+inline std::string countText(long long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // "1 point", "2 points": a price in upgrade points.
 inline std::string pointsText(int points) {
-    return std::to_string(points) + (points == 1 ? " point" : " points");
+    return countText(points, "point", "points");
 }
 
 // "three": a count the rules text spells out in words; digits past twenty.

@@ -74,6 +74,7 @@ void readRun(const std::string& path, bool finished, Career& career) {
     // A run kept in runs/ without its ending was cut short: a write to its journal failed.
     if (finished && summary->ending.empty()) summary->ending = kEndedCutShort;
     if (finished && !kept) keepSummary(path, *summary);
+    if (summary->figures.keys == 0) return;  // nothing was played
     career.runs.push_back({path, *summary});
 }
 

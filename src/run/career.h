@@ -22,14 +22,16 @@ struct Career {
 };
 
 // Reads every run in the state directory; changes no journal. A finished run without a summary
-// is replayed and gets one, so that the next reading is quick.
+// is replayed and gets one, so that the next reading is quick. A run without a key is no run and
+// is left out.
 Career readCareer(const std::string& stateDir);
 
+// Sums of counts that each fit an int.
 struct CareerTotals {
-    int runs = 0;
-    int matchesWon = 0;
-    int matchesLost = 0;
-    int tournamentsWon = 0;
+    long long runs = 0;
+    long long matchesWon = 0;
+    long long matchesLost = 0;
+    long long tournamentsWon = 0;
     int longestStreak = 0;
     int strongestBeaten = -1;  // -1 when no match was won
     long long secondsPlayed = 0;

@@ -42,9 +42,12 @@ std::optional<Header> readHeader(std::string_view line, Parsed& parsed) {
         return std::nullopt;
     }
     const std::optional<int> format = words.size() > 1 ? number<int>(words[1]) : std::nullopt;
-    if (format && *format > kFormat) {
+    // A format number in plain digits too large for an int is newer still.
+    const bool beyondInt = !format && words.size() > 1 && !words[1].empty() &&
+                           words[1].find_first_not_of("0123456789") == std::string_view::npos;
+    if ((format && *format > kFormat) || beyondInt) {
         problem =
-            "it was written by a newer pinfall (journal format " + std::to_string(*format) + ")";
+            "it was written by a newer pinfall (journal format " + std::string(words[1]) + ")";
         parsed.newerFormat = true;
         return std::nullopt;
     }

@@ -21,7 +21,8 @@ JournalFile::JournalFile(JournalFile&& other) noexcept
       path_(std::move(other.path_)),
       format_(other.format_),
       failed_(other.failed_),
-      failure_(other.failure_) {}
+      failure_(other.failure_),
+      tally_(other.tally_) {}
 
 JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
     if (this != &other) {
@@ -31,6 +32,7 @@ JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
         format_ = other.format_;
         failed_ = other.failed_;
         failure_ = other.failure_;
+        tally_ = other.tally_;
     }
     return *this;
 }
@@ -80,7 +82,7 @@ bool recordPass(JournalFile& file, const PassReport& report, const Game& after, 
         lines = journal::keyLine(key, pauseMillis, journal::keyCheck(digest));
         if (digestTaken) lines += journal::digestLine(digest);
     }
-    file.append(lines);
+    if (file.append(lines)) countKey(file.tally(), report, after);
     return digestTaken;
 }
 

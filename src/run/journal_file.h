@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "run/journal.h"
+#include "run/run_record.h"
 
 namespace pinfall {
 
@@ -37,6 +38,11 @@ class JournalFile {
     bool append(std::string_view lines);
     // Flushes the file's data to disk.
     bool sync();
+
+    // The figures of the keys recorded in the file, counted as they are recorded (for a continued
+    // run, from its start), so that the run's summary needs no replay of its journal.
+    RunTally& tally() { return tally_; }
+    const RunTally& tally() const { return tally_; }
     void close();
 
   private:
@@ -45,6 +51,7 @@ class JournalFile {
     int format_ = journal::kFormat;
     bool failed_ = false;
     int failure_ = 0;
+    RunTally tally_;
     void fail(int error);
 };
 

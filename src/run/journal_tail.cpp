@@ -10,6 +10,13 @@ namespace {
 // writes between two looks, and a bound on what a crafted file can make the watcher hold.
 constexpr std::size_t kMostPending = 64u << 20;
 
+// Whether the text reads as a journal without its last line.
+bool allButLastLineRead(const std::string& text) {
+    const std::size_t lastStart = text.rfind('\n', text.size() - 2);
+    return lastStart != std::string::npos &&
+           journal::parseJournal(std::string_view(text).substr(0, lastStart + 1)).journal;
+}
+
 }  // namespace
 
 std::optional<JournalTail> JournalTail::open(const std::string& path, std::string& problem) {
@@ -44,13 +51,15 @@ std::optional<journal::Journal> JournalTail::readNew(std::string& problem) {
     }
     journal::Parsed parsed = journal::parseJournal(text);
     if (!parsed.journal) {
-        // A cut-short line counts once the resume that marks it has arrived.
-        if (!headerLine_.empty()) {
+        // A cut-short line counts once the resume that marks it has arrived; only the last line
+        // can be one.
+        if (!headerLine_.empty() && allButLastLineRead(text)) {
             journal::Journal nothing;
             nothing.header = header_;
             return nothing;
         }
-        problem = parsed.problem;
+        // The numbers of the lines read so far are not known here: the problem goes without.
+        problem = headerLine_.empty() ? parsed.problem : "it gained a line that is not a record";
         return std::nullopt;
     }
     if (headerLine_.empty()) headerLine_ = text.substr(0, text.find('\n') + 1);

@@ -19,11 +19,15 @@ class JournalTail {
     // Readable when the file has changed since the last read.
     int changeFd() const { return file_.changeFd(); }
 
+    // Whether a running game has the journal open: its run is being played.
+    bool beingPlayed() const { return file_.lockedByWriter(); }
+
     // The records of the whole lines added since the last read: on the first read, the whole
     // journal with its header; afterwards the same header with the new keys, digests, resumes and
-    // ending. Nothing new: an empty journal with that header. Lines that do not yet read as records
-    // (a cut-short line whose resume mark has not arrived) wait for the next read. `problem` says
-    // when the file cannot be read or does not start as a journal.
+    // ending. Nothing new: an empty journal with that header. A last line that does not yet read
+    // as a record (a cut-short line whose resume mark has not arrived) waits for the next read.
+    // `problem` says when the file cannot be read, was cut short, does not start as a journal or
+    // has a line before its last that is no record.
     std::optional<journal::Journal> readNew(std::string& problem);
 
   private:

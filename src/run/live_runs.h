@@ -15,6 +15,7 @@ struct LiveRunInfo {
     std::string owner;      // the user the journal belongs to
     std::string startTime;  // as the journal's header has it
     int tournamentWins = 0;
+    int tournamentsWon = 0;
     int enemyLevel = 0;        // of the Enemy of the match being played or last played
     std::time_t lastKey = 0;   // when the journal was last written
     bool beingPlayed = false;  // a running game holds its lock

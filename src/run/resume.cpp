@@ -18,6 +18,8 @@ namespace {
 
 // How many keys of a replay pass between two reports of its progress.
 constexpr std::size_t kProgressEvery = 1 << 16;
+// A new run's journal is under its scratch name for a moment; seconds after which one is left over.
+constexpr std::time_t kScratchFileLife = 60;
 
 // current.journal first, then the journals of games that ran beside another: current-N.journal.
 std::string brokenNotice(const std::string& problem, const std::string& movedTo) {
@@ -39,27 +41,49 @@ std::time_t lastWritten(const JournalFile& file) {
     return facts ? facts->modified : std::time(nullptr);
 }
 
+// Makes runs/ in the state directory. Something else under that name (a plain file) is moved
+// aside as runs.broken-<time>, kept as it was; the notice says so, and is empty otherwise.
+std::string makeRunsDir(const std::string& dir, std::time_t now) {
+    const std::string runs = dir + "/" + kRunsDir;
+    if (makePrivateDir(runs)) return "";
+    const std::string movedTo = moveWithoutReplacing(runs, runs + ".broken-" + timeStamp(now));
+    if (movedTo.empty() || !makePrivateDir(runs)) return "";
+    return "The finished runs could not be kept: " + runs + " was not a folder. It was kept as " +
+           movedTo + ".";
+}
+
 // Moves a journal that has its ending into runs/ as <start time>-<seed>.journal, with the summary
-// of the run beside it; `lastPlayed` is when its game last wrote to it.
-void keepInRuns(JournalFile& file, const journal::Header& header, const std::string& dir,
-                std::time_t lastPlayed) {
-    makePrivateDir(dir + "/" + kRunsDir);
+// of the run beside it; `lastPlayed` is when its game last wrote to it. The summary is made from
+// the figures the file counted; a journal whose writes failed holds fewer keys than were played,
+// and is replayed for it instead. Returns the notice of makeRunsDir.
+std::string keepInRuns(JournalFile& file, const journal::Header& header, std::string_view ending,
+                       const std::string& dir, std::time_t lastPlayed) {
+    const std::string notice = makeRunsDir(dir, std::time(nullptr));
     const std::string to = dir + "/" + kRunsDir + "/" + header.startTime + "-" +
                            std::to_string(header.seed) + ".journal";
     const std::string movedTo = moveWithoutReplacing(file.path(), to);
     if (!movedTo.empty()) file.movedTo(movedTo);
+    const std::optional<FileFacts> facts = factsOfOpen(file.fd());
+    const bool counted = !file.failed() && facts.has_value();
+    const RunFigures figures = file.tally().figures;
     file.close();
-    if (!movedTo.empty()) writeRunSummary(movedTo, lastPlayed);
+    if (movedTo.empty()) return notice;
+    if (counted) {
+        keepSummary(movedTo, summaryOf(header, ending, figures, facts->size, lastPlayed));
+    } else {
+        writeRunSummary(movedTo, lastPlayed);
+    }
+    return notice;
 }
 
 // Ends the journal and keeps it in runs/. After a torn last line the ending goes on a line of its
 // own, behind a mark that voids that piece.
-void endAndKeep(JournalFile& file, const journal::Header& header, std::string_view ending,
-                const std::string& dir, bool tornTail, std::time_t now) {
+std::string endAndKeep(JournalFile& file, const journal::Header& header, std::string_view ending,
+                       const std::string& dir, bool tornTail, std::time_t now) {
     const std::time_t lastPlayed = lastWritten(file);
     file.append((tornTail ? "\n" + journal::resumeLine(now, true) : "") + journal::endLine(ending));
     file.sync();
-    keepInRuns(file, header, dir, lastPlayed);
+    return keepInRuns(file, header, ending, dir, lastPlayed);
 }
 
 // What to do with one live journal that this game holds locked.
@@ -80,7 +104,7 @@ std::string newerFormatNotice(const std::string& path, const std::string& proble
 // and `newer` that a newer game wrote it. Memory that runs out on the way (under a limit smaller
 // than the journal needs) makes a journal that cannot be read here: it is moved aside like any
 // other, so that the game still starts.
-std::optional<journal::Journal> readAndReplay(const JournalFile& file, UnfinishedRun& unfinished,
+std::optional<journal::Journal> readAndReplay(JournalFile& file, UnfinishedRun& unfinished,
                                               const ResumeProgress& progress, std::string& problem,
                                               bool& newer) {
     try {
@@ -92,10 +116,15 @@ std::optional<journal::Journal> readAndReplay(const JournalFile& file, Unfinishe
         }
         const std::size_t keys = parsed.journal->keys.size();
         std::size_t played = 0;
-        const ReplayResult replay = replayJournal(
-            *parsed.journal, *unfinished.run.game, [&](const PassReport&, const Game&) {
-                if (progress && ++played % kProgressEvery == 0) progress(played, keys);
-            });
+        // The run's figures are counted on the way, for the file to go on counting from.
+        RunTally& tally = file.tally();
+        const ReplayResult replay =
+            replayJournal(*parsed.journal, *unfinished.run.game,
+                          [&](const PassReport& report, const Game& after) {
+                              countKey(tally, report, after);
+                              if (progress && ++played % kProgressEvery == 0)
+                                  progress(played, keys);
+                          });
         if (replay.mismatchAfterKey) {
             problem = mismatchProblem(*parsed.journal, *replay.mismatchAfterKey);
             return std::nullopt;
@@ -128,17 +157,16 @@ Examined examine(JournalFile file, const std::string& dir, std::time_t now,
     unfinished.tornTail = journal.tornTail;
     unfinished.keys = journal.keys.size();
     if (!journal.ending.empty()) {  // ended, but not yet moved when the game stopped
-        keepInRuns(file, journal.header, dir, lastWritten(file));
+        result.notice = keepInRuns(file, journal.header, journal.ending, dir, lastWritten(file));
         return result;
     }
-    if (journal.keys.empty() || unfinished.run.game->quitRequested) {
-        const bool empty = journal.keys.empty();
-        endAndKeep(file, journal.header, empty ? journal::kEndedAbandoned : journal::kEndedByExit,
-                   dir, journal.tornTail, now);
-        if (empty) {
-            result.notice =
-                "The last run ended before its first move; it was kept as " + file.path() + ".";
-        }
+    if (journal.keys.empty()) {  // nothing was played: there is no run to keep or to count
+        removeFile(file.path());
+        return result;
+    }
+    if (unfinished.run.game->quitRequested) {
+        result.notice =
+            endAndKeep(file, journal.header, journal::kEndedByExit, dir, journal.tornTail, now);
         return result;
     }
     unfinished.run.header = journal.header;
@@ -178,9 +206,33 @@ std::vector<std::string> liveJournalNames(const std::string& dir) {
     return names;
 }
 
+namespace {
+
+void removeLeftScratchFiles(const std::string& stateDir) {
+    // Their age by the clock that stamped them.
+    const std::time_t now = std::time(nullptr);
+    for (const std::string& name : namesIn(stateDir)) {
+        if (!name.starts_with(".current-") || !name.ends_with(".new")) continue;
+        const std::string path = stateDir + "/" + name;
+        const int fd = openToAppend(path);
+        if (fd < 0) continue;
+        // Its game holds it locked while it lives, and only for a moment: one that nobody holds
+        // and that has not changed for a while was left by a game that ended on the way.
+        const std::optional<FileFacts> facts = factsOfOpen(fd);
+        if (facts && facts->plain && now - facts->modified > kScratchFileLife && tryLock(fd) &&
+            stillNamed(fd, path)) {
+            removeFile(path);
+        }
+        closeFile(fd);
+    }
+}
+
+}  // namespace
+
 RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now,
                             const ResumeProgress& progress) {
     RunSearch search;
+    removeLeftScratchFiles(stateDir);
     for (const std::string& name : liveJournalNames(stateDir)) {
         const std::string path = stateDir + "/" + name;
         // Not blocking: a FIFO under the name must not hold up the start.
@@ -224,9 +276,9 @@ LiveRun continueRun(UnfinishedRun unfinished, std::time_t now) {
     return run;
 }
 
-void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now) {
-    endAndKeep(unfinished.run.journal, unfinished.run.header, journal::kEndedAbandoned, stateDir,
-               unfinished.tornTail, now);
+std::string abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now) {
+    return endAndKeep(unfinished.run.journal, unfinished.run.header, journal::kEndedAbandoned,
+                      stateDir, unfinished.tornTail, now);
 }
 
 LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
@@ -270,9 +322,10 @@ LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time
     return run;
 }
 
-void finishRun(LiveRun& run, const std::string& stateDir) {
-    if (!run.journal.isOpen()) return;
-    endAndKeep(run.journal, run.header, journal::kEndedByExit, stateDir, false, std::time(nullptr));
+std::string finishRun(LiveRun& run, const std::string& stateDir) {
+    if (!run.journal.isOpen()) return "";
+    return endAndKeep(run.journal, run.header, journal::kEndedByExit, stateDir, false,
+                      std::time(nullptr));
 }
 
 std::string notSavedNotice(const std::string& why) {

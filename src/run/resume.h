@@ -44,28 +44,32 @@ struct RunSearch {
 // current-N.journal, whether or not they exist.
 std::vector<std::string> liveJournalNames(const std::string& dir);
 
-// Looks for a journal of an unfinished run that no running game holds. Journals of runs that had
-// ended are moved into runs/; a journal that cannot be continued is moved aside as
-// <name>.broken-<time>.
 // Told now and then while a long journal is replayed: the keys replayed and the keys in all.
 using ResumeProgress = std::function<void(std::size_t keysReplayed, std::size_t keysInAll)>;
 
+// Looks for a journal of an unfinished run that no running game holds. Journals of runs that had
+// ended are moved into runs/, and one without a key is removed; a journal that cannot be
+// continued is moved aside as <name>.broken-<time>. A new run's journal left under its scratch
+// name (.current-XXXXXX.new) by a game that ended between creating and naming it is removed
+// first: it holds no key.
 RunSearch findUnfinishedRun(const std::string& stateDir, std::time_t now,
                             const ResumeProgress& progress = {});
 
 // Goes on with an unfinished run: marks the resume in its journal.
 LiveRun continueRun(UnfinishedRun unfinished, std::time_t now);
 
-// Ends an unfinished run that the player chose not to continue and keeps it in runs/.
-void abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now);
+// Ends an unfinished run that the player chose not to continue and keeps it in runs/. The
+// notice says when a file in the way of runs/ had to be moved aside; it is empty otherwise.
+std::string abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now);
 
 // A new run on `seed` at program start. With a state directory its journal is current.journal,
 // or current-N.journal while another game holds that one; `notice` says when it cannot be saved.
 LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
                       std::string& notice);
 
-// The player chose "2:Exit": the journal gets its ending and goes into runs/.
-void finishRun(LiveRun& run, const std::string& stateDir);
+// The player chose "2:Exit": the journal gets its ending and goes into runs/. Returns the notice
+// of abandonRun.
+std::string finishRun(LiveRun& run, const std::string& stateDir);
 
 // The one line shown when the run is not being saved.
 std::string notSavedNotice(const std::string& why);

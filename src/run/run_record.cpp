@@ -2,6 +2,7 @@
 #include "run/run_record.h"
 
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,11 @@ void countPass(RunFigures& figures, int& streak, const PassReport& report, const
     }
 }
 
+void countKey(RunTally& tally, const PassReport& report, const Game& after) {
+    ++tally.figures.keys;
+    countPass(tally.figures, tally.streak, report, after);
+}
+
 RunCheck checkRun(const journal::Journal& journal) {
     RunCheck check;
     int streak = 0;
@@ -118,13 +124,19 @@ journal::Parsed loadJournal(const std::string& path) {
 
 RunSummary summarizeRun(const journal::Journal& journal, const RunCheck& check,
                         std::uint64_t journalBytes, std::time_t lastPlayed) {
-    const std::time_t start = timeOfStamp(journal.header.startTime);
+    return summaryOf(journal.header, journal.ending, check.figures, journalBytes, lastPlayed);
+}
+
+RunSummary summaryOf(const journal::Header& header, std::string_view ending,
+                     const RunFigures& figures, std::uint64_t journalBytes,
+                     std::time_t lastPlayed) {
+    const std::time_t start = timeOfStamp(header.startTime);
     return RunSummary{journalBytes,
-                      journal.header.startTime,
-                      journal.header.seed,
-                      journal.ending,
+                      header.startTime,
+                      header.seed,
+                      std::string(ending),
                       lastPlayed > start ? static_cast<long long>(lastPlayed - start) : 0,
-                      check.figures};
+                      figures};
 }
 
 std::string summaryLine(const RunSummary& summary) {
@@ -158,7 +170,10 @@ std::optional<RunSummary> parseSummary(std::string_view text) {
     long long values[8] = {};
     for (std::size_t i = 0; i < 8; ++i) {
         const auto value = field(words, 6 + i, counts[i]);
-        if (!value || *value < (i == 6 ? -1 : 0)) return std::nullopt;
+        // Every count fits an int, so that a career's sums of them cannot overflow.
+        if (!value || *value < (i == 6 ? -1 : 0) || *value > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
         values[i] = *value;
     }
     if (!bytes || *bytes < 0 || !start || !seed || *seed < 0 || *seed > 4294967295LL || !ending) {

@@ -34,6 +34,15 @@ struct RunFigures {
 // last loss.
 void countPass(RunFigures& figures, int& streak, const PassReport& report, const Game& after);
 
+// The figures of a run counted key by key as it is played, so that its summary needs no replay.
+struct RunTally {
+    RunFigures figures;
+    int streak = 0;  // the wins since the last loss
+};
+
+// Counts one key and its pass.
+void countKey(RunTally& tally, const PassReport& report, const Game& after);
+
 // A journal replayed through the core with its figures counted as it goes.
 struct RunCheck {
     RunFigures figures;  // up to where the replay stopped
@@ -66,6 +75,10 @@ struct RunSummary {
 // The summary of a journal from its check; `lastPlayed` is when its game last wrote to it.
 RunSummary summarizeRun(const journal::Journal& journal, const RunCheck& check,
                         std::uint64_t journalBytes, std::time_t lastPlayed);
+
+// The summary of a run from its header, ending and figures.
+RunSummary summaryOf(const journal::Header& header, std::string_view ending,
+                     const RunFigures& figures, std::uint64_t journalBytes, std::time_t lastPlayed);
 
 // The summary's one line, with its line feed, and back.
 std::string summaryLine(const RunSummary& summary);

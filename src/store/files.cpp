@@ -50,6 +50,15 @@ std::optional<long> holderIn(const std::string& line, const struct stat& file) {
 
 }  // namespace
 
+void holdClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // Open the descriptors in order: the lowest free number is the one that is closed.
+        const int held = open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+        if (held >= 0 && held != fd) close(held);
+    }
+}
+
 std::optional<FileFacts> factsOf(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -77,8 +86,17 @@ std::vector<std::string> namesIn(const std::string& dir) {
     return names;
 }
 
-void makePrivateDir(const std::string& path) {
-    mkdir(path.c_str(), 0700);
+std::string unreadableFolder(const std::string& dir) {
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) return std::strerror(errno);
+    closedir(listing);
+    return "";
+}
+
+bool makePrivateDir(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) == 0) return true;
+    struct stat info {};
+    return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int openToAppend(const std::string& path) {

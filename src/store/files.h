@@ -23,6 +23,12 @@ struct FileFacts {
     unsigned owner = 0;  // the user id
 };
 
+// Standard input, output or error that the program was started without (closed by the shell, as
+// `>&-` does) is held open on /dev/null in the direction that fails: no file the program opens
+// later takes its number, so a report is never written into a journal, and writing to a closed
+// standard output still fails as the program expects.
+void holdClosedStandardStreams();
+
 // The facts of the file at `path` (through a symbolic link), of the link itself, or of the file
 // open at `fd`; none when they cannot be had.
 std::optional<FileFacts> factsOf(const std::string& path);
@@ -32,8 +38,12 @@ std::optional<FileFacts> factsOfOpen(int fd);
 // The names in the directory, "." and ".." among them, in no order; none when it cannot be read.
 std::vector<std::string> namesIn(const std::string& dir);
 
-// Creates the directory with mode 0700 when it is missing; an error shows at the next step.
-void makePrivateDir(const std::string& path);
+// Why the folder's names cannot be listed ("Permission denied"), or empty when they can.
+std::string unreadableFolder(const std::string& dir);
+
+// Creates the directory with mode 0700 when it is missing; true when a directory (or a link to
+// one) is there afterwards.
+bool makePrivateDir(const std::string& path);
 
 // Opens an existing file for reading and appending, without following a symbolic link and without
 // waiting on a FIFO. Returns the descriptor, or -1 with errno set.

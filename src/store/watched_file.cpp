@@ -49,9 +49,21 @@ std::optional<WatchedFile> WatchedFile::open(const std::string& path, std::strin
     return file;
 }
 
+bool WatchedFile::lockedByWriter() const {
+    const std::optional<FileFacts> facts = factsOfOpen(fd_);
+    return facts && lockHeldOn(facts->device, facts->inode);
+}
+
 WatchedFile::Read WatchedFile::readAdded(std::string& into, std::size_t mostBytes,
                                          std::string& problem) {
     drainChanges(watchFd_);
+    // A journal only grows: one now shorter than what was read has been cut by something else.
+    const std::optional<FileFacts> facts = factsOfOpen(fd_);
+    const off_t readSoFar = lseek(fd_, 0, SEEK_CUR);
+    if (facts && readSoFar > 0 && facts->size < static_cast<std::uint64_t>(readSoFar)) {
+        problem = "it was cut short to " + std::to_string(facts->size) + " bytes";
+        return Read::Failed;
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t got = read(fd_, buffer, sizeof buffer);

@@ -23,12 +23,15 @@ class WatchedFile {
     // Readable when the file has changed since the last read.
     int changeFd() const { return watchFd_; }
 
+    // Whether a running game holds the file's lock: it is being written.
+    bool lockedByWriter() const;
+
     // How a read of what was added went.
     enum class Read { Done, Failed, TooLarge };
 
     // Appends to `into` the bytes added since the last read, up to the end of the file or until
-    // `into` grows past `mostBytes` (TooLarge). Failed: the file cannot be read; `problem` says
-    // why.
+    // `into` grows past `mostBytes` (TooLarge). Failed: the file cannot be read, or it was cut
+    // shorter than what was read of it; `problem` says why.
     Read readAdded(std::string& into, std::size_t mostBytes, std::string& problem);
 
   private:

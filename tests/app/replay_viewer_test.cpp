@@ -116,6 +116,19 @@ TEST_F(ViewerTest, StatusSaysWhetherItPlaysWhereAndHowFast) {
     handleViewerKey(viewer, ' ');
     EXPECT_EQ(viewerStatus(viewer).front(), "live");
     for (const std::string& line : viewerStatus(viewer)) EXPECT_LE(line.size(), 20u);
+    // The player left (Ctrl-C, a closed terminal): no longer live, and the run is kept.
+    viewer.playerLeft = true;
+    const std::vector<std::string> left = viewerStatus(viewer);
+    EXPECT_EQ(std::vector<std::string>(left.begin(), left.begin() + 3),
+              (std::vector<std::string>{"the player left;", "the run is saved", "key 600/600"}));
+    for (const std::string& line : left) EXPECT_LE(line.size(), 20u);
+    EXPECT_EQ(leftRunLine(viewer),
+              "pinfall: the player left after 600 keys; the run is saved and goes on at their "
+              "next start");
+    // The journal could no longer be followed (cut short, a line that is no record).
+    viewer.followProblem = "it was cut short to 10 bytes";
+    viewer.following = false;
+    EXPECT_EQ(viewerStatus(viewer).front(), "stopped following");
 }
 
 TEST_F(ViewerTest, PaceStaysOnItsLadderAndRealPaceNeedsTheTimes) {

@@ -68,7 +68,8 @@ TEST(Help, CtrlRRepaintsAScribbledScreenWithoutTheGameSeeingIt) {
 TEST(Coach, ShownBesideAMatchOnAWideTerminalAndGoneWhenItNarrows) {
     TmuxTerminal terminal({"--seed", "33"}, 160, 30);
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
-    EXPECT_TRUE(nothingRightOfTheGame(terminal.screen()));
+    // On the title menu too, with the counts of the run.
+    EXPECT_TRUE(hasCoach(terminal.waitForScreen(hasCoach))) << terminal.screenText();
     terminal.sendKeys({"1"});
     std::vector<std::string> wide = terminal.waitForScreen(hasCoach);
     ASSERT_TRUE(hasCoach(wide)) << terminal.screenText();
@@ -140,9 +141,9 @@ TEST(Coach, TabAt120x30ShowsThePageAndAnyKeyBringsTheSameMatchBackUnjournaled) {
     EXPECT_EQ(journal.find("\nk 120 "), std::string::npos) << journal;
 }
 
-// The offer to continue an unfinished run: '?' opens the help page there too, and the key that
-// closes it, '2' here, does not start anew.
-TEST(Help, QuestionMarkOnTheOfferToContinueARun) {
+// The offer to continue an unfinished run: '?' opens the help page there too, and Tab the coach
+// page; the key that closes either, '2' here, does not start anew.
+TEST(Help, QuestionMarkAndTabOnTheOfferToContinueARun) {
     test::TempDir dir;
     const std::vector<std::string> args{"--state-dir", dir / "state", "--seed", "35"};
     {
@@ -158,6 +159,12 @@ TEST(Help, QuestionMarkOnTheOfferToContinueARun) {
     terminal.sendKeys({"?"});
     ASSERT_TRUE(
         terminal.waitForText("KEYS ON THIS SCREEN: the offer to continue an unfinished run"))
+        << terminal.screenText();
+    terminal.sendKeys({"2"});
+    EXPECT_EQ(terminal.waitForScreen([&](const auto& rows) { return rows == offer; }), offer);
+    // Tab opens the coach page of the run it offers, which any key closes just as well.
+    terminal.sendKeys({"Tab"});
+    ASSERT_TRUE(terminal.waitForText("Enemy pinned 0/3  You were pinned 0/3"))
         << terminal.screenText();
     terminal.sendKeys({"2"});
     EXPECT_EQ(terminal.waitForScreen([&](const auto& rows) { return rows == offer; }), offer);

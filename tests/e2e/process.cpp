@@ -69,13 +69,14 @@ Finished runWithPipes(const std::vector<std::string>& args, const EnvChanges& en
         dup2(null, STDIN_FILENO);
         if (stdoutPath.empty()) {
             dup2(out[1], STDOUT_FILENO);
-        } else {
+        } else if (stdoutPath != kClosedOutput) {
             const int file = open(stdoutPath.c_str(), O_WRONLY);
             dup2(file, STDOUT_FILENO);
             close(file);
         }
         dup2(err[1], STDERR_FILENO);
         for (int fd : {null, out[0], out[1], err[0], err[1]}) close(fd);
+        if (stdoutPath == kClosedOutput) close(STDOUT_FILENO);
         execBinary(args, env);
     }
     close(out[1]);

@@ -37,7 +37,9 @@ struct Finished {
 };
 
 // Runs the binary with stdin from /dev/null and stdout and stderr into pipes; waits for its end.
-// With `stdoutPath`, stdout goes to that file instead (nothing is read into `out`).
+// With `stdoutPath`, stdout goes to that file instead (nothing is read into `out`), or is closed
+// with kClosedOutput.
+inline const std::string kClosedOutput = "<closed>";
 Finished runWithPipes(const std::vector<std::string>& args, const EnvChanges& env = {},
                       const std::string& stdoutPath = "");
 

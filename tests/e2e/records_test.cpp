@@ -54,7 +54,7 @@ TEST(Check, AGoodJournalIsOkAndAChangedKeyIsNamed) {
     const Finished good = runWithPipes({"--replay", path, "--check"});
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.out,
-              keys + std::to_string(turnEndsOf(path)) + " turn ends, 1 matches won, 1 lost: ok\n");
+              keys + std::to_string(turnEndsOf(path)) + " turn ends, 1 match won, 1 lost: ok\n");
     EXPECT_EQ(good.err, "");
 
     // The key before the third digest becomes one that does nothing on the match screen: the
@@ -66,7 +66,10 @@ TEST(Check, AGoodJournalIsOkAndAChangedKeyIsNamed) {
     writeWholeFile(path, text.substr(0, at) + "k 120" + text.substr(end));
     const Finished bad = runWithPipes({"--replay", path, "--check"});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_TRUE(bad.out.starts_with(keys)) << bad.out;
+    // The keys are the whole journal's; what follows was counted only up to the fault.
+    EXPECT_TRUE(bad.out.starts_with(std::to_string(journal.keys.size()) + " keys; up to key " +
+                                    std::to_string(changed) + ", "))
+        << bad.out;
     EXPECT_TRUE(bad.out.ends_with(": goes wrong at key " + std::to_string(changed) + "\n"))
         << bad.out;
 }
@@ -80,8 +83,8 @@ std::string row(const std::string& label, const std::string& value) {
 std::string bestLine(int place, int won, int lost, int keys, const char* ending,
                      const std::string& path) {
     char text[96];
-    std::snprintf(text, sizeof text, "%2d. %3d won %3d lost %7d keys  %-10s  %s  ", place, won,
-                  lost, keys, ending, "2027-01-15 08:00 UTC");
+    std::snprintf(text, sizeof text, "%2d. %3d won %3d lost %7d %-4s  %-10s  %s  ", place, won,
+                  lost, keys, keys == 1 ? "key" : "keys", ending, "2027-01-15 08:00 UTC");
     return text + path + "\n";
 }
 
@@ -229,16 +232,21 @@ TEST(HostileFiles, AReportThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
 
 TEST(Records, NoJournalsAtAll) {
     TempDir state;
-    for (const std::string& dir : {state.path(), state / "never-made"}) {
-        const Finished records = runWithPipes({"--records", "--state-dir", dir});
-        EXPECT_EQ(records.status, 0);
-        EXPECT_EQ(records.out,
-                  "Career in " + dir + "\n" + row("Runs", "0") + row("Matches won", "0") +
-                      row("Matches lost", "0") + row("Tournaments won", "0") +
-                      row("Longest winning streak", "0") + row("Strongest Enemy beaten", "none") +
-                      row("Time played", "0:00:00") + "\nNo runs yet.\n");
-        EXPECT_EQ(records.err, "");
-    }
+    const std::string dir = state.path();
+    const Finished records = runWithPipes({"--records", "--state-dir", dir});
+    EXPECT_EQ(records.status, 0);
+    EXPECT_EQ(records.out, "Career in " + dir + "\n" + row("Runs", "0") + row("Matches won", "0") +
+                               row("Matches lost", "0") + row("Tournaments won", "0") +
+                               row("Longest winning streak", "0") +
+                               row("Strongest Enemy beaten", "none") +
+                               row("Time played", "0:00:00") + "\nNo runs yet.\n");
+    EXPECT_EQ(records.err, "");
+
+    // A folder that is not there is no career at all: a typing error, most likely.
+    const Finished missing = runWithPipes({"--records", "--state-dir", state / "never-made"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "pinfall: no records: " + (state / "never-made") + " cannot be found\n");
     EXPECT_FALSE(std::filesystem::exists(state / "never-made"));
 }
 

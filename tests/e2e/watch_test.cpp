@@ -3,8 +3,11 @@
 // a recording written without a terminal and played by asciinema, and an unattended playback.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -147,7 +150,8 @@ TEST(Watch, ListsLiveAndStoppedRunsAndFollowsTheChosenOne) {
     const std::string listing = one.screenText();
     EXPECT_NE(listing.find("1. "), std::string::npos) << listing;
     EXPECT_NE(listing.find("1. current.journal of "), std::string::npos) << listing;
-    EXPECT_NE(listing.find("tournament wins 0, Enemy level 1, last key "), std::string::npos)
+    EXPECT_NE(listing.find("tournament wins 0, tournaments won 0, Enemy level 1, last key "),
+              std::string::npos)
         << listing;
     EXPECT_NE(listing.find("stopped (no game holds it): current-2.journal of "), std::string::npos)
         << listing;
@@ -208,6 +212,31 @@ TEST_F(Share, ScreenAfterAKeyIsTheViewersScreen) {
     const Finished beyond = runWithPipes({"--replay", path, "--screen", "999999"});
     EXPECT_EQ(beyond.status, 1);
     EXPECT_NE(beyond.err.find("keys, not 999999"), std::string::npos) << beyond.err;
+}
+
+// Output that cannot be written ends with status 1 and one line that says why.
+TEST_F(Share, OutputThatCannotBeWrittenFailsWithOneLine) {
+    const Finished closed = runWithPipes({"--replay", path, "--screen", "end"}, {}, kClosedOutput);
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, "pinfall: cannot write the screen\n");
+    fs::create_directories(dir / "state");
+    const Finished full = runWithPipes({"--watch", "--state-dir", dir / "state"}, {}, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "pinfall: cannot write the list of runs\n");
+
+    // A recording that outgrows the file-size limit: the real error, and no half recording left.
+    const std::string cast = dir / "run.cast";
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{4096, limit.rlim_max};
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);  // inherited: the write fails instead
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Finished cut = runWithPipes({"--replay", path, "--export-cast", cast});
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "pinfall: cannot write " + cast + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_FALSE(fs::exists(cast));
 }
 
 TEST_F(Share, ExportedCastPlaysInAsciinemaAndEndsOnTheLastScreen) {

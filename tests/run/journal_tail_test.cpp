@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,35 @@ TEST(JournalTail, HandsOutTheRecordsOfWholeLinesAsTheyCome) {
         EXPECT_EQ(grown->ending, step.ending) << step.name;
         EXPECT_EQ(grown->header.seed, 42u) << step.name;
     }
+}
+
+// What befalls the file after the watcher began: the game that held it lets go, the file is cut
+// short, or it gains a line that is no record with more after it.
+TEST(JournalTail, TellsWhenThePlayerLeftOrTheFileWentWrong) {
+    TempDir dir;
+    const std::string path = dir / "current.journal";
+    writeWholeFile(path, kHeader + "d 0123456789abcdef\nk 49\n");
+    const int game = open(path.c_str(), O_RDWR | O_APPEND);
+    ASSERT_EQ(flock(game, LOCK_EX), 0);
+    std::string problem;
+    std::optional<JournalTail> tail = JournalTail::open(path, problem);
+    ASSERT_TRUE(tail && tail->readNew(problem)) << problem;
+    EXPECT_TRUE(tail->beingPlayed());
+    close(game);
+    EXPECT_FALSE(tail->beingPlayed());
+
+    append(path, "garbage\n");  // alone at the end it may be a cut-short line awaiting its mark
+    ASSERT_TRUE(tail->readNew(problem)) << problem;
+    append(path, "k 50\n");
+    EXPECT_FALSE(tail->readNew(problem));
+    EXPECT_EQ(problem, "it gained a line that is not a record");
+
+    writeWholeFile(path, kHeader + "d 0123456789abcdef\nk 49\n");
+    std::optional<JournalTail> fresh = JournalTail::open(path, problem);
+    ASSERT_TRUE(fresh && fresh->readNew(problem)) << problem;
+    ASSERT_EQ(truncate(path.c_str(), 10), 0);
+    EXPECT_FALSE(fresh->readNew(problem));
+    EXPECT_EQ(problem, "it was cut short to 10 bytes");
 }
 
 TEST(JournalTail, RefusesWhatCannotBeFollowed) {

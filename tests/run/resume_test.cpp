@@ -175,29 +175,64 @@ TEST_F(RunFiles, ABadJournalIsMovedAsideUntouchedWithOneClearLine) {
     }
 }
 
-TEST_F(RunFiles, AJournalWithoutAKeyIsKeptInRunsWithALine) {
-    interruptedRun(3, 0);
-    const RunSearch search = findUnfinishedRun(dir.path(), kNow);
-    EXPECT_FALSE(search.unfinished);
-    const std::string kept = dir / "runs/20270115T080000Z-3.journal";
-    EXPECT_EQ(search.notice,
-              "The last run ended before its first move; it was kept as " + kept + ".");
-    EXPECT_TRUE(readWholeFile(kept).ends_with("e abandoned\n"));
+// A run that ended before its first key, its first key's record cut short or not: nothing was
+// played, so there is no run to keep in runs/ or to count.
+TEST_F(RunFiles, AJournalWithoutAKeyIsRemoved) {
+    for (const char* tail : {"", "k 4"}) {
+        const std::string start = interruptedRun(3, 0);
+        writeWholeFile(live, start + tail);
+        const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+        EXPECT_FALSE(search.unfinished) << tail;
+        EXPECT_EQ(search.notice, "") << tail;
+        EXPECT_FALSE(fs::exists(live)) << tail;
+        EXPECT_FALSE(fs::exists(dir / "runs")) << tail;
+    }
 }
 
-TEST_F(RunFiles, AKeylessJournalWithATornLastLineEndsOnALineOfItsOwn) {
-    const std::string start = interruptedRun(3, 0);
-    writeWholeFile(live, start + "k 4");  // the first key's record cut short
-    const RunSearch search = findUnfinishedRun(dir.path(), kNow);
-    EXPECT_FALSE(search.unfinished);
-    const std::string kept = dir / "runs/20270115T080000Z-3.journal";
-    EXPECT_EQ(search.notice,
-              "The last run ended before its first move; it was kept as " + kept + ".");
-    EXPECT_EQ(readWholeFile(kept), start + "k 4\nr 20270115T080000Z torn\ne abandoned\n");
-    const journal::Parsed parsed = journal::parseJournal(readWholeFile(kept));
-    ASSERT_TRUE(parsed.journal) << parsed.problem;
-    EXPECT_EQ(parsed.journal->ending, journal::kEndedAbandoned);
-    EXPECT_TRUE(parsed.journal->keys.empty());
+// A `runs` that is no folder is moved aside, kept as it was, and the finished run goes into a
+// new runs/ instead of staying under a live name.
+TEST_F(RunFiles, ARunsThatIsAFileIsMovedAsideWithALine) {
+    writeWholeFile(dir / "runs", "notes\n");
+    std::string notice;
+    LiveRun run = startFreshRun(dir.path(), 4, kNow, notice);
+    ASSERT_TRUE(run.journal.isOpen());
+    playJournaledKey(run.journal, *run.game, '2');  // "2:Exit"
+    const std::string said = finishRun(run, dir.path());
+    EXPECT_TRUE(said.starts_with("The finished runs could not be kept: " + (dir / "runs") +
+                                 " was not a folder. It was kept as " + (dir / "runs.broken-")))
+        << said;
+    EXPECT_EQ(namesIn(dir / "runs"),
+              (std::vector<std::string>{"20270115T080000Z-4.journal",
+                                        "20270115T080000Z-4.journal.summary"}));
+    const std::vector<std::string> names = namesIn(dir.path());
+    const auto aside = std::find_if(names.begin(), names.end(), [](const std::string& n) {
+        return n.starts_with("runs.broken-");
+    });
+    ASSERT_NE(aside, names.end());
+    EXPECT_EQ(readWholeFile(dir / *aside), "notes\n");
+    EXPECT_FALSE(fs::exists(live));
+}
+
+// A new run's journal left under its scratch name by a game killed before naming it goes at the
+// next start, once it is old; a fresh one, or one that its game holds, stays.
+TEST_F(RunFiles, AScratchJournalLeftBehindIsRemoved) {
+    const std::string old = dir / ".current-AbCdEf.new";
+    const std::string fresh = dir / ".current-GhIjKl.new";
+    const std::string held = dir / ".current-MnOpQr.new";
+    for (const std::string& path : {old, fresh, held}) writeWholeFile(path, "pinfall-journal 2\n");
+    // An hour old by the clock that stamps the files.
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    for (const std::string& path : {old, held}) {
+        const timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    const int holder = open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    findUnfinishedRun(dir.path(), kNow);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(held));
+    close(holder);
 }
 
 // Runs `body` in a child process whose files cannot grow beyond `bytes`, the stand-in for a disk

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "run/career.h"
 #include "run/resume.h"
@@ -112,9 +113,25 @@ TEST(RunSummaryLine, ReadsBackAndRefusesWhatIsNotOne) {
                  whole.substr(whole.find(" turns=")) + "\n",
              whole.substr(0, whole.find("won=")) + "won=x" + whole.substr(whole.find(" lost=")) +
                  "\n",
+             whole.substr(0, whole.find("won=")) + "won=2147483648" +  // beyond an int
+                 whole.substr(whole.find(" lost=")) + "\n",
          }) {
         EXPECT_FALSE(parseSummary(bad)) << bad;
     }
+}
+
+// The largest counts a summary may hold add up without overflowing.
+TEST(CareerTotals, SumsOfTheLargestCountsDoNotOverflow) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    RunSummary largest;
+    largest.figures = RunFigures{1, 1, kMost, kMost, kMost, kMost, kMost};
+    largest.secondsPlayed = kMost;
+    const Career career{{{"a", largest}, {"b", largest}, {"c", largest}}, {}};
+    const CareerTotals totals = careerTotals(career);
+    EXPECT_EQ(totals.matchesWon, 3LL * kMost);
+    EXPECT_EQ(totals.matchesLost, 3LL * kMost);
+    EXPECT_EQ(totals.tournamentsWon, 3LL * kMost);
+    EXPECT_EQ(totals.secondsPlayed, 3LL * kMost);
 }
 
 // A run played, then ended through the same calls as the game: its journal goes into runs/ with
@@ -192,6 +209,46 @@ TEST_F(KeptRun, ASummaryIsNeverWrittenOverAndOneThatDoesNotFitIsNotUsed) {
     ASSERT_EQ(career.runs.size(), 1u);
     EXPECT_EQ(career.runs[0].summary.figures.matchesWon, 1);
     EXPECT_EQ(readWholeFile(summaryPathFor(path)), summaryLine(other));
+}
+
+// The figures a run counts as it is played, through a resume, make the summary a replay of its
+// journal would make.
+TEST_F(KeptRun, TheFiguresCountedAsPlayedAreTheReplaysThroughAResume) {
+    {
+        RecordedRun run(state / kLiveJournal, 6, kStart);
+        ASSERT_TRUE(run.playMatches(2, BoutStyle::Pin));
+        ASSERT_TRUE(run.playMatches(1, BoutStyle::Passive));
+    }
+    RunSearch search = findUnfinishedRun(state.path(), kStart + 60);
+    ASSERT_TRUE(search.unfinished);
+    LiveRun run = continueRun(std::move(*search.unfinished), kStart + 60);
+    for (int i = 0; i < 400; ++i) {
+        playJournaledKey(run.journal, *run.game, nextKey(*run.game, BoutStyle::Pin));
+    }
+    finishRun(run, state.path());
+    const std::string kept = state / "runs/20270115T080000Z-6.journal";
+    const journal::Parsed parsed = loadJournal(kept);
+    ASSERT_TRUE(parsed.journal) << parsed.problem;
+    const std::optional<RunSummary> summary = keptSummary(6);
+    ASSERT_TRUE(summary);
+    EXPECT_GE(summary->figures.matchesWon, 2);
+    EXPECT_GE(summary->figures.matchesLost, 1);
+    const RunSummary replayed = summarizeRun(*parsed.journal, checkRun(*parsed.journal),
+                                             std::filesystem::file_size(kept), kStart);
+    EXPECT_EQ(summaryLine({summary->journalBytes, summary->startTime, summary->seed,
+                           summary->ending, 0, summary->figures}),
+              summaryLine(replayed));
+}
+
+// A run kept before it had a key (as older games kept one) is no run of the career.
+TEST_F(KeptRun, ARunWithoutAKeyIsNotCounted) {
+    mkdir((state / "runs").c_str(), 0700);
+    const std::string path = state / "runs/20270115T080000Z-35.journal";
+    {
+        RecordedRun run(path, 4, kStart);
+        run.end(journal::kEndedAbandoned);
+    }
+    EXPECT_EQ(readCareer(state.path()).runs.size(), 0u);
 }
 
 TEST_F(KeptRun, ASummaryThatIsNoPlainFileIsNotReadAndTheJournalIsReplayed) {

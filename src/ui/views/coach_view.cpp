@@ -177,7 +177,11 @@ CoachParts panelParts(const Game& game) {
                 messageLines(game, kCoachMessages, false)};
     }
     if (game.gameScreen == GameScreen::Upgrade) return {upgradeLines(game), {}, {}};
-    return {};
+    // The title menu and the other screens between matches: the counts and how the last match
+    // ended, as the page tells them.
+    Lines top{{Role::Heading, "COACH", "  (@ you, & Enemy)"}};
+    addCounts(top, game);
+    return {top, lastTurnLines(game), messageLines(game, kCoachMessages, false)};
 }
 
 Lines pageLines(const Game& game) {

@@ -33,10 +33,11 @@ struct CoachRow {
 // messages go first), whole lines at a time. During a match: the pins, the tournament, the odds
 // and costs of the actions, what the last turn end changed and the latest messages. On the
 // upgrade screen: each limb's power and fatigue, Turn Max now and after conditioning, and what one
-// more point of power does. No rows on the other screens.
+// more point of power does. On the title menu and the other screens between matches: the pins,
+// the tournament, the coming Enemy's level, how the last match ended and the latest messages.
 std::vector<CoachRow> coachRows(const Game& game, int width, int height);
 
-// Draws the panel into its window; on the screens without rows the window stays blank.
+// Draws the panel into its window.
 void drawCoachPanel(WINDOW* window, const Game& game);
 
 // The lines of the coach page, each wrapped to `width` columns into one or more rows: the panel's

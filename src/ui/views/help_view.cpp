@@ -160,7 +160,7 @@ std::vector<HelpLine> helpPage(GameScreen screen) {
 }
 
 std::vector<HelpLine> offerHelpPage() {
-    return pageWithKeys("the offer to continue an unfinished run", kOfferKeys, false);
+    return pageWithKeys("the offer to continue an unfinished run", kOfferKeys, true);
 }
 
 void drawHelpPage(WINDOW* window, const Game& game) {

@@ -6,8 +6,10 @@
 #include "rules/counter_texts.h"
 #include "rules/progression.h"
 #include "ui/terminal/shown_text.h"
+#include "ui/views/coach_view.h"
 #include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
+#include "ui/views/match_view.h"
 
 namespace pinfall::ui {
 namespace {
@@ -18,30 +20,31 @@ constexpr int kNoticeRow = 4;
 }  // namespace
 
 ResumeOffer offerFor(const Game& replayed, const std::string& startStamp) {
-    return {readableTime(startStamp), replayed.tournamentWins, replayed.opponentLevel,
-            replayed.gameScreen};
+    return {readableTime(startStamp), matchStateLines(replayed), replayed.gameScreen};
 }
 
 std::vector<std::string> resumeOfferText(const ResumeOffer& offer) {
-    return {"AN UNFINISHED RUN WAS FOUND",
-            "Started: " + offer.startTime,
-            tournamentText(offer.tournamentWins),
-            enemyLevelText(offer.enemyLevel),
-            std::string("Stopped on: ") + screenFacts(offer.screen).stoppedOnName,
-            "1:Continue",
-            "2:Start anew, keeping the old run in your records",
-            "",
-            std::string(kHelpHint)};
+    std::vector<std::string> lines = {"AN UNFINISHED RUN WAS FOUND", "Started: " + offer.startTime};
+    lines.insert(lines.end(), offer.counts.begin(), offer.counts.end());
+    lines.insert(lines.end(),
+                 {std::string("Stopped on: ") + screenFacts(offer.screen).stoppedOnName,
+                  "1:Continue", "2:Start anew, keeping the old run in your records", "",
+                  std::string(kHelpHint), kCoachHint});
+    return lines;
 }
 
-void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
+void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer, const Game& replayed) {
     if (sizeNoticeShown(terminal)) {
         Game blank;
         showFrame(terminal, blank);  // the size notice
         return;
     }
-    if (terminal.helpOpen) {
-        drawOfferHelpPage(stdscr);
+    if (terminal.helpOpen || terminal.coachOpen) {
+        if (terminal.helpOpen) {
+            drawOfferHelpPage(stdscr);
+        } else {
+            drawCoachPage(stdscr, replayed);
+        }
         wnoutrefresh(stdscr);
         doupdate();
         return;
@@ -51,7 +54,7 @@ void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer) {
     werase(windows.statusWindow);
     werase(windows.actionWindow);
     if (windows.hintWindow != nullptr) werase(windows.hintWindow);
-    if (windows.coachWindow != nullptr) werase(windows.coachWindow);
+    if (windows.coachWindow != nullptr) drawCoachPanel(windows.coachWindow, replayed);
     for (const std::string& line : resumeOfferText(offer))
         putText(windows.statusWindow, line + "\n");
     queueWindows(windows, false);
@@ -111,8 +114,11 @@ std::vector<std::string> wrapText(const std::string& text, std::size_t width) {
         }
         while (word.size() > width) {
             if (!line.empty()) lines.push_back(line);
-            lines.push_back(word.substr(0, width));
-            word.erase(0, width);
+            // A word longer than a line (a path) breaks after a '/', '.' or '-' where it has one.
+            const std::size_t mark = word.find_last_of("/.-", width - 1);
+            const std::size_t cut = mark == std::string::npos || mark == 0 ? width : mark + 1;
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
             line.clear();
         }
         line += (line.empty() ? "" : " ") + word;

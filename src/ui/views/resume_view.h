@@ -17,19 +17,21 @@ inline constexpr int kStartAnewKey = '2';
 // What the offer tells of the unfinished run.
 struct ResumeOffer {
     std::string startTime;  // as people read it
-    int tournamentWins = 0;
-    int enemyLevel = 0;
+    // The counts of the screen it continues on, in the corner's words: the pins, the tournament,
+    // the tournaments won and the Enemy's level (between matches, the coming Enemy's).
+    std::vector<std::string> counts;
     GameScreen screen = GameScreen::TitleMenu;
 };
 
 ResumeOffer offerFor(const Game& replayed, const std::string& startStamp);
 
-// The offer's lines: heading, the run's facts, the two choices and the help hint.
+// The offer's lines: heading, the run's facts, the two choices and the hints.
 std::vector<std::string> resumeOfferText(const ResumeOffer& offer);
 
-// Shows the offer (or the size notice while the screen is too small, or the offer's help page
-// while it is open), in one update.
-void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer);
+// Shows the offer (or the size notice while the screen is too small, the offer's help page or
+// the coach page of the replayed run while one is open), in one update; on a wide screen the
+// coach panel of the replayed run stands beside it.
+void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer, const Game& replayed);
 
 // The notice below the title menu's choices, on top of the frame just shown.
 void showNotice(const Terminal& terminal, const Game& game, const std::string& notice);
@@ -41,7 +43,8 @@ void showResumeProgress(const Terminal& terminal, std::size_t keysReplayed, std:
 // (a run whose journal can no longer be written); nothing for an empty line.
 void showLastRowNotice(const Terminal& terminal, const std::string& line);
 
-// Breaks text at spaces into lines of at most `width` characters (a longer word is cut).
+// Breaks text at spaces into lines of at most `width` characters; a longer word (a path) breaks
+// after a '/', '.' or '-', and is cut only where it has none.
 std::vector<std::string> wrapText(const std::string& text, std::size_t width);
 
 }  // namespace pinfall::ui

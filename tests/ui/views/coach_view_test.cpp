@@ -165,12 +165,16 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
     EXPECT_EQ(coach.back().text, "  not being grabbed by anything! 5");
 }
 
-TEST_F(CoachTest, OnlyDuringAMatchOrOnTheUpgradeScreenAndOnlyOnAWideScreen) {
+TEST_F(CoachTest, OnEveryScreenButOnlyOnAWideScreen) {
     EXPECT_EQ(panel()[1], " Enemy pinned 0/3  You were pinned 0/3");
+    // Between matches the counts, with the coming Enemy, as on the page.
     for (GameScreen screen : {GameScreen::TitleMenu, GameScreen::MatchWon, GameScreen::MatchLost,
                               GameScreen::Sleep, GameScreen::TournamentWon}) {
         game.gameScreen = screen;
-        EXPECT_EQ(panel(), std::vector<std::string>(30)) << screen;
+        const std::vector<std::string> rows = panel();
+        EXPECT_TRUE(rows[0].starts_with(" COACH")) << screen;
+        EXPECT_EQ(rows[1], " Enemy pinned 0/3  You were pinned 0/3") << screen;
+        EXPECT_TRUE(rows[2].starts_with(" Tournament 0/11  Next Enemy level ")) << rows[2];
     }
     game.gameScreen = GameScreen::Match;
 

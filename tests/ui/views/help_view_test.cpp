@@ -150,7 +150,10 @@ TEST(HelpPage, TheOfferToContinueARunNamesItsKeys) {
     const std::vector<HelpLine> page = offerHelpPage();
     EXPECT_LE(page.size(), static_cast<std::size_t>(kScreenRows));
     ASSERT_GE(page.size(), 4u);
-    EXPECT_EQ(page[1].text, "KEYS ON THIS SCREEN: the offer to continue an unfinished run");
+    // Tab opens the coach page of the run it offers.
+    EXPECT_EQ(page[1].text,
+              "KEYS ON THIS SCREEN: the offer to continue an unfinished run   Tab opens the coach "
+              "page: odds, costs, the last turn, messages");
     EXPECT_EQ(page[3].text,
               "  2                start anew; the unfinished run is kept in your records, marked "
               "abandoned");
