@@ -81,7 +81,8 @@ class FinishedRunIndex {
     virtual bool addRuns(const std::vector<FinishedRun>& runs) = 0;
     // The runs of the player already there, by run.
     virtual std::set<std::string> runsOf(const std::string& name) = 0;
-    // The `most` best runs: most tournaments, then wins, then streak (then name and run).
+    // The `most` best runs: most tournaments, then wins, then streak (then name and run); runs
+    // that ended before their first move (no key) are not among them.
     virtual std::vector<FinishedRun> bestRuns(std::size_t most) = 0;
 };
 

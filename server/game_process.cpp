@@ -53,7 +53,7 @@ void closeAllButTerminal(rlim_t descriptorLimit) {
 // RLIMIT_NPROC (the kernel counts the new user's processes at the change), no new privileges
 // before the barrier and the filter, and the ruleset's descriptor open until the barrier is set.
 [[noreturn]] void execLimited(const std::vector<char*>& args, const ProcessLimits& limits,
-                              int barrier) {
+                              int barrier, const char* workDir) {
     rlimit descriptors{};
     getrlimit(RLIMIT_NOFILE, &descriptors);
     limit(RLIMIT_CPU, limits.cpuSeconds);
@@ -66,6 +66,8 @@ void closeAllButTerminal(rlim_t descriptorLimit) {
             refuse("pinfall-server: the game cannot run as its user\r\n");
     }
     limit(RLIMIT_NPROC, limits.processes);
+    if (workDir != nullptr && chdir(workDir) != 0)
+        refuse("pinfall-server: the game cannot enter its folder\r\n");
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     if (barrier >= 0 && !enterFileBarrier(barrier))
         refuse("pinfall-server: the game cannot be kept to its folder\r\n");
@@ -84,7 +86,8 @@ void closeAllButTerminal(rlim_t descriptorLimit) {
 }  // namespace
 
 PtyProcess startInPty(const std::vector<std::string>& argv, TerminalSize size,
-                      const ProcessLimits& limits, int barrier, std::string& error) {
+                      const ProcessLimits& limits, int barrier, std::string& error,
+                      const std::string& workDir) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -106,7 +109,7 @@ PtyProcess startInPty(const std::vector<std::string>& argv, TerminalSize size,
     process.pid = fork();
     if (process.pid == 0) {
         if (login_tty(terminal) != 0) _exit(126);
-        execLimited(args, limits, barrier);
+        execLimited(args, limits, barrier, workDir.empty() ? nullptr : workDir.c_str());
     }
     int forkError = errno;
     close(terminal);

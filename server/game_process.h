@@ -43,8 +43,10 @@ struct ProcessLimits {
 // (TERM=xterm-256color). On failure pid is -1 and `error` says why. A child the kernel will not
 // put behind its barrier or its filter, or not let change its user, says so on its terminal and
 // exits 126 instead of running unguarded.
+// With `workDir` the process starts in that folder (argv[0] must then be an absolute path).
 PtyProcess startInPty(const std::vector<std::string>& argv, TerminalSize size,
-                      const ProcessLimits& limits, int barrier, std::string& error);
+                      const ProcessLimits& limits, int barrier, std::string& error,
+                      const std::string& workDir = "");
 
 // Sets the pseudo-terminal's size; the kernel tells the process with SIGWINCH.
 bool resizePty(int master, TerminalSize size);

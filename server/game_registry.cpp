@@ -46,13 +46,15 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
         logEvent("game of " + socket->player + " failed to start: " + handError);
         return socket->closeWith(R"({"error":"the game cannot start"})");
     }
-    // The game reads and writes its own folder only.
+    // The game reads and writes its own folder only. It runs in that folder and knows it as ".",
+    // so that the files it names to the player never show where the server keeps them.
     int barrier = barrierFor("game of " + socket->player, {dir}, {});
     std::string error = "no file barrier";
-    PtyProcess process = barrier == -2 ? PtyProcess{}
-                                       : startInPty({options.gamePath, "--state-dir", dir},
-                                                    socket->size.value_or(TerminalSize{120, 30}),
-                                                    childLimits, barrier, error);
+    PtyProcess process =
+        barrier == -2 ? PtyProcess{}
+                      : startInPty({fs::absolute(options.gamePath).string(), "--state-dir", "."},
+                                   socket->size.value_or(TerminalSize{120, 30}), childLimits,
+                                   barrier, error, dir);
     if (barrier >= 0) close(barrier);
     if (process.pid < 0) {
         logEvent("game of " + socket->player + " failed to start: " + error);

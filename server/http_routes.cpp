@@ -32,6 +32,24 @@ std::string cookieHeader(const Request& request, const std::string& token, long 
     return header;
 }
 
+// A page's file: revalidated on every visit by its tag (304 when unchanged), compressed when the
+// browser takes gzip.
+Response staticReply(const Request& request, const StaticFile& file) {
+    bool gzip = !file.gzipped.empty() && acceptsGzip(request[http::field::accept_encoding]);
+    const std::string& tag = gzip ? file.gzipTag : file.tag;
+    bool unchanged = tagMatches(request[http::field::if_none_match], tag);
+    Response response = reply(request, unchanged ? http::status::not_modified : http::status::ok,
+                              unchanged ? ""
+                              : gzip    ? file.gzipped
+                                        : file.body,
+                              file.type);
+    response.set(http::field::cache_control, "no-cache");
+    response.set(http::field::etag, tag);
+    response.set(http::field::vary, "Accept-Encoding");
+    if (gzip) response.set(http::field::content_encoding, "gzip");
+    return response;
+}
+
 }  // namespace
 
 void HttpConnection::read() {
@@ -103,15 +121,8 @@ void HttpConnection::onRequest() {
         if (!player) return answer(failure(request, http::status::unauthorized, "not signed in"));
         return answer(reply(request, http::status::ok, "{\"name\":" + jsonQuoted(*player) + "}"));
     }
-    if (target == "/") target = "/index.html";
-    if (auto file = server.files.find(target); file != server.files.end()) {
-        static const std::map<std::string, std::string> kTypes = {
-            {".html", "text/html; charset=utf-8"},
-            {".js", "text/javascript; charset=utf-8"},
-            {".css", "text/css; charset=utf-8"}};
-        std::string type = kTypes.at(fs::path(target).extension().string());
-        return answer(reply(request, http::status::ok, file->second, type));
-    }
+    if (auto file = server.files.find(staticPath(target)); file != server.files.end())
+        return answer(staticReply(request, file->second));
     answer(failure(request, http::status::not_found, "no such page"));
 }
 

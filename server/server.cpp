@@ -11,9 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "file_barrier.h"
 #include "game_isolation.h"
@@ -194,19 +192,6 @@ bool openDataToGames(const std::string& dataDir, UserIds user) {
     return true;
 }
 
-// The page's files, read once: the page itself and the terminal widget's files.
-std::map<std::string, std::string> loadPage(const std::string& dir) {
-    std::map<std::string, std::string> files;
-    for (const char* name : {"index.html", "app.js", "xterm.js", "xterm.css", "addon-fit.js"}) {
-        std::ifstream in(dir + "/" + name, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        files["/" + std::string(name)] = text.str();
-    }
-    return files;
-}
-
 // As root, the games' user (checked, and given a way to its folders); otherwise the server's own,
 // and --game-user is refused since only root can change user.
 bool gameUserFor(const ServerOptions& options, ProcessLimits& limits) {
@@ -275,7 +260,7 @@ int runServer(const ServerOptions& options) {
     server.barrierAvailable = fileBarrierVersion() > 0;
     server.childLimits = childLimits;
     logIsolation(options.dataDir, childLimits.runAs ? options.gameUser : "");
-    server.files = loadPage(options.webDir);
+    server.files = loadStaticFiles(options.webDir);
     if (!server.files.count("/index.html"))
         logEvent("the page is missing from " + options.webDir + ": only the interface is served");
     server.dummyHash = hashPassword("not a password of anyone");

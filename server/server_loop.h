@@ -32,6 +32,7 @@
 #include "live_figures.h"
 #include "server_options.h"
 #include "server_rules.h"
+#include "static_files.h"
 
 namespace pinfall::server {
 
@@ -161,8 +162,8 @@ class Server {
     std::size_t watcherCount = 0;  // counted when an upgrade is let in, not once it is done
     RateLimiter byName{5, std::chrono::seconds(12)};
     RateLimiter byAddress{20, std::chrono::seconds(3)};
-    std::map<std::string, std::string> files;  // the page's files by path
-    std::string dummyHash;                     // verified for unknown names, to take equal time
+    std::map<std::string, StaticFile> files;  // the page's files by path
+    std::string dummyHash;                    // verified for unknown names, to take equal time
     bool stopping = false;
     bool barrierAvailable = false;
     int spareDescriptor = -1;  // given up to refuse a connection when none is left

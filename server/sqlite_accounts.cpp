@@ -139,8 +139,8 @@ std::vector<FinishedRun> SqliteRunIndex::bestRuns(std::size_t most) {
     std::vector<FinishedRun> runs;
     Statement select(db_,
                      "SELECT name, run, start, ending, won, lost, tournaments, streak, keys FROM "
-                     "finished_runs ORDER BY tournaments DESC, won DESC, streak DESC, name, run "
-                     "LIMIT ?");
+                     "finished_runs WHERE keys > 0 ORDER BY tournaments DESC, won DESC, "
+                     "streak DESC, name, run LIMIT ?");
     select.bind(1, static_cast<long long>(most));
     while (select.step() == SQLITE_ROW)
         runs.push_back({select.text(0), select.text(1), select.text(2), select.text(3),

@@ -68,14 +68,17 @@ void Socket::startTerminal() {
                           (run.empty() ? "/current.journal" : "/runs/" + run);  // both checked
     if (!fs::is_regular_file(journal))
         return closeWith(run.empty() ? R"({"error":"no live run"})" : R"({"error":"no such run"})");
-    std::vector<std::string> command = {server.options.gamePath, "--replay", journal};
+    // In the watched player's folder, so that the viewer names the journal without server paths.
+    std::vector<std::string> command = {fs::absolute(server.options.gamePath).string(), "--replay",
+                                        run.empty() ? "current.journal" : "runs/" + run};
     if (run.empty()) command.push_back("--follow");
     // The viewer reads the watched player's folder and writes nowhere.
     int barrier = server.barrierFor("viewer of " + player, {}, {server.playerDir(player)});
     std::string error = "no file barrier";
-    PtyProcess process = barrier == -2 ? PtyProcess{}
-                                       : startInPty(command, size.value_or(TerminalSize{120, 30}),
-                                                    server.childLimits, barrier, error);
+    PtyProcess process =
+        barrier == -2 ? PtyProcess{}
+                      : startInPty(command, size.value_or(TerminalSize{120, 30}),
+                                   server.childLimits, barrier, error, server.playerDir(player));
     if (barrier >= 0) close(barrier);
     if (process.pid < 0) {
         logEvent("viewer of " + player + " failed to start: " + error);

@@ -126,7 +126,8 @@ TEST_P(ServerAccountStore, FinishedRunsAreKeptOnceAndTheBestReadInOrder) {
     const FinishedRun ann2{"ann", "2.journal", "T2", "exit", 5, 0, 1, 5, 70};
     const FinishedRun bob3{"bob", "3.journal", "T3", "loss", 1, 2, 2, 1, 9};
     const FinishedRun bob4{"bob", "4.journal", "T4", "loss", 1, 2, 2, 1, 9};
-    EXPECT_TRUE(index->addRuns({ann1, bob4, ann2}));
+    const FinishedRun empty{"dee", "5.journal", "T5", "abandoned", 0, 0, 0, 0, 0};
+    EXPECT_TRUE(index->addRuns({ann1, bob4, ann2, empty}));
     FinishedRun changed = ann1;
     changed.tournaments = 9;
     EXPECT_TRUE(index->addRuns({bob3, changed})) << "a run already kept stays as it was";

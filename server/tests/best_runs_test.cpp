@@ -38,12 +38,13 @@ TEST_F(ServerRecords, BestRunsAreRankedByTournamentsThenWinsThenStreak) {
             "start=T2 ending=exit won=5 lost=0 tournaments=1 streak=5 keys=70");
     summary("bob", "3.journal.summary",
             "start=T3 ending=loss won=1 lost=2 tournaments=2 streak=1 keys=9");
-    summary("cy", "4.journal.summary", "won=9");  // the fields it lacks count as nothing
+    summary("cy", "4.journal.summary", "won=9 keys=3");  // the fields it lacks count as nothing
+    summary("dee", "6.journal.summary", "start=T6 ending=abandoned keys=0");  // no move: not shown
     summary("ann", "notes.txt", "tournaments=9");
     summary("ann", "x.summary", "tournaments=9");  // not beside a journal
     summary("not a name", "5.journal.summary", "tournaments=9");
     RunIndexer indexer(*index, dir);
-    EXPECT_EQ(indexer.indexAll(), 4u);
+    EXPECT_EQ(indexer.indexAll(), 5u);
     EXPECT_EQ(bestRunsJson(*index),
               "[{\"name\":\"bob\",\"run\":\"3.journal\",\"start\":\"T3\",\"ending\":\"loss\","
               "\"won\":1,\"lost\":2,\"tournaments\":2,\"streak\":1,\"keys\":9},"
@@ -52,18 +53,18 @@ TEST_F(ServerRecords, BestRunsAreRankedByTournamentsThenWinsThenStreak) {
               "{\"name\":\"ann\",\"run\":\"1.journal\",\"start\":\"T1\",\"ending\":\"loss\","
               "\"won\":5,\"lost\":1,\"tournaments\":1,\"streak\":4,\"keys\":90},"
               "{\"name\":\"cy\",\"run\":\"4.journal\",\"start\":\"\",\"ending\":\"\",\"won\":9,"
-              "\"lost\":0,\"tournaments\":0,\"streak\":0,\"keys\":0}]");
+              "\"lost\":0,\"tournaments\":0,\"streak\":0,\"keys\":3}]");
     EXPECT_EQ(bestRunsJson(*index, 1).find("\"ann\""), std::string::npos) << "only the best";
 }
 
 TEST_F(ServerRecords, ASummaryIsReadOnce) {
-    summary("ann", "1.journal.summary", "tournaments=1");
+    summary("ann", "1.journal.summary", "tournaments=1 keys=4");
     RunIndexer indexer(*index, dir);
     EXPECT_EQ(indexer.indexPlayer("ann"), 1u);
     EXPECT_EQ(indexer.indexPlayer("ann"), 0u) << "nothing new";
     // A summary already indexed is not read again; only the new one is.
-    summary("ann", "1.journal.summary", "tournaments=7");
-    summary("ann", "2.journal.summary", "tournaments=2");
+    summary("ann", "1.journal.summary", "tournaments=7 keys=4");
+    summary("ann", "2.journal.summary", "tournaments=2 keys=4");
     EXPECT_EQ(indexer.indexPlayer("ann"), 1u);
     EXPECT_EQ(index->bestRuns(1).front().run, "2.journal");
     // A new server's indexer finds everything in the index already.

@@ -287,6 +287,27 @@ async def reconnect_offers_to_continue(server, state):
     state["ws"], state["screen"] = ws, screen
 
 
+async def the_game_names_files_without_the_servers_folders(server, state):
+    """A journal that cannot be continued is moved aside, and the game says where: within the
+    player's own folder, never at the server's path."""
+    status, cookie, _ = server.sign("signup", "eve", "a long password")
+    assert status == 200, status
+    folder = pathlib.Path(server.data, "players", "eve")
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "current.journal").write_text("not a journal\n")
+    ws = await connect(server, "/ws/play", cookie)
+    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    screen = Screen()
+    await settle(ws, screen, until="could not be continued")
+    await ws.close()
+    text = "".join(screen.text().split())
+    assert "keptas./current.journal.broken-" in text and server.data not in text, screen.text()
+    for _ in range(100):  # the game hangs up before the next check counts the server's children
+        if not server.game_pids():
+            break
+        await asyncio.sleep(0.1)
+
+
 async def second_tab_takes_the_game_over(server, state):
     second = await connect(server, "/ws/play", state["cookie"])
     await second.send(json.dumps({"resize": [COLS, ROWS]}))
@@ -490,6 +511,8 @@ async def main():
     checks, state = Checks(), {}
     try:
         await checks.run("accounts and refusals", accounts_and_refusals, server, state)
+        await checks.run("the game names files without the server's folders",
+                         the_game_names_files_without_the_servers_folders, server, state)
         await checks.run("twenty keys in the journal", play_twenty_keys, server, state)
         if "ws" in state:
             for name, check in [
