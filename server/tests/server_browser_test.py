@@ -194,12 +194,16 @@ class Checks:
                                 "the compact screen is not asked for at 844x390")
         assert font >= 11, f"844x390 fits at a font of {font} px"
         print(f"844x390: a terminal of {cols}x{rows} at {font} px")
+        # A phone upright: too narrow to play, and the page says what playing needs.
+        set_viewport(browser, 390, 844)
+        wait_overlay(browser, "Playing needs", "landscape")
         # From 1366x768 to 1280x720 and back: refitted without a reload.
         for width, height in [(1366, 768), (1280, 720), (1366, 768)]:
             set_viewport(browser, width, height)
             poll(lambda: browser.execute_script(SIZE_SCRIPT), lambda s: s[0] >= 120 and s[1] >= 30,
                  5, f"no refit at {width}x{height}")
             wait_for(browser, "STATS", "@", "&")
+            assert not browser.execute_script(OVERLAY_SCRIPT), "the terminal stays dimmed"
         set_viewport(browser, 1400, 900)
 
     def ctrl_c_copies_a_selection(self, browser):
@@ -245,12 +249,22 @@ class Checks:
             watcher.get(self.url)
             button = poll(lambda: watcher.find_elements(By.CSS_SELECTOR, "button[aria-label='Watch carla']"),
                           bool, 10, "no Watch carla button")[0]
+            # The list is refreshed in place: the button under the keyboard stays focused.
+            watcher.execute_script("arguments[0].focus()", button)
+            time.sleep(6)
+            assert watcher.execute_script("return document.activeElement === arguments[0]", button), \
+                "the refresh took the focus away"
             button.click()
             wait_for(watcher, "STATS", "@", "&")
             bar = watcher.find_element(By.ID, "watch-bar").text
             assert bar == "Watching carla · live · Stop", bar
             assert watcher.title == "pinfall: watching carla", watcher.title
             self.accessible(watcher, "watching")
+            # Watching works on a phone upright too: the whole screen, in a small font.
+            set_viewport(watcher, 390, 844)
+            poll(lambda: watcher.execute_script(SIZE_SCRIPT), lambda s: s[0] >= 120 and s[1] >= 30,
+                 5, "the watcher's terminal does not hold 120x30 at 390x844")
+            wait_for(watcher, "STATS", "@", "&")
             watcher.switch_to.active_element.send_keys(Keys.ESCAPE)
             wait_overlay(watcher, "You stopped watching carla.", "Watch again")
         finally:

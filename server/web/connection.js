@@ -1,6 +1,7 @@
 // The terminal's one WebSocket, to play or to watch: binary frames are terminal bytes both ways,
 // text frames JSON control messages. A socket the server ends on purpose says why first (a
-// notice or an error); one that drops without a word is tried again, ever more slowly.
+// notice or an error); one that drops without a word, or whose notice asks for it (the server
+// restarting), is tried again, ever more slowly.
 import { parseJson } from "/api.js";
 
 const encoder = new TextEncoder();
@@ -9,14 +10,16 @@ function socketUrl(path) {
   return (location.protocol === "https:" ? "wss://" : "ws://") + location.host + path;
 }
 
-// `handlers`: open(), bytes(Uint8Array), control(object), ended(why, wasOpen) where `why` is the
-// server's notice or error (empty when the socket dropped), retrying(seconds, attempt).
+// `handlers`: open(), bytes(Uint8Array), control(object), ended(why) where `why` is the server's
+// notice or error (empty when the socket dropped), retrying(seconds, attempt, notice) where
+// `notice` is what the server said before it went, if anything.
 export function createConnection(handlers) {
   let socket = null;
   let path = null;   // what to reconnect to, null when nothing is wanted
   let retries = 0;
   let timer = 0;
   let lostKeys = 0;  // typed while no socket was open
+  let parting = "";  // the notice of a server that asked to be tried again
 
   function open(wanted) {
     stop();
@@ -25,10 +28,9 @@ export function createConnection(handlers) {
     ws.binaryType = "arraybuffer";
     socket = ws;
     let why = "";
-    let opened = false;
     ws.onopen = () => {
-      opened = true;
       retries = 0;
+      parting = "";
       handlers.open();
     };
     ws.onmessage = (event) => {
@@ -37,12 +39,13 @@ export function createConnection(handlers) {
       if (!message || typeof message !== "object") return;
       if (typeof message.notice === "string") why = message.notice;
       if (typeof message.error === "string") why = message.error;
+      if (message.reconnect === true) [parting, why] = [why, ""];
       handlers.control(message);
     };
     ws.onclose = () => {
       if (socket !== ws) return;  // replaced or stopped on purpose
       socket = null;
-      handlers.ended(why, opened);
+      handlers.ended(why);
     };
   }
 
@@ -61,7 +64,7 @@ export function createConnection(handlers) {
     const again = path;
     const wait = Math.min(10, 2 ** retries);
     retries += 1;
-    handlers.retrying(wait, retries);
+    handlers.retrying(wait, retries, parting);
     timer = setTimeout(() => { if (again && !socket) open(again); }, wait * 1000);
   }
 

@@ -120,10 +120,11 @@ async function watchEnded(why) {
   overlay.showOverlay(sentence, { label: "Watch again", run: watchAgain });
 }
 
-function retrying(seconds, attempt) {
+function retrying(seconds, attempt, notice) {
+  const why = notice ? capitalised(notice) : "The connection to the server was lost (it may be restarting)";
   overlay.setTitle("reconnecting");
-  overlay.showOverlay(`The connection to the server was lost (it may be restarting): trying again ` +
-                      `in ${seconds} s, attempt ${attempt}. Keys typed now are not sent.`);
+  overlay.showOverlay(`${why}: trying again in ${seconds} s, attempt ${attempt}. ` +
+                      "Keys typed now are not sent.");
 }
 
 function stopWatching() {
