@@ -45,6 +45,7 @@ function opened() {
   overlay.hideOverlay();
   state.roomNotice = false;
   widget.term.reset();
+  $("play").hidden = state.doing === "playing";  // playing already
   fitTerminal();
   widget.term.focus();
   const lost = connection.takeLostKeys();
@@ -83,6 +84,7 @@ function watchAgain() { watch(state.watched.name, state.watched.run); }
 // The socket ended: say why, with the one thing to do next.
 async function ended(why) {
   overlay.showWatchers(0);
+  $("play").hidden = false;
   if (state.doing === "playing") await playEnded(why);
   else if (state.doing === "watching") await watchEnded(why);
   overlay.focusOverlayAction();
@@ -203,7 +205,12 @@ function wire() {
   });
   session.onOtherTabs({
     signedOut: () => signedOut("You signed out in another tab: sign in to play."),
-    signedIn: (name) => { state.me = name; session.showSignedIn(name); },
+    signedIn: (name) => {
+      state.me = name;
+      session.showSignedIn(name);
+      if (state.doing === "idle")
+        overlay.showOverlay(`You signed in as ${name} in another tab.`, { label: "Play here", run: play });
+    },
   });
 }
 
