@@ -5,8 +5,8 @@ buffer. It signs up with the keyboard alone and plays; sees a watcher come and g
 at several window sizes and refits on a resize; continues the run after a reload; shows what
 happened when another tab takes the game over, when a watcher stops watching and when another tab
 signs out; copies a selection with Ctrl-C while the game goes on; reconnects after the server
-restarts; and runs axe-core on the signed-out, playing and watching pages. A screenshot of the
-page is kept beside the test as server-page.png.
+restarts, and stops trying once the session has ended; and runs axe-core on the signed-out,
+playing and watching pages. A screenshot of the page is kept beside the test as server-page.png.
 
 Usage: server_browser_test.py PINFALL_SERVER PINFALL SCREENSHOT
 """
@@ -225,6 +225,26 @@ class Checks:
         browser.switch_to.active_element.send_keys("1")
         wait_for(browser, "STATS", "@", "&")
 
+    def an_ended_session_stops_reconnecting(self, browser, server):
+        """The session ends behind the page's back (signed out from elsewhere) while the server
+        restarts: the page stops trying and asks to sign in; signing in continues the run."""
+        cookie = next(c for c in browser.get_cookies() if c["name"] == "pinfall_session")
+        request = urllib.request.Request(self.url + "api/signout", data=b"{}", method="POST",
+                                         headers={"Cookie": f"pinfall_session={cookie['value']}"})
+        urllib.request.urlopen(request, timeout=5)
+        server.send_signal(signal.SIGTERM)
+        assert server.wait(timeout=20) == 0
+        server = start_server(self.port, self.data)
+        wait_overlay(browser, "Your session has ended", limit=30)
+        time.sleep(3)
+        assert "trying again" not in browser.execute_script(OVERLAY_SCRIPT), "still reconnecting"
+        assert browser.switch_to.active_element.get_attribute("id") == "name"
+        browser.switch_to.active_element.send_keys("carla", Keys.TAB, "a long password", Keys.ENTER)
+        wait_for(browser, "AN UNFINISHED RUN WAS FOUND")
+        browser.switch_to.active_element.send_keys("1")
+        wait_for(browser, "STATS", "@", "&")
+        return server
+
     def another_tab_takes_over_then_signs_out(self, browser):
         first = browser.current_window_handle
         browser.switch_to.new_window("tab")
@@ -304,6 +324,7 @@ def main():
         checks.a_watcher_stops_watching(browser, f"{data}/watcher")
         checks.reload_continues(browser)
         server = checks.restart_reconnects(browser, server)
+        server = checks.an_ended_session_stops_reconnecting(browser, server)
         checks.another_tab_takes_over_then_signs_out(browser)
         print("1 passed, 0 failed")
         return 0
