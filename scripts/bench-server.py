@@ -337,6 +337,14 @@ async def fast_player(port, cookie, until, counts):
     await ws.close()
 
 
+def fast_client(port, cookie, until, queue):
+    """The fast player in a process of its own, so that the clocks of the requests' threads do
+    not wait for it."""
+    counts = {"keys": 0}
+    asyncio.run(fast_player(port, cookie, until, counts))
+    queue.put(counts)
+
+
 def stall_round(args):
     """/healthz while one player keys as fast as it can and 50,000 finished runs exist, with the
     lobby asked ten times a second and the records twice."""
@@ -361,14 +369,22 @@ def stall_round(args):
             time.sleep(0.05)
         indexed = time.monotonic() - started
         cookie = sign_up(port, 0)
+        # First /healthz alone, for comparison; then with the fast player, the lobby and the records.
+        quiet = []
+        poll(port, "/healthz", 0.01, time.monotonic() + min(10.0, args.stall_seconds), quiet)
         until = time.monotonic() + args.stall_seconds
         times = {"/healthz": [], "/api/games": [], "/api/records": []}
         pollers = [threading.Thread(target=poll, args=(port, path, every, until, times[path]))
                    for path, every in [("/healthz", 0.01), ("/api/games", 0.1), ("/api/records", 0.5)]]
         for poller in pollers:
             poller.start()
-        counts = {"keys": 0}
-        asyncio.run(fast_player(port, cookie, until, counts))
+        queue = multiprocessing.Queue()
+        player = multiprocessing.Process(target=fast_client, args=(port, cookie, until, queue))
+        before = process_figures(server.pid)[0], thread_cpu(server.pid, "pinfall-files")
+        player.start()
+        counts = queue.get()
+        player.join()
+        after = process_figures(server.pid)[0], thread_cpu(server.pid, "pinfall-files")
         for poller in pollers:
             poller.join()
         journal = pathlib.Path(data, "players", "p0", "current.journal")
@@ -382,6 +398,11 @@ def stall_round(args):
                for path, values in times.items()
                for name, fraction in [("p50", 0.5), ("p99", 0.99), ("max", 1.0)]},
             "healthz_answers": len(times["/healthz"]),
+            "quiet_healthz_p50_ms": 1000 * percentile(quiet, 0.5),
+            "quiet_healthz_p99_ms": 1000 * percentile(quiet, 0.99),
+            "server_cpu_percent": 100 * (after[0] - before[0]) / args.stall_seconds,
+            "file_worker_cpu_percent": 100 * (after[1] - before[1]) / args.stall_seconds,
+            "load": round(os.getloadavg()[0], 2),
         }
     finally:
         if server.poll() is None:
@@ -398,6 +419,9 @@ def print_stall(figures):
     for path in ["/healthz", "/api/games", "/api/records"]:
         print(f"{path:>12} {figures[path + '_p50_ms']:>7.1f} {figures[path + '_p99_ms']:>7.1f} "
               f"{figures[path + '_max_ms']:>7.1f}")
+    print(f"/healthz alone before: p50 {figures['quiet_healthz_p50_ms']:.1f} ms, "
+          f"p99 {figures['quiet_healthz_p99_ms']:.1f} ms; server CPU {figures['server_cpu_percent']:.0f}% "
+          f"(file worker {figures['file_worker_cpu_percent']:.0f}%), load {figures['load']}")
 
 
 def main():

@@ -75,21 +75,22 @@ async def a_name_in_any_case_shares_its_limit(server):
 
 
 async def a_burst_of_watchers_stops_at_the_most(server):
-    """--max-watchers 3: of twelve upgrades at once, three are let in."""
-    async def watch():
-        try:
-            return await connect(server, "/ws/watch/ann")
-        except websockets.exceptions.InvalidStatusCode as error:
-            assert error.status_code == 503, error.status_code
-            return None
-
-    sockets = await asyncio.gather(*[watch() for _ in range(12)])
-    opened = [ws for ws in sockets if ws is not None]
+    """--max-watchers 3: of twelve upgrades arriving at once, three are let in."""
+    upgrade = (f"GET /ws/watch/ann HTTP/1.1\r\nHost: {server.host}\r\nOrigin: http://{server.host}\r\n"
+               "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode()
+    sockets = [socket.create_connection(("127.0.0.1", server.port), timeout=5) for _ in range(12)]
     try:
-        assert len(opened) == 3, f"{len(opened)} watchers let in"
+        await asyncio.sleep(0.3)  # every connection accepted and waiting for its request
+        for raw in sockets:
+            raw.sendall(upgrade)
+        answers = [raw.recv(4096).split(b"\r\n", 1)[0] for raw in sockets]
+        let_in = sum(b" 101 " in answer for answer in answers)
+        assert let_in == 3, answers
+        assert all(b" 101 " in answer or b" 503 " in answer for answer in answers), answers
     finally:
-        for ws in opened:
-            await ws.close()
+        for raw in sockets:
+            raw.close()
 
 
 async def refused_frames_are_summarised(server):
