@@ -156,8 +156,11 @@ void Server::indexRunsOf(const std::string& player) {
 
 void Server::indexAllRuns() {
     asio::post(fileWork, [this] {
+        // What the index already holds answers at once; the runs that ended meanwhile follow.
+        publishRecords();
         std::size_t added = indexer->indexAll();
-        if (added > 0) logEvent("indexed " + std::to_string(added) + " finished runs");
+        if (added == 0) return;
+        logEvent("indexed " + std::to_string(added) + " finished runs");
         publishRecords();
     });
 }
