@@ -331,14 +331,14 @@ void startFromShell(TmuxTerminal& terminal, const std::string& setup,
     terminal.typeLine("clear; (" + setup + "; exec " + gameCommand(args) + ")");
 }
 
-// A disk that fills during play, stood in for by a file size limit of 1 KB (writes past it fail
-// with EFBIG once SIGXFSZ is ignored): one line says so at once, and the game goes on exactly as
-// the same keys play where the disk has room.
+// A disk that fills during play, stood in for by a file size limit of 1 KB (the game's own write
+// past it raises SIGXFSZ and fails with EFBIG): one line says so at once, and the game goes on
+// exactly as the same keys play where the disk has room.
 TEST(FullDisk, SavingStopsWithOneLineAndPlayGoesOn) {
     TempDir limitedDir;
     TempDir roomyDir;
     TmuxTerminal limited{TmuxTerminal::InteractiveShell{}};
-    startFromShell(limited, "ulimit -f 1; trap '' XFSZ", stateArgs(limitedDir, 7));
+    startFromShell(limited, "ulimit -f 1", stateArgs(limitedDir, 7));
     TmuxTerminal roomy(stateArgs(roomyDir, 7));
     ASSERT_TRUE(limited.waitForText("SELECT WHAT TO DO")) << limited.screenText();
     ASSERT_TRUE(roomy.waitForText("SELECT WHAT TO DO"));

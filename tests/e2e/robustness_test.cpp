@@ -72,8 +72,9 @@ void expectTerminalGivenBack(TmuxTerminal& terminal) {
     EXPECT_FALSE(terminal.waitForText("STATS", 0ms)) << terminal.screenText();
 }
 
-// Ends the running match with the case's signal; the game must end with 128 + the signal.
-void endMatchBySignal(const SignalCase& c) {
+// Ends the running match with the case's signal; the game must end with 128 + the signal. An ending
+// signal (not a crash) also has the game say where the run is saved.
+void endMatchBySignal(const SignalCase& c, bool saysRunSaved) {
     TmuxTerminal terminal({"--seed", "23"});
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO"));
     terminal.sendKeys({"1"});
@@ -88,23 +89,34 @@ void endMatchBySignal(const SignalCase& c) {
     }
     EXPECT_EQ(terminal.waitForExit(), 128 + c.signal);
     expectTerminalGivenBack(terminal);
+    if (saysRunSaved) {
+        EXPECT_TRUE(terminal.waitForText("pinfall: the run is saved in ", 0ms))
+            << terminal.screenText();
+    }
 }
 
 class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndingSignal, EndsWithTheTerminalRestored) {
     SKIP_UNLESS_PLAIN_BUILD();
-    endMatchBySignal(GetParam());
+    endMatchBySignal(GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, EndingSignal,
-    ::testing::Values(SignalCase{"CtrlC", SIGINT, "C-c"},
-                      SignalCase{"CtrlBackslash", SIGQUIT, "C-\\"},
-                      SignalCase{"Term", SIGTERM, nullptr}, SignalCase{"HangUp", SIGHUP, nullptr},
-                      SignalCase{"Quit", SIGQUIT, nullptr}, SignalCase{"Pipe", SIGPIPE, nullptr},
-                      SignalCase{"User1", SIGUSR1, nullptr}, SignalCase{"User2", SIGUSR2, nullptr},
-                      SignalCase{"Alarm", SIGALRM, nullptr}),
+    ::testing::Values(
+        SignalCase{"CtrlC", SIGINT, "C-c"}, SignalCase{"CtrlBackslash", SIGQUIT, "C-\\"},
+        SignalCase{"Term", SIGTERM, nullptr}, SignalCase{"HangUp", SIGHUP, nullptr},
+        SignalCase{"Quit", SIGQUIT, nullptr}, SignalCase{"Pipe", SIGPIPE, nullptr},
+        SignalCase{"User1", SIGUSR1, nullptr}, SignalCase{"User2", SIGUSR2, nullptr},
+        SignalCase{"Alarm", SIGALRM, nullptr}, SignalCase{"CpuTimeLimit", SIGXCPU, nullptr},
+        SignalCase{"FileSizeLimit", SIGXFSZ, nullptr},
+        SignalCase{"VirtualAlarm", SIGVTALRM, nullptr}, SignalCase{"Profiling", SIGPROF, nullptr},
+        SignalCase{"PowerFailure", SIGPWR, nullptr}, SignalCase{"BadSystemCall", SIGSYS, nullptr},
+        SignalCase{"Trap", SIGTRAP, nullptr}, SignalCase{"InputOutput", SIGIO, nullptr},
+        SignalCase{"StackFault", SIGSTKFLT, nullptr},
+        SignalCase{"FirstRealTime", SIGRTMIN, nullptr},
+        SignalCase{"LastRealTime", SIGRTMAX, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A crash: the last-resort handler gives the terminal back, then the signal ends the game.
@@ -112,7 +124,7 @@ class FatalSignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(FatalSignal, RestoresTheTerminalAndEndsByTheSignal) {
     SKIP_UNLESS_PLAIN_BUILD();
-    endMatchBySignal(GetParam());
+    endMatchBySignal(GetParam(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,

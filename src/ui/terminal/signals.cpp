@@ -12,13 +12,25 @@
 #include <cstring>
 #include <exception>
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace pinfall::ui {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                  SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
+// Every signal whose default action ends the process and that no fault of the game's own raises:
+// each ends the game the same way, through the loop.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+                                  SIGPWR,  SIGSYS,  SIGTRAP, SIGIO,   SIGSTKFLT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The ending signals with the real-time ones, whose default action ends the process too.
+std::vector<int> endingSignals() {
+    std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+    return signals;
+}
 
 volatile std::sig_atomic_t caught = 0;
 volatile std::sig_atomic_t suspendAsked = 0;
@@ -78,6 +90,14 @@ extern "C" void noteEndingSignal(int signal) {
     if (writingOutput != 0) abandonOutput();
 }
 
+// A write past the file-size limit raises SIGXFSZ in the writing process itself, and the write
+// then fails with EFBIG: the journal says so as it says a full disk. Sent by anyone else, the
+// signal ends the game.
+extern "C" void noteFileSizeSignal(int signal, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) return;
+    noteEndingSignal(signal);
+}
+
 extern "C" void noteSuspend(int) {
     suspendAsked = 1;
 }
@@ -103,19 +123,29 @@ bool ignoredAtStart(int signal) {
 }
 
 sigset_t handledSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kEndingSignals) sigaddset(&set, signal);
-    sigaddset(&set, SIGTSTP);
-    sigaddset(&set, SIGWINCH);
-    return set;
+    static const sigset_t handled = [] {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signal : endingSignals()) sigaddset(&set, signal);
+        sigaddset(&set, SIGTSTP);
+        sigaddset(&set, SIGWINCH);
+        return set;
+    }();
+    return handled;
 }
 
 }  // namespace
 
 void installSignalHandlers() {
-    for (int signal : kEndingSignals) {
+    for (int signal : endingSignals()) {
         if (!ignoredAtStart(signal)) setDisposition(signal, noteEndingSignal);
+    }
+    if (!ignoredAtStart(SIGXFSZ)) {
+        struct sigaction action {};
+        action.sa_sigaction = noteFileSizeSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO;
+        sigaction(SIGXFSZ, &action, nullptr);
     }
     // Set before curses starts, so that curses installs no handlers of its own for these.
     setDisposition(SIGTSTP, noteSuspend);

@@ -1,7 +1,9 @@
-// The signals the game answers. The ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-// SIGUSR1, SIGUSR2, SIGALRM), a suspend (SIGTSTP) and a new window size (SIGWINCH) only raise flags
-// that the loop reads; the fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and an uncaught
-// exception give the terminal back at once and then end the process as the signal would.
+// The signals the game answers. The ending signals (every signal whose default action ends the
+// process: SIGINT, SIGTERM, SIGHUP, SIGXCPU, the real-time ones and the rest), a suspend (SIGTSTP)
+// and a new window size (SIGWINCH) only raise flags that the loop reads; the fatal ones (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) and an uncaught exception give the terminal back at once and
+// then end the process as the signal would. SIGXFSZ raised by the game's own write past the
+// file-size limit is no ending signal: the write fails instead, as on a full disk.
 #pragma once
 
 #include <termios.h>
