@@ -153,8 +153,9 @@ void closeInterruptedRun(LiveRun& run, bool hasKeys) {
     run.journal.close();
     // Standard error is most often the terminal, which may have stopped reading.
     if (kept) {
-        ui::writeWithoutWaiting(STDERR_FILENO, "pinfall: the run is saved in " + path +
-                                                   " and continues at the next start\n");
+        ui::writeShownLine(ui::LineOut::ErrorsWithoutWaiting,
+                           "pinfall: the run is saved in " + ui::shownText(path) +
+                               " and continues at the next start");
     }
 }
 
@@ -190,7 +191,7 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
     }
     if (run && status == 0) {
         if (const std::string kept = finishRun(*run, stateDir); !kept.empty()) {
-            std::cerr << "pinfall: " << ui::shownText(kept) << '\n';
+            ui::writeShownLine(ui::LineOut::Errors, "pinfall: " + ui::shownText(kept));
         }
     }
     if (ui::caughtSignal() != 0) {
@@ -205,7 +206,7 @@ int play(const CommandLine& commandLine) {
     std::string problem = ui::terminalProblem();
     if (problem.empty()) problem = ui::claimTerminal();
     if (!problem.empty()) {
-        std::cerr << problem << '\n';
+        ui::writeShownLine(ui::LineOut::Errors, problem);
         return ui::kExitNoTerminal;
     }
     std::string notice;
@@ -251,7 +252,8 @@ int run(int argc, char** argv) {
         case CommandLine::Action::Version:
             return printText(versionText(), "version");
         case CommandLine::Action::Fail:
-            std::cerr << commandLine.error << '\n' << kTryHelpLine << '\n';
+            ui::writeShownLine(ui::LineOut::Errors, commandLine.error);
+            std::cerr << kTryHelpLine << '\n';
             return ui::kExitUsage;
         case CommandLine::Action::Replay:
             return watchJournalFile(commandLine.journalFile,

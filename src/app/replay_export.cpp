@@ -19,6 +19,7 @@
 #include "ui/terminal/colors.h"
 #include "ui/terminal/exit_codes.h"
 #include "ui/terminal/offscreen_terminal.h"
+#include "ui/terminal/shown_text.h"
 #include "ui/views/frame_view.h"
 
 namespace pinfall::app {
@@ -82,6 +83,11 @@ int writeCast(int fd, ReplayCursor& cursor, Viewer& viewer, int columns, int row
     return 0;
 }
 
+void sayCannotWrite(const std::string& castFile, int error) {
+    ui::writeShownLine(ui::LineOut::Errors, "pinfall: cannot write " + ui::shownText(castFile) +
+                                                ": " + std::strerror(error));
+}
+
 }  // namespace
 
 std::string castHeader(int columns, int rows, const std::string& title) {
@@ -101,8 +107,9 @@ int printJournalScreen(const std::string& path, std::optional<std::size_t> after
     if (!journal) return 1;
     const std::size_t key = afterKey.value_or(journal->keys.size());
     if (key > journal->keys.size()) {
-        std::cerr << "pinfall: " << path << " has " << journal->keys.size() << " keys, not " << key
-                  << '\n';
+        ui::writeShownLine(ui::LineOut::Errors, "pinfall: " + ui::shownText(path) + " has " +
+                                                    std::to_string(journal->keys.size()) +
+                                                    " keys, not " + std::to_string(key));
         return 1;
     }
     ReplayCursor cursor(journal->header.seed);
@@ -124,7 +131,7 @@ int exportJournalCast(const std::string& path, const std::string& castFile, int 
     // A new file: an existing one is never replaced.
     const int fd = open(castFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        std::cerr << "pinfall: cannot write " << castFile << ": " << std::strerror(errno) << '\n';
+        sayCannotWrite(castFile, errno);
         return 1;
     }
     ReplayCursor cursor(journal->header.seed);
@@ -139,7 +146,7 @@ int exportJournalCast(const std::string& path, const std::string& castFile, int 
     if (error == 0) return 0;
     // Half a recording plays as if the run stopped there: the file this call made goes again.
     removeFile(castFile);
-    std::cerr << "pinfall: cannot write " << castFile << ": " << std::strerror(error) << '\n';
+    sayCannotWrite(castFile, error);
     return 1;
 }
 

@@ -256,8 +256,8 @@ std::optional<journal::Journal> loadCheckedJournal(const std::string& path,
         }
     }
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot " << verb << " " << ui::shownText(path + ": " + problem)
-                  << '\n';
+        ui::writeShownLine(ui::LineOut::Errors,
+                           "pinfall: cannot " + verb + " " + ui::shownText(path + ": " + problem));
         return std::nullopt;
     }
     return std::move(parsed.journal);
@@ -284,7 +284,8 @@ std::optional<journal::Journal> startFollowing(const std::string& path,
         if (check.mismatchAfterKey) problem = mismatchProblem(*journal, *check.mismatchAfterKey);
     }
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot follow " << ui::shownText(path + ": " + problem) << '\n';
+        ui::writeShownLine(ui::LineOut::Errors,
+                           "pinfall: cannot follow " + ui::shownText(path + ": " + problem));
         return std::nullopt;
     }
     return journal;
@@ -298,7 +299,7 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
     std::string noTerminal = ui::terminalProblem();
     if (noTerminal.empty()) noTerminal = ui::claimTerminal();
     if (!noTerminal.empty()) {
-        std::cerr << noTerminal << '\n';
+        ui::writeShownLine(ui::LineOut::Errors, noTerminal);
         return ui::kExitNoTerminal;
     }
     // A game of its own: the run-wide values of one that has played keys stay as they were.
@@ -326,7 +327,9 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
         std::cout << leftRunLine(viewer) << std::endl;
     }
     if (!viewer.followProblem.empty()) {
-        std::cerr << "pinfall: stopped following " << path << ": " << viewer.followProblem << '\n';
+        ui::writeShownLine(
+            ui::LineOut::Errors,
+            "pinfall: stopped following " + ui::shownText(path + ": " + viewer.followProblem));
     }
     return status;
 }

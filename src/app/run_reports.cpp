@@ -1,6 +1,7 @@
 // Building and printing the check line and the career records.
 #include "app/run_reports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -30,18 +31,25 @@ std::string endingWord(const std::string& ending) {
 std::string bestRunLine(std::size_t place, const CareerRun& run) {
     const RunFigures& figures = run.summary.figures;
     char text[96];
-    std::snprintf(text, sizeof text, "%2zu. %3d won %3d lost %7zu %-4s  %-10s  %s  ", place,
+    std::snprintf(text, sizeof text, "%2zu. %3d won %3d lost %7zu %-4s  %-10s  ", place,
                   figures.matchesWon, figures.matchesLost, figures.keys,
-                  figures.keys == 1 ? "key" : "keys", endingWord(run.summary.ending).c_str(),
-                  readableTime(run.summary.startTime).c_str());
-    return text + ui::shownText(run.journalPath) + "\n";
+                  figures.keys == 1 ? "key" : "keys", endingWord(run.summary.ending).c_str());
+    // The start time comes from the summary file as it is: text from outside like the path.
+    return text + ui::shownText(readableTime(run.summary.startTime)) + "  " +
+           ui::shownText(run.journalPath) + "\n";
 }
 
 // Writes the report on standard output; a write that fails (a full disk, a closed pipe) is said in
 // one line on standard error, since the report would otherwise be lost without a word.
 bool writeOut(const std::string& text, const char* what) {
-    std::cout << text << std::flush;
-    if (std::cout) return true;
+    bool written = true;
+    for (std::size_t start = 0; written && start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        written = ui::writeShownLine(ui::LineOut::Output,
+                                     std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+    if (written) return true;
     std::cerr << "pinfall: cannot write the " << what << '\n';
     return false;
 }
@@ -92,8 +100,8 @@ std::string recordsText(const Career& career, const std::string& stateDir) {
 int checkJournalFile(const std::string& path) {
     const journal::Parsed parsed = loadJournal(path);
     if (!parsed.journal) {
-        std::cerr << "pinfall: cannot check " << ui::shownText(path + ": " + parsed.problem)
-                  << '\n';
+        ui::writeShownLine(ui::LineOut::Errors,
+                           "pinfall: cannot check " + ui::shownText(path + ": " + parsed.problem));
         return 1;
     }
     const RunCheck check = checkRun(*parsed.journal);
@@ -103,13 +111,14 @@ int checkJournalFile(const std::string& path) {
 
 int printRecords(const std::string& stateDir) {
     if (!factsOf(stateDir)) {
-        std::cerr << "pinfall: no records: " << ui::shownText(stateDir) << " cannot be found\n";
+        ui::writeShownLine(ui::LineOut::Errors,
+                           "pinfall: no records: " + ui::shownText(stateDir) + " cannot be found");
         return 1;
     }
     const Career career = readCareer(stateDir);
     const bool written = writeOut(recordsText(career, stateDir), "records");
     for (const std::string& skipped : career.skipped) {
-        std::cerr << "pinfall: skipped " << ui::shownText(skipped) << '\n';
+        ui::writeShownLine(ui::LineOut::Errors, "pinfall: skipped " + ui::shownText(skipped));
     }
     return written ? 0 : 1;
 }

@@ -17,7 +17,7 @@ namespace {
 std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
     const std::string first = ui::shownText(fileName(run.path)) + " of " + ui::shownText(run.owner);
     if (!run.problem.empty()) return {first + ": " + ui::shownText(run.problem)};
-    return {first + ", started " + readableTime(run.startTime),
+    return {first + ", started " + ui::shownText(readableTime(run.startTime)),
             "tournament wins " + std::to_string(run.tournamentWins) + ", tournaments won " +
                 std::to_string(run.tournamentsWon) + ", " + enemyLevelText(run.enemyLevel) +
                 ", last key " + agoText(run.lastKey, now)};
@@ -48,8 +48,8 @@ int watchLiveRuns(const std::string& stateDir) {
     // A folder that is not there holds no run; one that cannot be listed may.
     const std::string problem = factsOf(stateDir) ? unreadableFolder(stateDir) : "";
     if (!problem.empty()) {
-        std::cerr << "pinfall: cannot watch the runs in " << ui::shownText(stateDir) << ": "
-                  << problem << '\n';
+        ui::writeShownLine(ui::LineOut::Errors, "pinfall: cannot watch the runs in " +
+                                                    ui::shownText(stateDir) + ": " + problem);
         return 1;
     }
     const std::vector<LiveRunInfo> runs = findLiveRuns(stateDir);
@@ -58,14 +58,13 @@ int watchLiveRuns(const std::string& stateDir) {
         if (canBeFollowed(run)) live.push_back(&run);
     }
     const std::string dir = ui::shownText(stateDir);
-    if (live.empty()) {
-        std::cout << "No run is being played in " << dir << " now.\n";
-    } else {
-        std::cout << "Runs being played in " << dir << ":\n";
+    bool written = ui::writeShownLine(ui::LineOut::Output,
+                                      live.empty() ? "No run is being played in " + dir + " now."
+                                                   : "Runs being played in " + dir + ":");
+    for (const std::string& line : liveRunLines(runs, std::time(nullptr))) {
+        written = written && ui::writeShownLine(ui::LineOut::Output, line);
     }
-    for (const std::string& line : liveRunLines(runs, std::time(nullptr)))
-        std::cout << line << '\n';
-    if (!std::cout.flush()) {
+    if (!written) {
         std::cerr << "pinfall: cannot write the list of runs\n";
         return ui::kExitOutputFailed;
     }
@@ -81,7 +80,8 @@ int watchLiveRuns(const std::string& stateDir) {
             chosen = 0;
         }
         if (chosen < 1 || chosen > live.size()) {
-            std::cerr << "pinfall: no run numbered '" << ui::shownText(answer) << "'\n";
+            ui::writeShownLine(ui::LineOut::Errors,
+                               "pinfall: no run numbered '" + ui::shownText(answer) + "'");
             return 1;
         }
     }

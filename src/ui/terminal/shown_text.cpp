@@ -1,5 +1,11 @@
-// Escaping text that came from outside the game before it is shown.
+// Escaping text that came from outside the game before it is shown, and the lines that carry it.
 #include "ui/terminal/shown_text.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "ui/terminal/signals.h"
 
 namespace pinfall::ui {
 namespace {
@@ -22,14 +28,12 @@ bool isControl(std::string_view text, std::size_t at, std::size_t length) {
     return length == 1 && (lead < 0x20 || lead == 0x7f || (lead >= 0x80 && lead <= 0x9f));
 }
 
-}  // namespace
-
-std::string shownText(std::string_view text) {
+std::string escaped(std::string_view text, bool doubleBackslashes) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
     std::string shown;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = characterLength(text, at);
-        if (text[at] == '\\') {
+        if (text[at] == '\\' && doubleBackslashes) {
             shown += "\\\\";
         } else if (!isControl(text, at, length)) {
             shown.append(text, at, length);
@@ -44,6 +48,24 @@ std::string shownText(std::string_view text) {
         at += length;
     }
     return shown;
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text) {
+    return escaped(text, true);
+}
+
+bool writeShownLine(LineOut out, std::string_view line) {
+    const std::string shown = escaped(line, false) + "\n";
+    if (out == LineOut::ErrorsWithoutWaiting) {
+        std::cerr.flush();
+        writeWithoutWaiting(STDERR_FILENO, shown);
+        return true;
+    }
+    std::ostream& stream = out == LineOut::Output ? std::cout : std::cerr;
+    stream << shown << std::flush;
+    return static_cast<bool>(stream);
 }
 
 }  // namespace pinfall::ui
