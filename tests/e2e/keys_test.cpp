@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "process.h"
+#include "run/journal.h"
 #include "support/e2e_screens.h"
 #include "support/temp_dir.h"
 #include "tmux_terminal.h"
@@ -51,12 +52,13 @@ TEST(Keys, CtrlLRepaintsAScribbledScreenAndIsNotJournaled) {
 }
 
 // Two games on the same seed: one is sent the main keys, the other the keys that stand for them;
-// after every key both show the same screen.
+// after every key both show the same screen, and their journals hold the same keys.
 struct SameAsCase {
     const char* name;
     std::vector<std::string> mainKeys;  // tmux key names, from the title menu on
     std::vector<std::string> sameKeys;
     const char* journaled;  // a key record the second game's journal must hold
+    const char* term;       // the terminal description both games use; null for tmux's own
 };
 
 void PrintTo(const SameAsCase& c, std::ostream* os) {
@@ -70,8 +72,10 @@ TEST_P(SameAsMainKeys, ShowTheSameScreensAndAreJournaledAsThem) {
     ASSERT_EQ(c.mainKeys.size(), c.sameKeys.size());
     TempDir mainDir;
     TempDir sameDir;
-    TmuxTerminal reference(stateArgs(mainDir, 42));
-    TmuxTerminal tried(stateArgs(sameDir, 42));
+    EnvChanges env;
+    if (c.term != nullptr) env["TERM"] = c.term;
+    TmuxTerminal reference(stateArgs(mainDir, 42), 120, 30, env);
+    TmuxTerminal tried(stateArgs(sameDir, 42), 120, 30, env);
     ASSERT_TRUE(reference.waitForText(kTitle));
     ASSERT_TRUE(tried.waitForText(kTitle));
     for (std::size_t i = 0; i < c.mainKeys.size(); ++i) {
@@ -92,20 +96,39 @@ TEST_P(SameAsMainKeys, ShowTheSameScreensAndAreJournaledAsThem) {
     const std::string journal =
         waitForJournaledKeys(sameDir / "state/current.journal", c.sameKeys.size());
     EXPECT_NE(journal.find(c.journaled), std::string::npos) << journal;
+    EXPECT_EQ(journal::parseJournal(journal).journal->keys,
+              journal::parseJournal(journalOf(mainDir)).journal->keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SameAsMainKeys,
-                         ::testing::Values(SameAsCase{"BackspaceBacksOutOfAList",
-                                                      {"1", "1", "Escape", "3", "Escape"},
-                                                      {"1", "1", "BSpace", "3", "BSpace"},
-                                                      "\nk 27 "},
-                                           SameAsCase{"KeypadChoosesLikeTheDigits",
-                                                      {"1", "2", "1", "-", "3", "Escape", "1", "0",
-                                                       "Escape"},
-                                                      {"KP1", "KP2", "KP1", "KP-", "KP3", "Escape",
-                                                       "KP1", "KP0", "Escape"},
-                                                      "\nk 45 "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Every key of the numeric keypad once, from the match screen on, and the main keys it stands for.
+const std::vector<std::string> kKeypadKeys{"KP1", "KP1",    "KP2", "KP3", "Escape", "KP4",    "KP5",
+                                           "KP6", "Escape", "KP7", "KP8", "KP9",    "Escape", "KP0",
+                                           "KP-", "KP+",    "KP*", "KP/", "KP.",    "KPEnter"};
+const std::vector<std::string> kKeypadMainKeys{"1", "1",      "2", "3", "Escape", "4",      "5",
+                                               "6", "Escape", "7", "8", "9",      "Escape", "0",
+                                               "-", "+",      "*", "/", ".",      "Enter"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SameAsMainKeys,
+    ::testing::Values(
+        SameAsCase{"BackspaceBacksOutOfAList",
+                   {"1", "1", "Escape", "3", "Escape"},
+                   {"1", "1", "BSpace", "3", "BSpace"},
+                   "\nk 27 ",
+                   nullptr},
+        SameAsCase{"KeypadChoosesLikeTheDigits",
+                   {"1", "2", "1", "-", "3", "Escape", "1", "0", "Escape"},
+                   {"KP1", "KP2", "KP1", "KP-", "KP3", "Escape", "KP1", "KP0", "Escape"},
+                   "\nk 45 ",
+                   nullptr},
+        // The game turns application keypad mode on: each
+        // terminal description names its keys its own way.
+        SameAsCase{"WholeKeypadUnderXterm", kKeypadMainKeys, kKeypadKeys, "\nk 48 ", "xterm"},
+        SameAsCase{"WholeKeypadUnderXterm256", kKeypadMainKeys, kKeypadKeys, "\nk 48 ",
+                   "xterm-256color"},
+        SameAsCase{"WholeKeypadUnderScreen", kKeypadMainKeys, kKeypadKeys, "\nk 48 ", "screen"},
+        SameAsCase{"WholeKeypadUnderVt100", kKeypadMainKeys, kKeypadKeys, "\nk 48 ", "vt100"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keys, F1OpensHelpLikeTheQuestionMark) {
     TmuxTerminal terminal({"--seed", "43"});

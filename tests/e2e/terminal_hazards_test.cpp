@@ -8,16 +8,20 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "process.h"
+#include "run/journal.h"
 #include "support/e2e_screens.h"
+#include "support/temp_dir.h"
 #include "tmux_terminal.h"
 
 namespace pinfall::e2e {
@@ -280,6 +284,7 @@ const std::string kPause = "pause";
 struct SequenceCase {
     const char* name;
     std::vector<std::string> bytes;  // hex, each with a "2" (32) that must not reach the game
+    const char* locale;              // LC_ALL: a lone byte of C1 is a control only outside UTF-8
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* os) {
@@ -288,8 +293,16 @@ void PrintTo(const SequenceCase& c, std::ostream* os) {
 
 class UnknownSequence : public ::testing::TestWithParam<SequenceCase> {};
 
+// The codes of the keys the journal at `path` holds.
+std::vector<int> journaledCodes(const std::string& path) {
+    const journal::Parsed parsed = journal::parseJournal(test::readWholeFile(path));
+    return parsed.journal ? parsed.journal->keys : std::vector<int>{};
+}
+
 TEST_P(UnknownSequence, IsDroppedWholeAtTheTitleMenu) {
-    TmuxTerminal terminal({"--seed", "37"});
+    test::TempDir dir;
+    TmuxTerminal terminal({"--seed", "37", "--state-dir", dir / "state"}, 120, 30,
+                          {{"LC_ALL", GetParam().locale}});
     ASSERT_TRUE(terminal.waitForText(kTitle));
     std::vector<std::string> piece;
     for (const std::string& byte : GetParam().bytes) {
@@ -307,6 +320,10 @@ TEST_P(UnknownSequence, IsDroppedWholeAtTheTitleMenu) {
     // A "2" that got through would have ended the game: "1" must still start the match.
     terminal.sendKeys({"1"});
     EXPECT_TRUE(isMatchScreen(terminal.waitForScreen(isMatchScreen))) << terminal.screenText();
+    // Nothing of the sequence reached the game but an Escape that came alone.
+    for (const int code : journaledCodes(dir / "state/current.journal")) {
+        EXPECT_TRUE(code == '1' || code == 27) << code;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,19 +331,123 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SequenceCase{"BracketedPaste",
                      {"1b", "5b", "32", "30", "30", "7e", "32", "31", "32", "1b", "5b", "32", "30",
-                      "31", "7e"}},
+                      "31", "7e"},
+                     "C.UTF-8"},
         SequenceCase{"MouseClickExtended",
-                     {"1b", "5b", "3c", "30", "3b", "32", "32", "3b", "35", "4d"}},
-        SequenceCase{"MouseClickOldForm", {"1b", "5b", "4d", "20", "32", "32"}},
-        SequenceCase{"CursorPositionReport", {"1b", "5b", "32", "32", "3b", "32", "52"}},
-        SequenceCase{"WindowTitleReport", {"1b", "5d", "6c", "32", "1b", "5c"}},
-        SequenceCase{"EightBitReport", {"9b", "32", "32", "3b", "32", "52"}},
-        SequenceCase{"EightBitReportInUtf8", {"c2", "9b", "32", "32", "3b", "32", "52"}},
-        SequenceCase{"EightBitTitleReport", {"9d", "6c", "32", "9c"}},
+                     {"1b", "5b", "3c", "30", "3b", "32", "32", "3b", "35", "4d"},
+                     "C.UTF-8"},
+        SequenceCase{"MouseClickOldForm", {"1b", "5b", "4d", "20", "32", "32"}, "C.UTF-8"},
+        SequenceCase{"CursorPositionReport", {"1b", "5b", "32", "32", "3b", "32", "52"}, "C.UTF-8"},
+        SequenceCase{"WindowTitleReport", {"1b", "5d", "6c", "32", "1b", "5c"}, "C.UTF-8"},
+        SequenceCase{"EightBitReport", {"9b", "32", "32", "3b", "32", "52"}, "C"},
+        SequenceCase{"EightBitReportInUtf8", {"c2", "9b", "32", "32", "3b", "32", "52"}, "C.UTF-8"},
+        SequenceCase{"EightBitTitleReport", {"9d", "6c", "32", "9c"}, "C"},
         SequenceCase{"ReportSplitAfterItsEscape",
-                     {"1b", kPause, "5b", "32", "32", "3b", "32", "52"}},
-        SequenceCase{"ReportSplitInside", {"1b", "5b", "32", kPause, "32", "3b", "32", "52"}}),
+                     {"1b", kPause, "5b", "32", "32", "3b", "32", "52"},
+                     "C.UTF-8"},
+        SequenceCase{"EightBitReportInUtf8SplitAfterItsLead",
+                     {"c2", kPause, "9b", "32", "3b", "31", "52"},
+                     "C.UTF-8"},
+        SequenceCase{
+            "ReportSplitInside", {"1b", "5b", "32", kPause, "32", "3b", "32", "52"}, "C.UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Keys typed one by one, 100 ms apart, after bytes that open a sequence and never end it (or
+// that only look like such an opening): at most the keys of the sequence's first half second are
+// lost, and a signal ends the game at once however long the typing goes on.
+struct TypingCase {
+    const char* name;
+    std::string opening;
+    std::string locale;  // LC_ALL
+    int lost;            // how many of the typed keys may be lost
+    bool beforeEachKey;  // the opening comes again before every key
+};
+
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TypingAfterAnOpening : public ::testing::TestWithParam<TypingCase> {};
+
+constexpr int kTypedKeys = 20;
+
+TEST_P(TypingAfterAnOpening, KeysReachTheGame) {
+    const TypingCase& c = GetParam();
+    test::TempDir dir;
+    PtyOptions options = xtermOptions();
+    options.env["LC_ALL"] = c.locale;
+    PtyChild child = startAtTitle({"--seed", "49", "--state-dir", dir / "state"}, options);
+    ASSERT_GT(child.pid, 0);
+    const ChildGuard guard{child.pid};
+    for (int i = 0; i < kTypedKeys; ++i) {
+        if (i == 0 || c.beforeEachKey) sendToGame(child, c.opening);
+        sendToGame(child, "4");  // shown in the corner, nothing more, on the title menu
+        readAll(child.master, 100ms);
+    }
+    ASSERT_TRUE(waitForInputRead(child));
+    readAll(child.master, 200ms);
+    const std::vector<int> codes = journaledCodes(dir / "state/current.journal");
+    EXPECT_GE(std::count(codes.begin(), codes.end(), '4'), kTypedKeys - c.lost)
+        << testing::PrintToString(codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, TypingAfterAnOpening,
+    ::testing::Values(TypingCase{"ControlStringNeverEnded", "\x1b]", "C.UTF-8", 6, false},
+                      TypingCase{"ControlSequenceNeverEnded", "\x1b[", "C.UTF-8", 6, false},
+                      TypingCase{"EightBitControlStringOutsideUtf8", "\x9d", "C", 6, false},
+                      // Н and Л: their second bytes alone stand for OSC and CSI.
+                      TypingCase{"LetterWithOscByteInUtf8", "\xd0\x9d", "C.UTF-8", 0, false},
+                      TypingCase{"LetterWithCsiByteInUtf8", "\xd0\x9b", "C.UTF-8", 0, false},
+                      TypingCase{"LetterBeforeEachKeyInUtf8", "\xd0\x9d", "C.UTF-8", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Typed again and again, 100 ms apart: a piece that opens a sequence (or, outside UTF-8, would)
+// and a key.
+struct EndlessTypingCase {
+    const char* name;
+    std::string piece;
+};
+
+void PrintTo(const EndlessTypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndlessTyping : public ::testing::TestWithParam<EndlessTypingCase> {};
+
+TEST_P(EndlessTyping, ASignalEndsTheGameAtOnce) {
+    SKIP_UNLESS_PLAIN_BUILD();
+    const std::string piece = GetParam().piece;
+    PtyChild child = startOnPty({"--seed", "50", "--no-journal"}, xtermOptions());
+    ASSERT_GT(child.pid, 0);
+    const ChildGuard guard{child.pid};
+    readAll(child.master, 1s);  // the title menu
+    std::optional<Clock::time_point> signalled;
+    int waitStatus = 0;
+    bool ended = false;
+    for (int i = 0; i < 40 && !ended; ++i) {
+        sendToGame(child, piece);
+        readAll(child.master, 100ms);  // a terminal reads all the game writes
+        if (i == 10) {
+            kill(child.pid, SIGTERM);
+            signalled = Clock::now();
+        }
+        ended = signalled && waitpid(child.pid, &waitStatus, WNOHANG) == child.pid;
+    }
+    const auto answered = Clock::now() - signalled.value_or(Clock::now());
+    close(child.master);
+    ASSERT_TRUE(ended) << "still running 3 s after SIGTERM";
+    EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGTERM);
+    EXPECT_LT(answered, 300ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitForInput, EndlessTyping,
+                         ::testing::Values(EndlessTypingCase{"ControlStringOpenedAgain", "\x1b]4"},
+                                           // Н: its second byte alone stands for OSC.
+                                           EndlessTypingCase{"LetterWithOscByte",
+                                                             "\xd0\x9d"
+                                                             "4"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutOfMemory, ResizeBeyondTheMemoryLimitEndsWithOneLineAndTheTerminalBack) {
     SKIP_UNLESS_PLAIN_BUILD();  // the sanitizers' shadow memory needs no address-space limit

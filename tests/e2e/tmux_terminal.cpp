@@ -72,7 +72,8 @@ std::string makeDirectory() {
 
 }  // namespace
 
-TmuxTerminal::TmuxTerminal(const std::vector<std::string>& args, int columns, int rows)
+TmuxTerminal::TmuxTerminal(const std::vector<std::string>& args, int columns, int rows,
+                           const EnvChanges& env)
     : dir_(makeDirectory()), socket_(dir_ + "/tmux.sock") {
     // The shell then stays, so that the pane keeps the modes the game left behind; the cursor flag
     // is also recorded while the pane lives.
@@ -81,10 +82,14 @@ TmuxTerminal::TmuxTerminal(const std::vector<std::string>& args, int columns, in
                                "/status.tmp; mv " + dir_ + "/status.tmp " + dir_ +
                                "/status; exec sleep 1000";
     // Each game keeps its journal in a state directory of its own, gone with the terminal.
-    const std::string state = "XDG_STATE_HOME=" + quoted(dir_ + "/state") + " ";
+    std::string environment = "XDG_STATE_HOME=" + quoted(dir_ + "/state") + " env";
+    for (const auto& [name, value] : env) {
+        environment += value ? " " + quoted(name + "=" + *value) : " -u " + quoted(name);
+    }
+    environment += " ";
     // No core dumps from the signals that end the game by their default action.
-    start("sh -c " + quoted("ulimit -c 0; trap : INT TERM HUP QUIT; " + state + gameCommand(args) +
-                            "; " + record),
+    start("sh -c " + quoted("ulimit -c 0; trap : INT TERM HUP QUIT; " + environment +
+                            gameCommand(args) + "; " + record),
           columns, rows);
 }
 

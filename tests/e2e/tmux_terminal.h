@@ -23,8 +23,10 @@ struct PaneModes {
 class TmuxTerminal {
   public:
     // Starts a server on a private socket with one window of the given size, in which a shell
-    // runs the game with `args` and afterwards records its exit status, `stty -a` and the cursor.
-    explicit TmuxTerminal(const std::vector<std::string>& args, int columns = 120, int rows = 30);
+    // runs the game with `args` (and `env` changed) and afterwards records its exit status,
+    // `stty -a` and the cursor.
+    explicit TmuxTerminal(const std::vector<std::string>& args, int columns = 120, int rows = 30,
+                          const EnvChanges& env = {});
     // Starts an interactive shell with job control instead; type commands with typeLine.
     struct InteractiveShell {};
     explicit TmuxTerminal(InteractiveShell);

@@ -2,15 +2,20 @@
 #include "ui/terminal/key_input.h"
 
 #include <curses.h>
+#include <langinfo.h>
+#include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/keys.h"
+#include "ui/terminal/signals.h"
 #include "ui/terminal/terminal.h"
 
 namespace pinfall::ui {
@@ -92,6 +97,7 @@ void dropCodes(const NextCode& next, int count) {
 }
 
 void dropPaste(const NextCode& next) {
+    // The paste has begun: every code up to its closing mark is part of it, however long it takes.
     std::size_t matched = 0;
     while (matched < kPasteEnd.size()) {
         const int code = next(kPasteGapMs);
@@ -116,7 +122,7 @@ void dropControlString(const NextCode& next) {
 }
 
 // ESC [ parameters intermediates final, as ECMA-48 has it.
-EscapeOutcome readControlSequence(const NextCode& next) {
+EscapeOutcome readControlSequence(const NextCode& next, const NextCode& pasteNext) {
     std::string parameters;
     for (;;) {
         const int code = next(kSequenceGapMs);
@@ -132,7 +138,7 @@ EscapeOutcome readControlSequence(const NextCode& next) {
         if (parameters == "11" && code == '~') return {'?', ERR};
         // A mouse report of the oldest form carries three raw bytes after its final M.
         if (parameters.empty() && code == 'M') dropCodes(next, kMouseReportBytes);
-        if (parameters == "200" && code == '~') dropPaste(next);
+        if (parameters == "200" && code == '~') dropPaste(pasteNext);
         return {};
     }
 }
@@ -151,10 +157,10 @@ bool opensSequence(int code) {
 
 // The sequence whose opening (the byte after ESC, or a C1 control's 7-bit twin) is `first`; a
 // code that opens none is handed on as `lone`.
-EscapeOutcome readSequence(int first, const NextCode& next, int lone) {
+EscapeOutcome readSequence(int first, const NextCode& next, const NextCode& pasteNext, int lone) {
     switch (first) {
         case '[':
-            return readControlSequence(next);
+            return readControlSequence(next, pasteNext);
         case 'O':
             return readSingleShift(next);
         case ']':
@@ -170,14 +176,52 @@ EscapeOutcome readSequence(int first, const NextCode& next, int lone) {
 }
 
 // A C1 control: the sequence it opens, read as after ESC and its 7-bit twin; any other is dropped.
-EscapeOutcome readC1(int control, const NextCode& next) {
+EscapeOutcome readC1(int control, const NextCode& next, const NextCode& pasteNext) {
     const int twin = control - kC1Offset;
-    return opensSequence(twin) ? readSequence(twin, next, ERR) : EscapeOutcome{};
+    return opensSequence(twin) ? readSequence(twin, next, pasteNext, ERR) : EscapeOutcome{};
 }
 
+// The next code within timeoutMs, or ERR at once when a signal has come: an ending signal ends the
+// game whatever the keyboard sends. A code curses holds already (the rest of a sequence it did not
+// know) comes first; otherwise the wait is one that a signal ends.
 int nextFromCurses(int timeoutMs) {
-    wtimeout(stdscr, timeoutMs);
+    if (caughtSignal() != 0) return ERR;
+    wtimeout(stdscr, 0);
+    const int code = wgetch(stdscr);
+    if (code != ERR || timeoutMs <= 0) return code;
+    if (waitForInputOrSignal(timeoutMs) != InputWait::Ready || caughtSignal() != 0) return ERR;
     return wgetch(stdscr);
+}
+
+// The codes of the sequence a key read at `start` may open: none past kSequenceGapMs after it.
+NextCode sequenceCodesFrom(std::chrono::steady_clock::time_point start) {
+    const auto end = start + std::chrono::milliseconds(kSequenceGapMs);
+    return [end](int timeoutMs) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return ERR;
+        return nextFromCurses(static_cast<int>(std::min<long long>(timeoutMs, left.count())));
+    };
+}
+
+// Whether the player's locale (the environment's, not the game's own) sends UTF-8.
+bool keyboardSendsUtf8() {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) return false;
+    const bool utf8 = std::string_view(nl_langinfo_l(CODESET, locale)) == "UTF-8";
+    freelocale(locale);
+    return utf8;
+}
+
+// The curses codes of the keypad's keys under this terminal description and their main keys.
+std::vector<std::pair<int, int>> keypadCodes() {
+    std::vector<std::pair<int, int>> codes;
+    for (const auto& [final, mainKey] : kSingleShiftKeys) {
+        const std::string sequence{'\033', 'O', static_cast<char>(final)};
+        const int code = key_defined(sequence.c_str());
+        if (code > 0) codes.emplace_back(code, mainKey);
+    }
+    return codes;
 }
 
 }  // namespace
@@ -193,20 +237,33 @@ void dropMouseReport(const NextCode& next, bool extendedForm) {
     }
 }
 
-EscapeOutcome readAfterEscape(const NextCode& next) {
-    return readSequence(next(0), next, kEscape);
+EscapeOutcome readAfterEscape(const NextCode& next, const NextCode* pasteNext) {
+    return readSequence(next(0), next, pasteNext != nullptr ? *pasteNext : next, kEscape);
 }
 
-EscapeOutcome translateCode(int code, const NextCode& next, bool justAfterLoneEscape) {
-    if (code == kEscape) return readAfterEscape(next);
-    if (justAfterLoneEscape && opensSequence(code)) return readSequence(code, next, ERR);
-    if (code >= kFirstC1 && code <= kLastC1) return readC1(code, next);
+EscapeOutcome translateCode(int code, const NextCode& next, const KeyContext& context,
+                            const NextCode* pasteNext) {
+    const NextCode& paste = pasteNext != nullptr ? *pasteNext : next;
+    if (code == kEscape) return readAfterEscape(next, &paste);
+    if (context.justAfterLoneEscape && opensSequence(code)) {
+        return readSequence(code, next, paste, ERR);
+    }
+    if (code >= kFirstC1 && code <= kLastC1) {
+        return context.utf8 ? EscapeOutcome{code, ERR} : readC1(code, next, paste);
+    }
+    // A C1 control in UTF-8, or a character of two bytes: the second is on its way either way,
+    // even when the terminal's report was split right after the first.
     if (code == kUtf8C1Lead) {
-        const int second = next(kEscapeDelayMs);
+        const int second = next(kSequenceGapMs);
         if (second < kFirstC1 || second > kLastC1) return {code, second};
-        return readC1(second, next);
+        return readC1(second, next, paste);
     }
     return {lookUp(kSameAsMainKey, code, code), ERR};
+}
+
+int keypadMainKey(int code) {
+    static const std::vector<std::pair<int, int>> codes = keypadCodes();
+    return lookUp(codes, code, code);
 }
 
 KeyRead readKey() {
@@ -219,17 +276,21 @@ KeyRead readKey() {
         const bool failed = errno != 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
         return {failed ? KeyReadKind::Failed : KeyReadKind::None, 0};
     }
+    const Clock::time_point now = Clock::now();
+    const NextCode sequenceCodes = sequenceCodesFrom(now);
     // Mouse reporting is never asked for, but curses knows the start of a report: the rest of it
     // is dropped too, in the form the terminal description gives.
     if (code == KEY_MOUSE) {
         static const bool extendedForm = capabilityText("kmous").ends_with("<");
-        dropMouseReport(nextFromCurses, extendedForm);
+        dropMouseReport(sequenceCodes, extendedForm);
         nodelay(stdscr, TRUE);
         return {};
     }
-    const Clock::time_point now = Clock::now();
-    const bool justAfterLoneEscape = now - loneEscapeAt < std::chrono::milliseconds(kSequenceGapMs);
-    const EscapeOutcome outcome = translateCode(code, nextFromCurses, justAfterLoneEscape);
+    static const bool utf8 = keyboardSendsUtf8();
+    const KeyContext context{now - loneEscapeAt < std::chrono::milliseconds(kSequenceGapMs), utf8};
+    const NextCode pasteCodes = nextFromCurses;
+    const EscapeOutcome outcome =
+        translateCode(keypadMainKey(code), sequenceCodes, context, &pasteCodes);
     nodelay(stdscr, TRUE);
     loneEscapeAt = code == kEscape && outcome.key == kEscape ? now : Clock::time_point{};
     if (outcome.following != ERR) ungetch(outcome.following);

@@ -22,7 +22,9 @@ inline constexpr int kEndKey = KEY_END;
 using NextCode = std::function<int(int timeoutMs)>;
 
 // The longest pause between two bytes of a sequence once it has begun: a report from the terminal
-// split on its way (over a network, through a multiplexer) is still read as one.
+// split on its way (over a network, through a multiplexer) is still read as one. A sequence also
+// ends this long after its first byte, so that keys typed after a stray opening are not lost for
+// as long as typing goes on; a bracketed paste alone may take longer.
 inline constexpr int kSequenceGapMs = 500;
 
 // What an Escape from the keyboard turns out to be, judged by the codes that follow it.
@@ -34,15 +36,31 @@ struct EscapeOutcome {
 // Reads what follows an Escape: a lone Escape stays a key, an arrow in either of its two forms
 // becomes the arrow key, a key of the numeric keypad becomes its main key, and every other
 // control sequence or control string is read to its end and dropped; a bracketed paste is
-// dropped up to and including its closing mark.
-EscapeOutcome readAfterEscape(const NextCode& next);
+// dropped up to and including its closing mark, its body read through `pasteNext` when given.
+EscapeOutcome readAfterEscape(const NextCode& next, const NextCode* pasteNext = nullptr);
+
+// How the keyboard's codes around the one read are to be taken.
+struct KeyContext {
+    // The key before was a lone Escape a moment ago: a sequence's opening then continues the
+    // report whose Escape came alone.
+    bool justAfterLoneEscape = false;
+    // The keyboard sends UTF-8: a byte from 0x80 to 0x9f alone is part of a character, and only
+    // c2 followed by such a byte is a C1 control.
+    bool utf8 = false;
+};
 
 // One code from the keyboard as the key the game is handed: Backspace as Escape, Ctrl-L as Ctrl-R,
 // F1 as '?', the keypad's keys as the main keys; an Escape or a C1 control (a lone byte, or in
-// UTF-8) with the sequence it starts, read through `next`. `justAfterLoneEscape` says that the
-// key before was a lone Escape a moment ago: a sequence's opening then continues the report
-// whose Escape came alone.
-EscapeOutcome translateCode(int code, const NextCode& next, bool justAfterLoneEscape = false);
+// UTF-8) with the sequence it starts, read through `next` (a paste's body through `pasteNext`
+// when given).
+EscapeOutcome translateCode(int code, const NextCode& next, const KeyContext& context = {},
+                            const NextCode* pasteNext = nullptr);
+
+// The main key that a code of curses stands for when the terminal description gives a key of the
+// numeric keypad in application mode (ESC O and a final byte) that code: each terminal
+// description names these keys its own way. Any other code comes back as it is. Needs curses
+// started.
+int keypadMainKey(int code);
 
 enum class KeyReadKind {
     Key,     // a key for the game

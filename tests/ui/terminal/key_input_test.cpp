@@ -1,6 +1,7 @@
 // What follows an Escape, over a table of code streams: a lone Escape, arrows in both forms, and
 // the sequences that are dropped whole; then single codes read as main keys, and the sequences
-// that begin with a C1 control or continue after a lone Escape.
+// that begin with a C1 control or continue after a lone Escape, from a keyboard that sends UTF-8
+// and from one that does not.
 #include "ui/terminal/key_input.h"
 
 #include <curses.h>
@@ -111,7 +112,8 @@ class OneCode : public ::testing::TestWithParam<CodeCase> {};
 TEST_P(OneCode, IsReadAsTheKeyItStandsFor) {
     const CodeCase& c = GetParam();
     std::deque<int> codes = codesOf(c.after);
-    const EscapeOutcome outcome = translateCode(c.code, from(codes), c.justAfterLoneEscape);
+    const EscapeOutcome outcome =
+        translateCode(c.code, from(codes), KeyContext{c.justAfterLoneEscape, false});
     EXPECT_EQ(outcome.key, c.key);
     EXPECT_EQ(outcome.following, c.following);
     EXPECT_EQ(codes.size(), c.left);
@@ -154,6 +156,42 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"KeypadAfterItsLoneEscape", 'O', "q", true, '1', ERR, 0},
                       CodeCase{"BracketLaterIsAKey", '[', "2", false, '[', ERR, 1},
                       CodeCase{"DigitAfterALoneEscapeIsAKey", '2', "", true, '2', ERR, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In UTF-8 a byte from 0x80 to 0x9f alone continues a character (the second byte of Cyrillic
+// letters among others); only c2 before it makes it a C1 control.
+class OneCodeInUtf8 : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(OneCodeInUtf8, IsReadAsTheKeyItStandsFor) {
+    const CodeCase& c = GetParam();
+    std::deque<int> codes = codesOf(c.after);
+    const EscapeOutcome outcome =
+        translateCode(c.code, from(codes), KeyContext{c.justAfterLoneEscape, true});
+    EXPECT_EQ(outcome.key, c.key);
+    EXPECT_EQ(outcome.following, c.following);
+    EXPECT_EQ(codes.size(), c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, OneCodeInUtf8,
+    ::testing::Values(CodeCase{"LoneCsiByteIsPartOfALetter", 0x9b, "4;4R", false, 0x9b, ERR, 4},
+                      CodeCase{"LoneOscByteIsPartOfALetter", 0x9d, "4", false, 0x9d, ERR, 1},
+                      CodeCase{"LoneStringTerminatorByte", 0x9c, "1", false, 0x9c, ERR, 1},
+                      CodeCase{"ReportAfterC2", 0xc2,
+                               "\x9b"
+                               "22;2R1",
+                               false, ERR, ERR, 1},
+                      CodeCase{"TitleReportAfterC2", 0xc2,
+                               "\x9d"
+                               "l2\xc2\x9c"
+                               "1",
+                               false, ERR, ERR, 1},
+                      CodeCase{"LetterAfterC2Stays", 0xc2,
+                               "\xa3"
+                               "1",
+                               false, 0xc2, 0xa3, 1},
+                      CodeCase{"EscapeStillReadsItsSequence", kEscape, "[22;2R1", false, ERR, ERR,
+                               1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
