@@ -5,7 +5,8 @@
 # installs missing packages first: `make run` only those that build the game, `make test` the test
 # tools too. `make test` also builds the game with clang on libc++ and replays a journal of the gcc
 # build with it. `make serve` builds and starts pinfall-server (SERVE_ARGS adds options, e.g.
-# SERVE_ARGS=--allow-root when run as root). `make bench-server` puts concurrent games and watchers
+# SERVE_ARGS="--allow-root --data /var/lib/pinfall-server" when run as root: the games then run as
+# nobody, who cannot reach a folder under /root). `make bench-server` puts concurrent games and watchers
 # on a fresh server on 127.0.0.1 and reports key-to-frame latency, keys lost, CPU and memory per
 # game (BENCH_SERVER_ARGS, e.g. "--games 25,50 --seconds 10" for a short try).
 BUILD_DIR ?= build

@@ -41,11 +41,8 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     std::string dir = playerDir(socket->player);
     fs::create_directories(dir);
     chmod(dir.c_str(), 0700);
-    if (std::string handError;
-        childLimits.runAs && !handFolderTo(dir, *childLimits.runAs, handError)) {
-        logEvent("game of " + socket->player + " failed to start: " + handError);
+    if (!handToGames(dir, "game of " + socket->player))
         return socket->closeWith(R"({"error":"the game cannot start"})");
-    }
     // The game reads and writes its own folder only. It runs in that folder and knows it as ".",
     // so that the files it names to the player never show where the server keeps them.
     int barrier = barrierFor("game of " + socket->player, {dir}, {});
@@ -91,6 +88,13 @@ void Server::socketClosed(Socket& socket) {
     if (socket.terminal && socket.terminal->socket.lock().get() == &socket)
         socket.terminal->hangUp();
     if (socket.terminal) logEvent("game of " + socket.player + " hung up");
+}
+
+bool Server::handToGames(const std::string& dir, const std::string& what) {
+    std::string error;
+    if (!childLimits.runAs || handFolderTo(dir, *childLimits.runAs, error)) return true;
+    logEvent(what + " failed to start: " + error);
+    return false;
 }
 
 int Server::barrierFor(const std::string& what, std::vector<std::string> own,

@@ -137,6 +137,9 @@ class Server {
     }
     void shutDown();
     void waitForChildren();
+    // Gives a player's folder to the games' user when they run as one (a folder from before):
+    // false, with a line in the log naming `what`, when it cannot.
+    bool handToGames(const std::string& dir, const std::string& what);
     // The file barrier for a child that may read and write `own` and read `readable`: -1 where
     // the kernel has none, and -2 (with a line in the log) when it cannot be made.
     int barrierFor(const std::string& what, std::vector<std::string> own,

@@ -72,6 +72,8 @@ void Socket::startTerminal() {
     std::vector<std::string> command = {fs::absolute(server.options.gamePath).string(), "--replay",
                                         run.empty() ? "current.journal" : "runs/" + run};
     if (run.empty()) command.push_back("--follow");
+    if (!server.handToGames(server.playerDir(player), "viewer of " + player))
+        return closeWith(R"({"error":"the viewer cannot start"})");
     // The viewer reads the watched player's folder and writes nowhere.
     int barrier = server.barrierFor("viewer of " + player, {}, {server.playerDir(player)});
     std::string error = "no file barrier";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,28 @@ TEST_F(ServerChildFolder, AGameBehindItsBarrierReachesOnlyItsOwnFolder) {
         EXPECT_NE(output.find(expected), std::string::npos) << expected << " in:\n" << output;
     EXPECT_FALSE(std::filesystem::exists(other + "/new"));
     EXPECT_TRUE(std::filesystem::exists(own + "/runs/own.txt"));
+}
+
+TEST_F(ServerChildFolder, AFolderHandedToTheGamesUserKeepsItsLinksPointingOut) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root gives folders to another user";
+    std::string error;
+    auto user = lookUpGameUser("nobody", error);
+    if (!user) GTEST_SKIP() << error;
+    std::string player = dir + "/players/ann", outside = dir + "/accounts.db";
+    std::filesystem::create_directories(player + "/runs");
+    std::ofstream(player + "/runs/1.journal") << "k 49\n";
+    std::ofstream(outside) << "the server's own\n";
+    std::filesystem::create_symlink(outside, player + "/planted");
+    ASSERT_TRUE(handFolderTo(player, *user, error)) << error;
+    auto owner = [](const std::string& path) {
+        struct stat status {};
+        lstat(path.c_str(), &status);
+        return status.st_uid;
+    };
+    for (const std::string& path :
+         {player, player + "/runs", player + "/runs/1.journal", player + "/planted"})
+        EXPECT_EQ(owner(path), user->uid) << path;
+    EXPECT_EQ(owner(outside), 0u) << "the link was followed out of the folder";
 }
 
 TEST(ServerIsolationReport, NamesEachGapTheKernelLeaves) {
