@@ -131,7 +131,8 @@ std::vector<std::string> viewerStatus(const Viewer& viewer) {
     }
     lines.push_back("key " + std::to_string(cursor.played()) + "/" +
                     std::to_string(cursor.total()));
-    if (cursor.matchNumber() > 0) {
+    // The corner's foot has three rows beside the counts of a run with tournaments won.
+    if (cursor.matchNumber() > 0 && lines.size() < 3) {
         std::string where = "match " + std::to_string(cursor.matchNumber());
         if (cursor.game().gameScreen == GameScreen::Match) {
             where += " turn " + std::to_string(cursor.turnNumber());

@@ -49,8 +49,8 @@ std::string leftRunLine(const Viewer& viewer);
 // The status at the foot of the corner below the mat, each line at most 20 characters:
 // "playing 5/s" (or paused, live, end; "real pace" at the player's), "key n/N", and the match and
 // turn ("match 2 turn 3") once the first match has begun. A followed run whose player left says so
-// at its end ("the player left;" "the run is saved"), and one that can no longer be followed
-// says "stopped following".
+// at its end ("the player left;" "the run is saved") instead of the match and turn, and one that
+// can no longer be followed says "stopped following". Three lines at most.
 std::vector<std::string> viewerStatus(const Viewer& viewer);
 
 // The help page of the viewer's keys.

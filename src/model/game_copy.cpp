@@ -66,6 +66,7 @@ void copyGame(const Game& from, Game& to) {
     to.playerPinCount = from.playerPinCount;
     to.enemyLevel = from.enemyLevel;
     to.tournamentWins = from.tournamentWins;
+    to.tournamentsWon = from.tournamentsWon;
     to.quitRequested = from.quitRequested;
     to.lastKey = from.lastKey;
     to.opponentLevel = from.opponentLevel;

@@ -78,6 +78,9 @@ struct Game {
     // Values of the whole run.
     int enemyLevel = 1;
     int tournamentWins = 0;
+    // The tournaments won in the run. It follows from the keys like the rest, but the digest
+    // leaves it out, so that the journals of games that did not count it still continue.
+    int tournamentsWon = 0;
     bool quitRequested = false;
     // The code of the key handled in the last pass, shown at the end of the status window.
     int lastKey = 0;

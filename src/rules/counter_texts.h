@@ -21,6 +21,11 @@ inline std::string tournamentText(int wins) {
     return "Tournament " + std::to_string(wins) + "/" + std::to_string(kWinsPerTournament + 1);
 }
 
+// "Tournaments won 1": the tournaments won in the run.
+inline std::string tournamentsWonText(int won) {
+    return "Tournaments won " + std::to_string(won);
+}
+
 // "Enemy level 3".
 inline std::string enemyLevelText(int level) {
     return "Enemy level " + std::to_string(level);

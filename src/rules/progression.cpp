@@ -40,6 +40,7 @@ void winMatch(Game& game) {
     if (game.tournamentWins > kWinsPerTournament) {
         showScreen(game, GameScreen::TournamentWon);
         game.tournamentWins = 0;
+        game.tournamentsWon += 1;
     } else {
         showScreen(game, GameScreen::MatchWon);
     }

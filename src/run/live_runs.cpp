@@ -20,16 +20,13 @@ void readJournalOf(LiveRunInfo& info) {
     }
     info.startTime = parsed.journal->header.startTime;
     const auto game = std::make_unique<Game>();
-    RunTally tally;
-    const ReplayResult replay = replayJournal(
-        *parsed.journal, *game,
-        [&](const PassReport& report, const Game& after) { countKey(tally, report, after); });
+    const ReplayResult replay = replayJournal(*parsed.journal, *game);
     if (replay.mismatchAfterKey) {
         info.problem = mismatchProblem(*parsed.journal, *replay.mismatchAfterKey);
         return;
     }
     info.tournamentWins = game->tournamentWins;
-    info.tournamentsWon = tally.figures.tournamentsWon;
+    info.tournamentsWon = game->tournamentsWon;
     info.enemyLevel = game->opponentLevel;
 }
 

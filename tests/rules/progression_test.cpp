@@ -160,9 +160,11 @@ TEST_F(Progression, EleventhWinTakesTheTournamentAndWinsBeforeALossCount) {
         winMatch(game);
         EXPECT_EQ(game.gameScreen, GameScreen::MatchWon);
     }
+    EXPECT_EQ(game.tournamentsWon, 0);
     winMatch(game);
     EXPECT_EQ(game.gameScreen, GameScreen::TournamentWon);
     EXPECT_EQ(game.tournamentWins, 0);
+    EXPECT_EQ(game.tournamentsWon, 1);  // counted in the run, while the next tournament is at 0
     press({'1'});
     EXPECT_EQ(game.gameScreen, GameScreen::MatchWon);
     game.gameScreen = GameScreen::TournamentWon;

@@ -66,11 +66,14 @@ std::string oddsText(const Game& game, PlayerAction action, bool onPage) {
     return text;
 }
 
-// Both pin counts, then the tournament and the Enemy's level, in the corner's words.
+// Both pin counts, then the tournament, the tournaments won and the Enemy's level, in the corner's
+// words.
 void addCounts(Lines& lines, const Game& game) {
     const std::vector<std::string> state = matchStateLines(game);
     lines.push_back({Role::Plain, "", state[0] + "  " + state[1]});
-    lines.push_back({Role::Plain, "", state[2] + "  " + state[3]});
+    std::string rest = state[2];
+    for (std::size_t i = 3; i < state.size(); ++i) rest += "  " + state[i];
+    lines.push_back({Role::Plain, "", rest});
 }
 
 void addOdds(Lines& lines, const Game& game, bool onPage) {

@@ -142,8 +142,13 @@ std::vector<std::string> matchStateLines(const Game& game) {
         }
         level = "Next " + enemyLevelText(comingEnemyLevel(game));
     }
-    return {pinCountText(Side::Enemy, enemyPins), pinCountText(Side::Player, playerPins),
-            tournamentText(game.tournamentWins), level};
+    std::vector<std::string> lines = {pinCountText(Side::Enemy, enemyPins),
+                                      pinCountText(Side::Player, playerPins),
+                                      tournamentText(game.tournamentWins)};
+    // Once a tournament is won its count stands beside the next one, which starts again at 0.
+    if (game.tournamentsWon > 0) lines.push_back(tournamentsWonText(game.tournamentsWon));
+    lines.push_back(level);
+    return lines;
 }
 
 void drawStatusPanels(WINDOW* statusWindow, const Game& game) {

@@ -20,9 +20,9 @@ std::string limbLine(const Limb& limb, FatigueCount fatigue);
 void drawMatchScreen(const Windows& windows, const Game& game);
 
 // The state of the run for the corner below the mat and the coach, one line of at most 19
-// characters each, on every screen: both pin counts, the tournament wins and the Enemy's level.
-// Between matches the pins are those that decided the last match and the level is the coming
-// Enemy's.
+// characters each, on every screen: both pin counts, the tournament wins, the tournaments won (once
+// there is one) and the Enemy's level. Between matches the pins are those that decided the last
+// match and the level is the coming Enemy's.
 std::vector<std::string> matchStateLines(const Game& game);
 
 // The level of the Enemy the next match meets, on a screen between matches.

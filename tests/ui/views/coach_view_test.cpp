@@ -412,6 +412,18 @@ TEST_F(CoachPageTest, HowTheLastMatchEndedUntilTheNextMatchsFirstTurnEnd) {
     EXPECT_NE(later.find("LAST TURN, what it changed\nEnemy stepped up\n"), std::string::npos);
 }
 
+// After a won tournament its wins start again at 0; the tournaments won stand beside them.
+TEST_F(CoachPageTest, TournamentsWonBesideTheCurrentTournament) {
+    game.tournamentsWon = 1;
+    for (GameScreen screen : {GameScreen::TournamentWon, GameScreen::Match}) {
+        game.gameScreen = screen;
+        const std::string text = pageText();
+        EXPECT_NE(text.find("Tournament 0/11  Tournaments won 1  "), std::string::npos)
+            << screen << "\n"
+            << text;
+    }
+}
+
 TEST_F(CoachPageTest, TheUpgradePageTellsWhatPowerConditioningAndFatigueDo) {
     game.gameScreen = GameScreen::Upgrade;
     game.turnMax = 12;

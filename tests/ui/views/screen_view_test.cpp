@@ -173,22 +173,33 @@ TEST_F(WholeScreenTest, TheCornerCountsOnEveryScreen) {
     };
     const auto corner = [](const std::vector<std::string>& rows) {
         std::vector<std::string> texts;
-        for (std::size_t row = 20; row < 26; ++row) {
+        for (std::size_t row = 20; row < 27; ++row) {
             std::string text = rows[row].substr(0, std::min<std::size_t>(rows[row].size(), 20));
             text.erase(text.find_last_not_of(' ') + 1);
             texts.push_back(text);
         }
+        while (!texts.empty() && texts.back().empty()) texts.pop_back();
         return texts;
     };
-    for (const Corner& expected : corners) {
+    const auto check = [&](const Corner& expected) {
         SCOPED_TRACE(expected.screen);
         game.gameScreen = expected.screen;
         std::vector<std::string> rows{"? help", "Tab coach"};
         rows.insert(rows.end(), expected.rows.begin(), expected.rows.end());
         EXPECT_EQ(corner(shown()), rows);
-        const FrameOverlay overlay{{"paused", "key 3/40"}, {}};
+        const FrameOverlay overlay{{"paused", "key 3/40", "match 2 turn 3"}, {}};
         EXPECT_EQ(corner(shown(&overlay)), rows);
-    }
+    };
+    for (const Corner& expected : corners) check(expected);
+
+    // A won tournament starts the next at 0; the tournaments won stand below it from then on.
+    game.tournamentWins = 0;
+    game.tournamentsWon = 1;
+    check({GameScreen::TournamentWon,
+           {won[0], won[1], "Tournament 0/11", "Tournaments won 1", "Next Enemy level 2"}});
+    check({GameScreen::Match,
+           {"Enemy pinned 1/3", "You were pinned 0/3", "Tournament 0/11", "Tournaments won 1",
+            "Enemy level 1"}});
 }
 
 struct TerminalSizeTest : test::TerminalFixture {};
