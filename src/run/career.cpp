@@ -66,6 +66,11 @@ void readRun(const std::string& path, bool finished, Career& career) {
     if (finished) summary = keptSummary(path, *facts);
     const bool kept = summary.has_value();
     std::string problem;
+    if (!summary && facts->size > kMostBytesReplayed) {
+        career.skipped.push_back(path + ": it is too long to be counted here (" +
+                                 std::to_string(facts->size) + " bytes)");
+        return;
+    }
     if (!summary) summary = replayedSummary(path, *facts, problem);
     if (!summary) {
         career.skipped.push_back(path + ": " + problem);

@@ -3,12 +3,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "run/run_record.h"
 
 namespace pinfall {
+
+// A journal of more bytes than this (some 500,000 keys, far beyond a real run) is not replayed
+// to count it: a finished run has its summary from the game that played it, and a longer journal
+// would hold the career up for seconds.
+inline constexpr std::uint64_t kMostBytesReplayed = std::uint64_t{8} << 20;
 
 struct CareerRun {
     std::string journalPath;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "run/career.h"
 #include "run/journal_replay.h"
 #include "run/resume.h"
 #include "run/run_record.h"
@@ -42,7 +43,12 @@ std::vector<LiveRunInfo> findLiveRuns(const std::string& stateDir) {
         info.owner = userName(facts->owner);
         info.lastKey = facts->modified;
         info.beingPlayed = lockHeldOn(facts->device, facts->inode);
-        readJournalOf(info);
+        if (facts->size > kMostBytesReplayed) {
+            info.problem =
+                "it is too long to be read here (" + std::to_string(facts->size) + " bytes)";
+        } else {
+            readJournalOf(info);
+        }
         runs.push_back(std::move(info));
     }
     return runs;

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "run/career.h"
+#include "run/live_runs.h"
 #include "run/resume.h"
 #include "support/recorded_run.h"
 #include "support/temp_dir.h"
@@ -238,6 +240,32 @@ TEST_F(KeptRun, TheFiguresCountedAsPlayedAreTheReplaysThroughAResume) {
     EXPECT_EQ(summaryLine({summary->journalBytes, summary->startTime, summary->seed,
                            summary->ending, 0, summary->figures}),
               summaryLine(replayed));
+}
+
+// A journal far longer than any run is not replayed to be counted: the career and the list of live
+// runs say so at once.
+TEST_F(KeptRun, AJournalTooLongToCountIsSkippedAtOnce) {
+    mkdir((state / "runs").c_str(), 0700);
+    std::string text = "pinfall-journal 1 1.0.0 42 20270115T080000Z\nd 0000000000000000\n";
+    while (text.size() <= kMostBytesReplayed) text += "k 49\n";
+    for (const std::string& path :
+         {state / "runs/20270115T080000Z-42.journal", state / std::string(kLiveJournal)}) {
+        writeWholeFile(path, text);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const Career career = readCareer(state.path());
+    const std::vector<LiveRunInfo> live = findLiveRuns(state.path());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_TRUE(career.runs.empty());
+    ASSERT_EQ(career.skipped.size(), 2u);
+    for (const std::string& skipped : career.skipped) {
+        EXPECT_TRUE(skipped.ends_with(": it is too long to be counted here (" +
+                                      std::to_string(text.size()) + " bytes)"))
+            << skipped;
+    }
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].problem,
+              "it is too long to be read here (" + std::to_string(text.size()) + " bytes)");
 }
 
 // A run kept before it had a key (as older games kept one) is no run of the career.
