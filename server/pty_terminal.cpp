@@ -35,6 +35,9 @@ void Terminal::writeKeys(const std::string& keys) {
                               self->pendingKeys.clear();
                               self->writeKeys(rest);
                           }
+                          // The socket reads again (also when the game is gone, to see its end).
+                          if (self->whenKeysWritten && (error || !self->keysBacklogged()))
+                              std::exchange(self->whenKeysWritten, nullptr)();
                       });
 }
 

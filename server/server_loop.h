@@ -65,9 +65,15 @@ struct Terminal : std::enable_shared_from_this<Terminal> {
     std::string pendingKeys;
     bool writing = false;
     bool hungUp = false;
+    // The socket's next read, held while the keys waiting for the game pass kKeyBacklog: a client
+    // that sends keys faster than its game reads them is slowed down by TCP, not by the server
+    // reading and dropping them.
+    std::function<void()> whenKeysWritten;
+    static constexpr std::size_t kKeyBacklog = 16 * 1024;
 
     void readOutput();
     void writeKeys(const std::string& keys);
+    bool keysBacklogged() const { return pendingKeys.size() >= kKeyBacklog; }
     void hangUp() {
         if (hungUp) return;
         hungUp = true;

@@ -39,6 +39,10 @@ void Socket::readMessage() {
         std::string data = beast::buffers_to_string(self->buffer.data());
         self->buffer.consume(self->buffer.size());
         self->onMessage(data, self->ws.got_binary());
+        if (self->terminal && self->terminal->keysBacklogged() && !self->terminal->hungUp) {
+            self->terminal->whenKeysWritten = [self] { self->readMessage(); };
+            return;
+        }
         self->readMessage();
     });
 }

@@ -2,7 +2,8 @@
 """pinfall-server under load from one client: none can stall the others. A server on a free port
 of 127.0.0.1 with a private data directory, as in server_integration_test.py (whose helpers are
 used): bursts of sign-ins and of watchers, sign-ins under every case of a name, floods of refused
-frames, the records kept as runs end, and the server out of descriptors.
+frames, the records kept as runs end, the server out of descriptors and a game that reads its keys
+late.
 
 Usage: server_load_test.py PINFALL_SERVER PINFALL
 """
@@ -188,6 +189,51 @@ async def out_of_descriptors(data):
     return checks
 
 
+# A stand-in for a game that reads its keys late: in raw mode it says it is ready, waits two
+# seconds, then counts every byte that comes until none has come for two seconds, says how many
+# and stays until it is hung up.
+SLOW_GAME = """#!/usr/bin/python3 -I
+import os, select, termios, time, tty
+tty.setraw(0, termios.TCSANOW)
+print("ready", flush=True)
+time.sleep(2)
+total = 0
+while select.select([0], [], [], 2)[0]:
+    total += len(os.read(0, 65536))
+print(f"read {total} bytes", flush=True)
+time.sleep(60)
+"""
+
+
+async def keys_wait_for_a_slow_game(data):
+    """A client sends 100,000 key bytes at once to a game that reads them late: the server reads
+    the socket only as fast as the game takes the keys, and the game gets every one."""
+    slow = pathlib.Path(data, "slow-game")
+    slow.write_text(SLOW_GAME)
+    slow.chmod(0o755)
+    server = Server(data, str(slow))
+    checks = Checks()
+    try:
+        async def every_key_reaches_the_game():
+            _, cookie, _ = server.sign("signup", "fay", PASSWORD)
+            ws = await connect(server, "/ws/play", cookie)
+            await ws.send(json.dumps({"resize": [base.COLS, base.ROWS]}))
+            screen = Screen()
+            await settle(ws, screen, until="ready")
+            for _ in range(100):
+                await ws.send(b"x" * 1000)
+            await settle(ws, screen, until="read ", limit=60)
+            assert "read 100000 bytes" in screen.text(), screen.text()
+            await ws.close()
+
+        await checks.run("keys wait for a slow game, none dropped", every_key_reaches_the_game)
+    finally:
+        if server.stop() != 0:
+            checks.failed += 1
+            print("FAIL the server did not stop cleanly")
+    return checks
+
+
 async def main():
     data = tempfile.mkdtemp(prefix="pinfall-server-load-")
     server = Server(data, options=["--max-watchers", "3"])
@@ -213,7 +259,13 @@ async def main():
         small = await out_of_descriptors(small_data)
     finally:
         shutil.rmtree(small_data, ignore_errors=True)
-    passed, failed = checks.passed + small.passed, checks.failed + small.failed
+    slow_data = tempfile.mkdtemp(prefix="pinfall-server-slow-")
+    try:
+        slow = await keys_wait_for_a_slow_game(slow_data)
+    finally:
+        shutil.rmtree(slow_data, ignore_errors=True)
+    passed = checks.passed + small.passed + slow.passed
+    failed = checks.failed + small.failed + slow.failed
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
