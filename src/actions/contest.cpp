@@ -8,6 +8,8 @@
 #include "mat/posture.h"
 #include "model/dice.h"
 #include "model/limb_changes.h"
+#include "model/message_texts.h"
+#include "model/text_places.h"
 
 namespace pinfall {
 
@@ -29,19 +31,20 @@ std::int64_t contestRoll(Dice& dice, Limb& actor, const Limb& opposing) {
 bool checkActionRules(Wrestler& wrestler, Limb& acting) {
     const ActionRule* rule = findActionRule(wrestler, acting, wrestler.selectedAction);
     if (rule == nullptr) {
-        wrestler.message = "Action not found";
+        wrestler.message = kMessageTexts.actionNotFound;
         return true;
     }
     const auto conflict = firstConflictIn(wrestler, *rule);
     if (!conflict) return true;
-    wrestler.message = "Can't do action " + conflictText(wrestler, *conflict);
+    wrestler.message =
+        fillPlace(kMessageTexts.cannotDoAction, "conflict", conflictText(wrestler, *conflict));
     return false;
 }
 
 void turnBlockingPosturesAround(Wrestler& wrestler, Limb& acting) {
     const ActionRule* rule = findActionRule(wrestler, acting, wrestler.selectedAction);
     if (rule == nullptr) {
-        wrestler.message = "Action not found";
+        wrestler.message = kMessageTexts.actionNotFound;
         return;
     }
     for (std::size_t i = 0; i < rule->limbIds.size(); ++i) {

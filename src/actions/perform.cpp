@@ -71,7 +71,9 @@ std::optional<std::string> chosenPart(const std::string& inside, Side side) {
     return std::nullopt;
 }
 
-std::string filled(const std::string& text, const Deed& deed) {
+// `text` with the side's part of each choice taken and every place named by `placeText`.
+template <typename PlaceText>
+std::string filled(const std::string& text, Side side, const PlaceText& placeText) {
     std::string out;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -83,11 +85,21 @@ std::string filled(const std::string& text, const Deed& deed) {
         }
         out.append(text, at, open - at);
         const std::string inside = text.substr(open + 1, close - open - 1);
-        const auto part = chosenPart(inside, deed.side);
-        out += part ? filled(*part, deed) : placeText(inside, deed);
+        const auto part = chosenPart(inside, side);
+        out += part ? filled(*part, side, placeText) : placeText(inside);
         at = close + 1;
     }
     return out;
+}
+
+// The line's text for `side` with the side's subject in {who}; empty when the side says nothing.
+std::string sideText(const Line& line, Side side) {
+    const char* who = side == Side::Player ? line.player : line.enemy;
+    if (line.text == nullptr || who == nullptr) return "";
+    std::string text = line.text;
+    const std::size_t at = text.find("{who}");
+    if (at != std::string::npos) text.replace(at, 5, who);
+    return text;
 }
 
 struct Run {
@@ -199,12 +211,16 @@ const Limb* opposingLimb(const ActionFacts& row, const Wrestler& self, const Lim
 }
 
 std::string lineText(const Line& line, const Deed& deed) {
-    const char* who = deed.side == Side::Player ? line.player : line.enemy;
-    if (line.text == nullptr || who == nullptr) return "";
-    std::string text = line.text;
-    const std::size_t at = text.find("{who}");
-    if (at != std::string::npos) text.replace(at, 5, who);
-    return filled(text, deed);
+    return filled(sideText(line, deed.side), deed.side,
+                  [&deed](const std::string& name) { return placeText(name, deed); });
+}
+
+std::string linePattern(const Line& line, const ActionFacts& row, Side side) {
+    return filled(sideText(line, side), side, [&row, side](const std::string& name) {
+        if (name == "verb") return std::string(row.verb);
+        if (name == "whose") return std::string(side == Side::Player ? "your" : "their");
+        return "{" + name + "}";
+    });
 }
 
 ActionOutcome perform(const Bout& bout, Side side, PlayerAction action, const Limbs& limbs,

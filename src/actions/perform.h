@@ -25,4 +25,9 @@ const Limb* opposingLimb(const ActionFacts& row, const Wrestler& self, const Lim
 // nothing.
 std::string lineText(const Line& line, const Deed& deed);
 
+// The row's message `line` for `side` as a pattern: the side's words taken, the row's verb and
+// whose limbs filled in, and the places that name limbs, bends and the opponent left as {own},
+// {other}, {grip}, {against}, {bend} and {on}. Empty when the side says nothing.
+std::string linePattern(const Line& line, const ActionFacts& row, Side side);
+
 }  // namespace pinfall

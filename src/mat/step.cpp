@@ -7,6 +7,8 @@
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "model/limb_changes.h"
+#include "model/message_texts.h"
+#include "model/text_places.h"
 
 namespace pinfall {
 namespace {
@@ -44,19 +46,19 @@ struct StepTry {
 StepTry tryStep(Game& game, StepDirection direction) {
     Wrestler& player = game.player;
     if (const Limb* lying = lyingLimb(player)) {
-        player.message = "You can't move over " + lying->name + " is on the mat";
+        player.message = fillPlace(kMessageTexts.cannotStepOverLyingLimb, "limb", lying->name);
         return {ActionOutcome::Refused, "lying on the mat"};
     }
     const bool held = isHeld(player, game.enemy);
     if (held && percentRoll(game.dice) <= kBreakFreeAbove) {
-        player.message = "Couldn't remove an attached limb, so you're stuck";
+        player.message = kMessageTexts.stuckInGrip;
         return {ActionOutcome::Failed, ""};
     }
     const StepFacts& step = kSteps[static_cast<std::size_t>(direction)];
     if (!isFloor(game.mat, cellBeside(player, step.dx, step.dy))) {
         // A held Player who won the roll has still not moved, so the text must not claim a move.
         if (!held) return {ActionOutcome::None, "the wall"};
-        player.message = "You got loose, but the wall stopped you";
+        player.message = kMessageTexts.wallStoppedBreakFree;
         return {ActionOutcome::Refused, "the wall"};
     }
     moveBy(player, step.dx, step.dy);

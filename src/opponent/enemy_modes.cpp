@@ -4,13 +4,12 @@
 
 #include "actions/perform.h"
 #include "mat/mat.h"
+#include "model/message_texts.h"
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
 
 namespace pinfall {
 namespace {
-
-constexpr const char* kHesitated = "Enemy hesitated too much";
 
 // Closes in when out of reach, or steps off the Player's cell when the two share it.
 void closeIn(EnemyTurn& turn) {
@@ -61,7 +60,7 @@ void Attack(EnemyTurn& turn) {
     } else if (turn.modeRoll > ai::kAttackPushRoll) {
         wentThrough = enemyPush(turn);
     } else {
-        turn.enemy.message = kHesitated;
+        turn.enemy.message = kMessageTexts.enemyHesitated;
         noteEnemyWait(turn.enemy, "hesitated");
     }
     if (wentThrough) answerGrips(turn);
@@ -98,7 +97,7 @@ void answerGrips(EnemyTurn& turn) {
 void Control(EnemyTurn& turn) {
     if (!inReach(turn.enemy, turn.player)) approachPlayer(turn.enemy, turn.player, turn.mat);
     if (turn.modeRoll <= ai::kControlActRoll) {
-        turn.enemy.message = kHesitated;
+        turn.enemy.message = kMessageTexts.enemyHesitated;
         noteEnemyWait(turn.enemy, "hesitated");
         return;
     }
@@ -127,9 +126,9 @@ void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped) {
 }
 
 void Rest(EnemyTurn& turn) {
-    turn.enemy.message = "Enemy resting!";
+    turn.enemy.message = kMessageTexts.enemyResting;
     closeIn(turn);
-    if (turn.modeRoll <= ai::kRestQuietRoll) turn.enemy.message = kHesitated;
+    if (turn.modeRoll <= ai::kRestQuietRoll) turn.enemy.message = kMessageTexts.enemyHesitated;
     noteEnemyWait(turn.enemy, turn.modeRoll <= ai::kRestQuietRoll ? "hesitated" : "resting");
     shakeOffGrip(turn);
 }

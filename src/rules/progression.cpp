@@ -2,6 +2,7 @@
 #include "rules/progression.h"
 
 #include "mat/mat.h"
+#include "model/message_texts.h"
 
 namespace pinfall {
 
@@ -24,7 +25,7 @@ void rebuildEnemy(Game& game) {
 
 void winMatch(Game& game) {
     Wrestler& player = game.player;
-    player.message = "You pinned your enemy!";
+    player.message = kMessageTexts.playerPinnedEnemy;
     game.enemyLevel += 1;
     game.tournamentWins += 1;
     player.upgradePoints += kPointsPerWin;
@@ -47,7 +48,7 @@ void winMatch(Game& game) {
 }
 
 void loseMatch(Game& game) {
-    game.player.message = "You got pinned!?";
+    game.player.message = kMessageTexts.playerGotPinned;
     resetPlayer(game.player, game.enemy);
     game.turnMax = kStartingTurnMax;
     resetMatchCounters(game);

@@ -1,9 +1,13 @@
 // The state digest and its text form: one walk over the state feeds either a hash or a text.
 #include "run/digest.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/dice.h"
+#include "run/live_texts.h"
+#include "run/texts_1_0_0.h"
 
 namespace pinfall {
 namespace {
@@ -11,7 +15,8 @@ namespace {
 // FNV-1a taking a whole value at a time, with the high half folded back in so that every bit of
 // a value reaches the low bits of the next step. With `kHashesTexts` false the texts (names,
 // messages, the message log) are left out: they tell what happened and decide nothing, so a
-// reworded message leaves every digest as it was.
+// reworded message leaves every digest as it was. Journal format 1 takes them in the words of
+// pinfall 1.0.0, which wrote it, so that its journals still check after a rewording.
 template <bool kHashesTexts>
 class HashSink {
   public:
@@ -22,13 +27,21 @@ class HashSink {
     void add(std::string_view, long long value) { mix(static_cast<std::uint64_t>(value)); }
     void add(std::string_view, const std::string& text) {
         if constexpr (kTakesTexts) {
-            mix(text.size());
-            for (char c : text) mix(static_cast<unsigned char>(c));
+            static const std::vector<RewordedText> reworded = rewordedTexts(textsOf100());
+            if (reworded.empty()) {
+                mixText(text);
+            } else {
+                mixText(textAsBefore(text, reworded));
+            }
         }
     }
     std::uint64_t value() const { return hash_; }
 
   private:
+    void mixText(const std::string& text) {
+        mix(text.size());
+        for (char c : text) mix(static_cast<unsigned char>(c));
+    }
     void mix(std::uint64_t value) {
         hash_ = (hash_ ^ value) * 0x100000001b3ULL;
         hash_ ^= hash_ >> 32;

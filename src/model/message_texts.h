@@ -1,0 +1,23 @@
+// The game's own message texts that no action row holds, in one record so that their wording is
+// data: a place such as {limb} in a text is filled where the message is said (text_places.h).
+#pragma once
+
+namespace pinfall {
+
+struct MessageTexts {
+    const char* enemyHesitated;
+    const char* enemyResting;
+    const char* playerPinnedEnemy;
+    const char* playerGotPinned;
+    const char* cannotStepOverLyingLimb;  // {limb}: the Player's limb on the mat
+    const char* stuckInGrip;
+    const char* wallStoppedBreakFree;
+    const char* actionNotFound;
+    const char* cannotDoAction;  // {conflict}: the limb and posture in the way
+};
+
+// The texts the game says. Defined alone in its own source, so that a test build can link a
+// reworded set in its place and show what a rewording changes.
+extern const MessageTexts kMessageTexts;
+
+}  // namespace pinfall
