@@ -55,7 +55,8 @@ def source_address(index):
 def sign_up(port, index):
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60,
                                             source_address=(source_address(index), 0))
-    connection.request("POST", "/api/signup", json.dumps({"name": f"p{index}", "password": PASSWORD}))
+    connection.request("POST", "/api/signup", json.dumps({"name": f"p{index}", "password": PASSWORD}),
+                       {"Content-Type": "application/json"})
     response = connection.getresponse()
     response.read()
     cookie = (response.getheader("Set-Cookie") or "").split(";")[0]

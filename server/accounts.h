@@ -51,7 +51,12 @@ class AccountStore {
     virtual std::string openSession(const std::string& name, std::time_t now, long lifetime) = 0;
     // The player a valid, unexpired token belongs to.
     virtual std::optional<std::string> sessionPlayer(const std::string& token, std::time_t now) = 0;
-    virtual void closeSession(const std::string& token) = 0;
+    // False when the session's end cannot be stored.
+    virtual bool closeSession(const std::string& token) = 0;
+
+    // Why the last write was refused, in words for the log (a full disk, a database deleted while
+    // the server runs); empty when it was stored.
+    virtual std::string writeProblem() const = 0;
 };
 
 // A finished run as the records list it: whose it is, its journal's file name in the player's

@@ -83,8 +83,11 @@ std::size_t RunIndexer::indexPlayer(const std::string& name) {
     return indexFolder(name);
 }
 
+// The summaries are read as the game reads its own files (plain files, never through a link,
+// never out of the player's folder), so that whatever a player's game leaves in its folder neither
+// holds up the server nor shows it another folder.
 std::size_t RunIndexer::indexFolder(const std::string& name) {
-    const std::string folder = dataDir_ + "/players/" + name + "/runs/";
+    const std::string playerDir = dataDir_ + "/players/" + name;
     const std::set<std::string> known = index_.runsOf(name);
     std::vector<FinishedRun> batch;
     std::size_t added = 0;
@@ -92,11 +95,11 @@ std::size_t RunIndexer::indexFolder(const std::string& name) {
         if (!batch.empty() && index_.addRuns(batch)) added += batch.size();
         batch.clear();
     };
-    for (const std::string& file : namesIn(folder)) {
+    for (const std::string& file : namesBeneath(playerDir, "runs")) {
         if (!file.ends_with(kSummaryEnding)) continue;
         std::string run = file.substr(0, file.size() - kSummaryEnding.size());
         if (!validRunName(run) || known.count(run)) continue;
-        if (auto line = readSmallFile(folder + file, kLongestSummary))
+        if (auto line = readPlainFileBeneath(playerDir, "runs/" + file, kLongestSummary))
             batch.push_back(readSummary(name, run, *line));
         if (batch.size() == kRunsPerWrite) write();
     }

@@ -39,7 +39,14 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
         return socket->closeWith(R"({"error":"the server is full, try again later"})");
     }
     std::string dir = playerDir(socket->player);
-    fs::create_directories(dir);
+    std::error_code folderError;  // no inode or space left, a read-only disk: refuse this game
+    fs::create_directories(dir, folderError);
+    if (folderError) {
+        logEvent("game of " + socket->player +
+                 " failed to start: its folder cannot be made: " + folderError.message());
+        return socket->closeWith(
+            R"({"error":"the game cannot start: the server cannot store it now"})");
+    }
     chmod(dir.c_str(), 0700);
     if (!handToGames(dir, "game of " + socket->player))
         return socket->closeWith(R"({"error":"the game cannot start"})");
@@ -75,6 +82,7 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
 
 void Server::socketClosed(Socket& socket) {
     sockets.erase(&socket);
+    if (stopping && sockets.empty()) asio::post(io, [this] { finishShutDown(); });
     if (socket.watching) {
         if (socket.terminal) socket.terminal->hangUp();
         if (socket.counted) --watcherCount;
@@ -146,17 +154,36 @@ std::optional<std::string> Server::sessionPlayer(const Request& request) {
     return accounts.sessionPlayer(token, std::time(nullptr));
 }
 
-// SIGTERM: every game hung up (each journal stays resumable), every socket closed, then exit.
+void Server::endSessionSockets(const std::string& token) {
+    for (Socket* socket : std::set<Socket*>(sockets))
+        if (socket->opened && !socket->watching && socket->session == token) {
+            logEvent("game of " + socket->player + " closed: signed out");
+            socket->closeWith(R"({"notice":"signed out"})");
+        }
+}
+
+// SIGTERM: every game hung up (each journal stays resumable), every socket told and closed with a
+// close frame, then exit. A client that does not take its close frame within a second is cut off.
 void Server::shutDown() {
     stopping = true;
     logEvent("stopping: hanging up " + std::to_string(games.size()) + " games");
     beast::error_code ignored;
     acceptor.close(ignored);
+    for (Socket* socket : std::set<Socket*>(sockets))
+        if (socket->opened) socket->closeWith(kRestartNotice);
     for (auto& [name, game] : games) game->terminal->hangUp();
-    for (Socket* socket : std::set<Socket*>(sockets)) {
+    for (Socket* socket : std::set<Socket*>(sockets))
         if (socket->terminal) socket->terminal->hangUp();
+    shutDownTimer.expires_after(std::chrono::seconds(1));
+    shutDownTimer.async_wait([this](beast::error_code) { finishShutDown(); });
+    if (sockets.empty()) finishShutDown();
+}
+
+void Server::finishShutDown() {
+    if (io.stopped()) return;
+    beast::error_code ignored;
+    for (Socket* socket : std::set<Socket*>(sockets))
         beast::get_lowest_layer(socket->ws).socket().close(ignored);
-    }
     waitForChildren();
     io.stop();
 }

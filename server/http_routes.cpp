@@ -15,6 +15,9 @@ Response reply(const Request& request, http::status status, const std::string& b
     response.set("X-Content-Type-Options", "nosniff");
     response.set("Content-Security-Policy",
                  "default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+    response.set("Referrer-Policy", "no-referrer");
+    response.set("Permissions-Policy", "camera=(), microphone=(), geolocation=(), payment=()");
+    response.set("Cross-Origin-Opener-Policy", "same-origin");
     response.keep_alive(request.keep_alive());
     response.body() = body;
     response.prepare_payload();
@@ -25,10 +28,14 @@ Response failure(const Request& request, http::status status, const std::string&
     return reply(request, status, "{\"error\":" + jsonQuoted(message) + "}");
 }
 
-std::string cookieHeader(const Request& request, const std::string& token, long maxAge) {
+// Secure when the page is served over TLS: through a proxy that says so, or at an https origin.
+std::string cookieHeader(const Request& request, const ServerOptions& options,
+                         const std::string& token, long maxAge) {
     std::string header = std::string(kCookie) + "=" + token +
                          "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge);
-    if (request["X-Forwarded-Proto"] == "https") header += "; Secure";
+    if (request["X-Forwarded-Proto"] == "https" ||
+        httpsHost(request[http::field::host], options.publicOrigins))
+        header += "; Secure";
     return header;
 }
 
@@ -57,6 +64,7 @@ void HttpConnection::read() {
         beast::error_code ignored;
         address = stream.socket().remote_endpoint(ignored).address().to_string();
     }
+    headRequest = secureHost = false;
     parser.emplace();
     parser->body_limit(kMaxRequestBody);
     parser->header_limit(kMaxRequestHeader);
@@ -70,16 +78,25 @@ void HttpConnection::read() {
             // A malformed or over-large request: one answer, then the socket goes.
             Request request;
             request.keep_alive(false);
-            bool large = error == http::error::body_limit || error == http::error::header_limit ||
-                         error == http::error::buffer_overflow;
             self->answer(
-                large
+                error == http::error::header_limit || error == http::error::buffer_overflow
+                    ? failure(request, http::status::request_header_fields_too_large,
+                              "the request's header is too large")
+                : error == http::error::body_limit
                     ? failure(request, http::status::payload_too_large, "the request is too large")
                     : failure(request, http::status::bad_request, "the request cannot be read"));
         });
 }
 
 void HttpConnection::answer(Response response) {
+    if (secureHost) response.set(http::field::strict_transport_security, "max-age=31536000");
+    if (headRequest) {
+        // The length a GET would have, and no body: on a kept-alive connection a body here would
+        // be read as the start of the next answer.
+        auto length = response.body().size();
+        response.body().clear();
+        response.content_length(length);
+    }
     auto shared = std::make_shared<Response>(std::move(response));
     http::async_write(stream, *shared,
                       [self = shared_from_this(), shared](beast::error_code error, std::size_t) {
@@ -95,22 +112,30 @@ void HttpConnection::answer(Response response) {
 void HttpConnection::onRequest() {
     Request request = parser->release();
     std::string target(request.target());
+    const auto& origins = server.options.publicOrigins;
+    headRequest = request.method() == http::verb::head;
+    secureHost = httpsHost(request[http::field::host], origins);
+    // A name of another site pointed at this server reaches nothing but the health check.
+    if (!hostAnswered(request[http::field::host], origins) && target != "/healthz") {
+        server.logRepeated("refused a request for another host", "from " + address);
+        request.keep_alive(false);
+        return answer(failure(request, http::status::misdirected_request,
+                              "this server does not answer for that host"));
+    }
     if (websocket::is_upgrade(request)) return upgrade(std::move(request));
     bool post = request.method() == http::verb::post;
     if (post && !request[http::field::origin].empty() &&
-        !sameOrigin(request[http::field::origin], request[http::field::host])) {
+        !originAllowed(request[http::field::origin], request[http::field::host], origins)) {
         server.logRepeated("refused a request of another origin", "from " + address);
         return answer(failure(request, http::status::forbidden, "another site's request"));
     }
+    // JSON only: a form of another site cannot send it without the browser asking first.
+    if (post && !jsonContentType(request[http::field::content_type]))
+        return answer(failure(request, http::status::unsupported_media_type,
+                              "send JSON (Content-Type: application/json)"));
     if (post && (target == "/api/signup" || target == "/api/signin"))
         return signIn(request, target == "/api/signup");
-    if (post && target == "/api/signout") {
-        std::string token = cookieValue(request[http::field::cookie], kCookie);
-        if (validToken(token)) server.accounts.closeSession(token);
-        Response response = reply(request, http::status::ok, "{\"ok\":true}");
-        response.set(http::field::set_cookie, cookieHeader(request, "", 0));
-        return answer(std::move(response));
-    }
+    if (post && target == "/api/signout") return signOut(request);
     if (request.method() != http::verb::get && request.method() != http::verb::head)
         return answer(failure(request, http::status::method_not_allowed, "not here"));
     if (target == "/healthz") return answer(reply(request, http::status::ok, "ok\n", "text/plain"));
@@ -124,6 +149,21 @@ void HttpConnection::onRequest() {
     if (auto file = server.files.find(staticPath(target)); file != server.files.end())
         return answer(staticReply(request, file->second));
     answer(failure(request, http::status::not_found, "no such page"));
+}
+
+// Ends the session and every socket it opened; the cookie is cleared once the end is stored.
+void HttpConnection::signOut(const Request& request) {
+    std::string token = cookieValue(request[http::field::cookie], kCookie);
+    if (!validToken(token)) token.clear();
+    if (!token.empty()) server.endSessionSockets(token);
+    if (!token.empty() && !server.accounts.closeSession(token)) {
+        logEvent("cannot store a sign-out from " + address + ": " + server.accounts.writeProblem());
+        return answer(failure(request, http::status::service_unavailable,
+                              "the sign-out cannot be stored now: try again later"));
+    }
+    Response response = reply(request, http::status::ok, "{\"ok\":true}");
+    response.set(http::field::set_cookie, cookieHeader(request, server.options, "", 0));
+    answer(std::move(response));
 }
 
 void HttpConnection::signIn(const Request& request, bool signUp) {
@@ -175,9 +215,12 @@ void HttpConnection::finishSignIn(const Request& request, const std::string& nam
         SignUp result = hash.empty() ? SignUp::failed : accounts.addAccount(name, hash);
         if (result == SignUp::nameTaken)
             return answer(failure(request, http::status::conflict, "that name is taken"));
-        if (result == SignUp::failed)
-            return answer(failure(request, http::status::internal_server_error,
-                                  "the account cannot be stored"));
+        if (result == SignUp::failed) {
+            logEvent("cannot store the account of " + name + ": " +
+                     (hash.empty() ? "no memory for the hash" : accounts.writeProblem()));
+            return answer(failure(request, http::status::service_unavailable,
+                                  "the account cannot be stored now: try again later"));
+        }
         logEvent("signed up " + name + " from " + address);
     } else if (!matches) {
         logEvent("refused a sign-in of " + name + " from " + address);
@@ -187,8 +230,15 @@ void HttpConnection::finishSignIn(const Request& request, const std::string& nam
         logEvent("signed in " + player + " from " + address);
     }
     std::string token = accounts.openSession(player, std::time(nullptr), kSessionSeconds);
+    if (token.empty()) {
+        // No Set-Cookie: a session the browser already has stays.
+        logEvent("cannot store a session of " + player + ": " + accounts.writeProblem());
+        return answer(failure(request, http::status::service_unavailable,
+                              "the session cannot be stored now: try again later"));
+    }
     Response response = reply(request, http::status::ok, "{\"name\":" + jsonQuoted(player) + "}");
-    response.set(http::field::set_cookie, cookieHeader(request, token, kSessionSeconds));
+    response.set(http::field::set_cookie,
+                 cookieHeader(request, server.options, token, kSessionSeconds));
     answer(std::move(response));
 }
 
@@ -228,13 +278,17 @@ void HttpConnection::upgrade(Request request) {
         run = watched.substr(slash + 1);
         watched.resize(slash);
     }
-    if (!sameOrigin(request[http::field::origin], request[http::field::host])) {
+    if (!originAllowed(request[http::field::origin], request[http::field::host],
+                       server.options.publicOrigins)) {
         why = "another origin";
     } else if (target == "/ws/play") {
         player = server.sessionPlayer(request);
         if (!player) status = http::status::unauthorized, why = "not signed in";
     } else if (watching && validName(watched) && (run.empty() || validRunName(run))) {
-        player = watched;
+        // A name in any case, as at sign-in: the player's folder and game go by the name as
+        // signed up.
+        auto account = server.accounts.account(watched);
+        player = account ? account->name : watched;
         if (server.watcherCount >= server.options.maxWatchers)
             status = http::status::service_unavailable, why = "too many watchers";
     } else {
@@ -255,6 +309,7 @@ void HttpConnection::upgrade(Request request) {
         ++server.watcherCount;
         socket->counted = true;
     }
+    if (!watching) socket->session = cookieValue(request[http::field::cookie], kCookie);
     socket->open(std::move(request));
 }
 

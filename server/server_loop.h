@@ -47,6 +47,9 @@ using Response = http::response<http::string_body>;
 
 constexpr const char* kCookie = "pinfall_session";
 constexpr long kSessionSeconds = 30L * 24 * 3600;
+// Sent to every socket at SIGTERM; the page connects again, and the game offers to continue.
+constexpr const char* kRestartNotice =
+    R"({"notice":"the server is restarting; your run is saved","reconnect":true})";
 
 // One line per event on standard error, with the UTC time; never a password or a token.
 void logEvent(const std::string& line);
@@ -142,10 +145,13 @@ class Server {
         });
     }
     void shutDown();
+    void finishShutDown();
     void waitForChildren();
     // Gives a player's folder to the games' user when they run as one (a folder from before):
     // false, with a line in the log naming `what`, when it cannot.
     bool handToGames(const std::string& dir, const std::string& what);
+    // Closes every socket the session opened: the player signed out.
+    void endSessionSockets(const std::string& token);
     // The file barrier for a child that may read and write `own` and read `readable`: -1 where
     // the kernel has none, and -2 (with a line in the log) when it cannot be made.
     int barrierFor(const std::string& what, std::vector<std::string> own,
@@ -180,6 +186,7 @@ class Server {
     asio::steady_timer housekeeping;
     RepeatedLines repeated{std::chrono::seconds(10)};
     ProcessLimits childLimits;  // of every game and viewer, with the user they run as
+    asio::steady_timer shutDownTimer{io};
 };
 
 // A WebSocket: a player's or a watcher's.
@@ -194,11 +201,13 @@ class Socket : public std::enable_shared_from_this<Socket> {
 
     Server& server;
     websocket::stream<beast::tcp_stream> ws;
-    std::string player;  // the signed-in player (play) or the one watched (watch)
+    std::string player;   // the signed-in player (play) or the one watched (watch)
+    std::string session;  // the session's token (play)
     bool watching = false;
     std::string run;       // a finished run's journal in the player's runs/ (watch), or empty
     bool counted = false;  // among the server's watchers, from the upgrade on
     bool joined = false;   // among the live game's watchers, from the handshake on
+    bool opened = false;   // past the handshake
     std::shared_ptr<Terminal> terminal;
     std::optional<TerminalSize> size;
     std::string address;
@@ -232,6 +241,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     void onRequest();
     void upgrade(Request request);
     void signIn(const Request& request, bool signUp);
+    void signOut(const Request& request);
     void finishSignIn(const Request& request, const std::string& name, const std::string& hash,
                       bool matches, bool signUp);
     void answer(Response response);
@@ -242,6 +252,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
     std::string address;
+    bool headRequest = false;  // the answer is sent without its body
+    bool secureHost = false;   // the request came to an https public origin
 };
 
 }  // namespace pinfall::server

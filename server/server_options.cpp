@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "server_rules.h"
+
 namespace pinfall::server {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: pinfall-server [--listen HOST:PORT] [--data DIR] [--max-games N]\n"
     "                      [--max-watchers N] [--idle-seconds N] [--game PATH] [--web DIR]\n"
-    "                      [--allow-root] [--game-user USER]\n"
+    "                      [--origin URL]... [--allow-root] [--game-user USER]\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080)\n"
     "  --data DIR          accounts and the players' state directories\n"
     "                      (default $XDG_STATE_HOME/pinfall-server)\n"
@@ -21,6 +23,11 @@ constexpr const char* kUsage =
     "                      client answers no ping for four times this long (default 30)\n"
     "  --game PATH         the pinfall binary to run\n"
     "  --web DIR           the page's files\n"
+    "  --origin URL        a public origin the server answers to, such as\n"
+    "                      https://pinfall.example (again for each one): requests for\n"
+    "                      another Host are refused with 421, pages of another Origin\n"
+    "                      too; an https origin's answers carry Strict-Transport-Security\n"
+    "                      (default: any Host, an Origin equal to the request's Host)\n"
     "  --allow-root        run even as root\n"
     "  --game-user USER    the user the games run as when the server is root\n"
     "                      (default nobody)\n";
@@ -98,6 +105,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             auto n = count(value);
             ok = n && *n > 0;
             (arg == "--max-games" ? options.maxGames : options.maxWatchers) = n ? *n : 0;
+        } else if (arg == "--origin") {
+            auto origin = publicOrigin(value);
+            ok = origin.has_value();
+            if (ok) options.publicOrigins.push_back(*origin);
         } else if (arg == "--idle-seconds") {
             auto n = count(value);
             ok = n && *n > 0 && *n <= 86400;

@@ -22,6 +22,8 @@ struct ServerOptions {
     // The user every game and viewer runs as when the server is started as root.
     std::string gameUser = "nobody";
     bool gameUserGiven = false;  // --game-user was on the command line
+    // The origins the server is reached at ("https://pinfall.example"), lower-cased; none: any.
+    std::vector<std::string> publicOrigins;
 };
 
 // Reads the command line; nothing and an error line in `error` when it is not understood, nothing

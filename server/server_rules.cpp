@@ -253,6 +253,64 @@ bool sameOrigin(std::string_view origin, std::string_view host) {
     return false;
 }
 
+namespace {
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The host and port of an origin, after its scheme.
+std::string_view authorityOf(std::string_view origin) {
+    return origin.substr(origin.find("://") + 3);
+}
+
+}  // namespace
+
+std::optional<std::string> publicOrigin(std::string_view text) {
+    std::string origin = lowerCase(text);
+    std::string_view scheme = origin.rfind("https://", 0) == 0  ? "https://"
+                              : origin.rfind("http://", 0) == 0 ? "http://"
+                                                                : "";
+    std::string_view authority = std::string_view(origin).substr(scheme.size());
+    if (scheme.empty() || authority.empty() || authority.front() == ':' || authority.back() == ':')
+        return std::nullopt;
+    bool plain = std::all_of(authority.begin(), authority.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == ':' || c == '[' || c == ']';
+    });
+    if (!plain) return std::nullopt;
+    return origin;
+}
+
+bool hostAnswered(std::string_view host, const std::vector<std::string>& origins) {
+    if (origins.empty()) return true;
+    std::string lower = lowerCase(host);
+    return std::any_of(origins.begin(), origins.end(),
+                       [&](const std::string& origin) { return authorityOf(origin) == lower; });
+}
+
+bool originAllowed(std::string_view origin, std::string_view host,
+                   const std::vector<std::string>& origins) {
+    if (origins.empty()) return sameOrigin(origin, host);
+    return std::find(origins.begin(), origins.end(), lowerCase(origin)) != origins.end();
+}
+
+bool httpsHost(std::string_view host, const std::vector<std::string>& origins) {
+    std::string lower = lowerCase(host);
+    return std::any_of(origins.begin(), origins.end(), [&](const std::string& origin) {
+        return origin.rfind("https://", 0) == 0 && authorityOf(origin) == lower;
+    });
+}
+
+bool jsonContentType(std::string_view header) {
+    std::string_view type = header.substr(0, header.find(';'));
+    while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+    while (!type.empty() && type.front() == ' ') type.remove_prefix(1);
+    return lowerCase(type) == "application/json";
+}
+
 double RateLimiter::refilled(const Bucket& bucket, Clock::time_point now) const {
     double gained = std::chrono::duration<double>(now - bucket.updated).count() /
                     std::chrono::duration<double>(refill_).count();

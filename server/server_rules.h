@@ -68,6 +68,23 @@ bool validToken(std::string_view token);
 // of another site cannot open a connection with the player's cookie.
 bool sameOrigin(std::string_view origin, std::string_view host);
 
+// A public origin as the --origin option gives it and a browser sends it: "http://" or "https://",
+// a host name or address and an optional port, nothing after; lower-cased. Nothing when it is
+// not one.
+std::optional<std::string> publicOrigin(std::string_view text);
+
+// The checks against a name of another site pointed at this server (DNS rebinding). With no public
+// origin named, every Host is answered and an Origin must name the request's own Host (as
+// sameOrigin); with some, the Host must be one of theirs and an Origin one of them exactly.
+bool hostAnswered(std::string_view host, const std::vector<std::string>& origins);
+bool originAllowed(std::string_view origin, std::string_view host,
+                   const std::vector<std::string>& origins);
+// Whether the Host is that of an https public origin: a TLS proxy in front serves it.
+bool httpsHost(std::string_view host, const std::vector<std::string>& origins);
+
+// Whether a Content-Type header says JSON ("application/json", parameters allowed).
+bool jsonContentType(std::string_view header);
+
 // Attempts allowed per key (a name or an address): a bucket of `burst` attempts that refills at
 // one attempt every `refill`. Keys whose bucket is full again are forgotten, so the table stays
 // as small as the number of recent tries.

@@ -45,15 +45,39 @@ class SqliteAccountStore : public AccountStore {
     std::optional<Account> account(const std::string& name) override;
     std::string openSession(const std::string& name, std::time_t now, long lifetime) override;
     std::optional<std::string> sessionPlayer(const std::string& token, std::time_t now) override;
-    void closeSession(const std::string& token) override;
+    bool closeSession(const std::string& token) override;
+    std::string writeProblem() const override { return problem_; }
 
   private:
+    bool mayWrite();
+    int wrote(int result);
     sqlite3* db_;
+    std::string problem_;
 };
 
+// A database file deleted or moved away while the server runs would take every later write with
+// it, unseen until the next start finds an empty database: writes stop as soon as it is noticed.
+bool SqliteAccountStore::mayWrite() {
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        problem_ =
+            "the database file was deleted or moved while the server ran; nothing more is "
+            "written to it";
+        return false;
+    }
+    return true;
+}
+
+// Notes why a write failed (a full disk, a read-only file), or that it was stored.
+int SqliteAccountStore::wrote(int result) {
+    problem_ = result == SQLITE_DONE || result == SQLITE_CONSTRAINT ? "" : sqlite3_errmsg(db_);
+    return result;
+}
+
 SignUp SqliteAccountStore::addAccount(const std::string& name, const std::string& passwordHash) {
+    if (!mayWrite()) return SignUp::failed;
     Statement insert(db_, "INSERT INTO accounts (name, hash, created) VALUES (?, ?, ?)");
-    int result = insert.bind(1, name).bind(2, passwordHash).bind(3, time(nullptr)).step();
+    int result = wrote(insert.bind(1, name).bind(2, passwordHash).bind(3, time(nullptr)).step());
     if (result == SQLITE_DONE) return SignUp::created;
     return result == SQLITE_CONSTRAINT ? SignUp::nameTaken : SignUp::failed;
 }
@@ -66,11 +90,12 @@ std::optional<Account> SqliteAccountStore::account(const std::string& name) {
 
 std::string SqliteAccountStore::openSession(const std::string& name, std::time_t now,
                                             long lifetime) {
+    if (!mayWrite()) return {};
     std::string token = newToken();
     Statement sweep(db_, "DELETE FROM sessions WHERE expires <= ?");
     sweep.bind(1, static_cast<long long>(now)).step();
     Statement insert(db_, "INSERT INTO sessions (token, name, expires) VALUES (?, ?, ?)");
-    if (insert.bind(1, storedTokenKey(token)).bind(2, name).bind(3, now + lifetime).step() !=
+    if (wrote(insert.bind(1, storedTokenKey(token)).bind(2, name).bind(3, now + lifetime).step()) !=
         SQLITE_DONE)
         return {};
     return token;
@@ -85,9 +110,10 @@ std::optional<std::string> SqliteAccountStore::sessionPlayer(const std::string& 
     return select.text(0);
 }
 
-void SqliteAccountStore::closeSession(const std::string& token) {
+bool SqliteAccountStore::closeSession(const std::string& token) {
+    if (!mayWrite()) return false;
     Statement remove(db_, "DELETE FROM sessions WHERE token = ?");
-    remove.bind(1, storedTokenKey(token)).step();
+    return wrote(remove.bind(1, storedTokenKey(token)).step()) == SQLITE_DONE;
 }
 
 class SqliteRunIndex : public FinishedRunIndex {
@@ -166,8 +192,11 @@ bool execAll(sqlite3* db, std::initializer_list<const char*> statements, std::st
 sqlite3* openDatabase(const std::string& path, std::initializer_list<const char*> schema,
                       std::string& error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    // "unix-excl": the database is this process's alone while it runs, and the write-ahead log's
+    // index lives in the process's memory instead of a shared "-shm" file mapped into it: a
+    // mapped file that someone truncates or makes read-only kills the process with SIGBUS.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        "unix-excl") != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return nullptr;

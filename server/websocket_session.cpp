@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "server_loop.h"
+#include "store/files.h"
 
 namespace pinfall::server {
 
@@ -10,10 +11,16 @@ void Socket::open(Request request) {
     ws.set_option(websocket::stream_base::timeout{
         std::chrono::seconds(10), std::chrono::seconds(4 * server.options.idleSeconds), true});
     ws.read_message_max(kMaxFrame);
+    // The handshake's answer names the server as every other answer does, not its library.
+    ws.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+        response.set(http::field::server, "pinfall-server");
+    }));
     beast::get_lowest_layer(ws).expires_never();
     server.sockets.insert(this);
     ws.async_accept(request, [self = shared_from_this()](beast::error_code error) {
         if (error) return self->finish();
+        self->opened = true;
+        if (self->server.stopping) return self->closeWith(kRestartNotice);
         if (self->watching) {
             logEvent("watcher joined " + self->player +
                      (self->run.empty() ? "" : "'s finished run") + " from " + self->address);
@@ -68,9 +75,11 @@ void Socket::startTerminal() {
     if (closing) return;
     if (!watching) return server.startGame(shared_from_this());
     // A live run is followed; a finished one opens in the viewer, which the watcher's keys drive.
-    std::string journal = server.playerDir(player) +
-                          (run.empty() ? "/current.journal" : "/runs/" + run);  // both checked
-    if (!fs::is_regular_file(journal))
+    // Both names are checked; the journal is a plain file of the player's folder, reached through
+    // no link (a game may leave anything there).
+    std::string relative = run.empty() ? "current.journal" : "runs/" + run;
+    std::string journal = server.playerDir(player) + "/" + relative;
+    if (!plainFileBeneath(server.playerDir(player), relative))
         return closeWith(run.empty() ? R"({"error":"no live run"})" : R"({"error":"no such run"})");
     // In the watched player's folder, so that the viewer names the journal without server paths.
     std::vector<std::string> command = {fs::absolute(server.options.gamePath).string(), "--replay",

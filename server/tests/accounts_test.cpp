@@ -3,8 +3,10 @@
 #include "accounts.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,6 +61,23 @@ class ServerAccountStore : public ::testing::TestWithParam<StoreKind> {
     std::unique_ptr<AccountStore> open(const std::string& where) {
         std::string error;
         auto store = GetParam().open(where, error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    std::string dir;
+};
+
+// The SQLite store's own faults, on its file in a private folder.
+class ServerSqliteAccounts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pinfall-accounts-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::unique_ptr<AccountStore> open() {
+        std::string error;
+        auto store = openSqliteAccountStore(dir + "/accounts.db", error);
         EXPECT_TRUE(store) << error;
         return store;
     }
@@ -140,6 +159,68 @@ TEST_P(ServerAccountStore, FinishedRunsAreKeptOnceAndTheBestReadInOrder) {
     index = GetParam().openRuns(dir, error);
     ASSERT_TRUE(index) << error;
     EXPECT_EQ(index->bestRuns(1), (std::vector<FinishedRun>{bob3})) << "kept across opening";
+}
+
+// The database file deleted, or moved away and replaced, under a running server: its writes would
+// go to a file no later start opens, so every write is refused and says why; what it stored is
+// still read.
+TEST_F(ServerSqliteAccounts, ADatabaseFileGoneWhileOpenRefusesWrites) {
+    const std::function<void(const std::string&)> ways[] = {
+        [](const std::string& path) { std::filesystem::remove(path); },
+        [](const std::string& path) {
+            std::filesystem::rename(path, path + ".old");
+            std::ofstream(path) << "";
+        },
+    };
+    for (const auto& takeAway : ways) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        auto store = open();
+        ASSERT_TRUE(store);
+        ASSERT_EQ(store->addAccount("ann", "h"), SignUp::created);
+        std::string token = store->openSession("ann", 1000, 60);
+        EXPECT_EQ(store->writeProblem(), "");
+        takeAway(dir + "/accounts.db");
+        EXPECT_EQ(store->addAccount("bob", "h"), SignUp::failed);
+        EXPECT_NE(store->writeProblem().find("deleted or moved"), std::string::npos)
+            << store->writeProblem();
+        EXPECT_EQ(store->openSession("ann", 1000, 60), "");
+        EXPECT_FALSE(store->closeSession(token));
+        EXPECT_EQ(store->account("ann")->name, "ann");
+        EXPECT_EQ(store->sessionPlayer(token, 1001), "ann");
+    }
+}
+
+// The write-ahead log's index was a file mapped into the server: truncated or swapped for a
+// read-only one under it, the next write died of SIGBUS. Whatever lies at that name now, the store
+// goes on.
+TEST_F(ServerSqliteAccounts, APlantedSharedMemoryFileIsNoHarm) {
+    const std::function<void(const std::string&)> plants[] = {
+        [](const std::string& shm) { std::ofstream(shm, std::ios::trunc) << ""; },
+        [](const std::string& shm) {
+            std::filesystem::remove(shm);
+            std::ofstream(shm) << "";
+            chmod(shm.c_str(), 0444);
+        },
+    };
+    for (const auto& plant : plants) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        EXPECT_EXIT(
+            {
+                auto store = open();
+                store->addAccount("ann", "h");
+                plant(dir + "/accounts.db-shm");
+                bool stored = store->addAccount("bob", "h") == SignUp::created &&
+                              store->openSession("bob", 1000, 60).size() == 64 &&
+                              store->account("ann");
+                std::exit(stored ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->account("bob")) << "stored for the next start";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerAccountStore, ::testing::ValuesIn(kStoreKinds),

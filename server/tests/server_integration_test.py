@@ -37,14 +37,15 @@ def free_port():
 class Server:
     """One pinfall-server process with its own data directory."""
 
-    def __init__(self, data, game=GAME, options=()):
+    def __init__(self, data, game=GAME, options=(), wrapper=()):
+        """`wrapper`: a command line that ends by running the server's own (its last words)."""
         self.data = data
         self.port = free_port()
         self.log = open(os.path.join(data, "server.log"), "ab")
         args = [SERVER, "--listen", f"127.0.0.1:{self.port}", "--data", data, "--game", game, *options]
-        if os.geteuid() == 0:
+        if os.geteuid() == 0 or wrapper:
             args.append("--allow-root")
-        self.process = subprocess.Popen(args, stderr=self.log)
+        self.process = subprocess.Popen([*wrapper, *args], stderr=self.log)
         for _ in range(100):
             try:
                 if self.get("/healthz")[1] == b"ok\n":
@@ -69,9 +70,10 @@ class Server:
         response, data = self.request("GET", path)
         return response.status, data
 
-    def sign(self, kind, name, password):
+    def sign(self, kind, name, password, cookie=None):
+        headers = {"Content-Type": "application/json", **({"Cookie": cookie} if cookie else {})}
         response, data = self.request("POST", f"/api/{kind}",
-                                      json.dumps({"name": name, "password": password}))
+                                      json.dumps({"name": name, "password": password}), headers)
         cookie = response.getheader("Set-Cookie") or ""
         return response.status, cookie.split(";")[0], cookie
 
@@ -83,6 +85,12 @@ class Server:
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
         return self.process.wait(timeout=20)
+
+    def kill(self):
+        """Ends the server at once when it still runs (after a failure)."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
 
 
 class RepeatingScreen(pyte.Screen):
@@ -159,6 +167,19 @@ async def refused(server, path, cookie=None, origin=None):
         return error.status_code
     await ws.close()
     return None
+
+
+async def messages_until_closed(ws, limit=5.0):
+    """The control messages the server sends until it closes the socket, and its close frame (None
+    when it sent none)."""
+    controls = []
+    try:
+        while True:
+            message = await asyncio.wait_for(ws.recv(), limit)
+            if isinstance(message, str):
+                controls.append(json.loads(message))
+    except websockets.exceptions.ConnectionClosed as closed:
+        return controls, closed.rcvd
 
 
 class Checks:

@@ -137,6 +137,58 @@ TEST(ServerOrigin, OnlyThePagesOwnHost) {
     EXPECT_FALSE(sameOrigin("http://", ""));
 }
 
+TEST(ServerOrigin, PublicOriginsAreSchemeHostAndPortOnly) {
+    EXPECT_EQ(publicOrigin("https://Pinfall.Example"), "https://pinfall.example");
+    EXPECT_EQ(publicOrigin("http://10.0.0.5:8080"), "http://10.0.0.5:8080");
+    EXPECT_EQ(publicOrigin("http://[::1]:8080"), "http://[::1]:8080");
+    for (const char* bad :
+         {"pinfall.example", "https://", "https://pinfall.example/", "https://pinfall.example/play",
+          "ftp://pinfall.example", "https://user@pinfall.example",
+          "https://pinfall.example:", "https://:443", "https://a b"})
+        EXPECT_FALSE(publicOrigin(bad)) << bad;
+}
+
+// A name of another site pointed at the server (DNS rebinding) sends its own Host and Origin; the
+// public origins named let only theirs through.
+TEST(ServerOrigin, NamedPublicOriginsDecideHostAndOrigin) {
+    const std::vector<std::string> none;
+    const std::vector<std::string> named = {"https://pinfall.example", "http://10.0.0.5:8080"};
+    struct Case {
+        const char* host;
+        const char* origin;
+        bool hostWithout, originWithout;  // with no public origin named
+        bool hostWith, originWith, https;
+    };
+    const Case cases[] = {
+        {"pinfall.example", "https://pinfall.example", true, true, true, true, true},
+        {"PINFALL.example", "https://Pinfall.Example", true, false, true, true, true},
+        {"10.0.0.5:8080", "http://10.0.0.5:8080", true, true, true, true, false},
+        {"rebound.example:8080", "http://rebound.example:8080", true, true, false, false, false},
+        {"pinfall.example", "http://pinfall.example", true, true, true, false, true},
+        {"pinfall.example", "https://evil.example", true, false, true, false, true},
+        {"10.0.0.5", "http://10.0.0.5", true, true, false, false, false},
+        {"", "", true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hostAnswered(c.host, none), c.hostWithout) << c.host;
+        EXPECT_EQ(originAllowed(c.origin, c.host, none), c.originWithout) << c.origin;
+        EXPECT_EQ(hostAnswered(c.host, named), c.hostWith) << c.host;
+        EXPECT_EQ(originAllowed(c.origin, c.host, named), c.originWith) << c.origin;
+        EXPECT_EQ(httpsHost(c.host, named), c.https) << c.host;
+        EXPECT_FALSE(httpsHost(c.host, none)) << c.host;
+    }
+}
+
+TEST(ServerRequests, OnlyJsonBodies) {
+    for (const char* json : {"application/json", "application/json; charset=utf-8",
+                             "Application/JSON", " application/json ;charset=UTF-8"})
+        EXPECT_TRUE(jsonContentType(json)) << json;
+    for (const char* other :
+         {"", "text/plain", "application/x-www-form-urlencoded", "multipart/form-data; boundary=x",
+          "application/jsonp", "application/json-seq", "text/json"})
+        EXPECT_FALSE(jsonContentType(other)) << other;
+}
+
 TEST(ServerRateLimit, ABurstThenOneAttemptPerRefill) {
     using namespace std::chrono_literals;
     RateLimiter limiter(3, 10s);
@@ -195,7 +247,8 @@ TEST(ServerOptions, ReadsTheCommandLine) {
     bool help = false;
     auto options = parseServerOptions(
         {"--listen", "0.0.0.0:9000", "--data", "/tmp/d", "--max-games", "3", "--max-watchers", "4",
-         "--game", "/bin/game", "--allow-root", "--game-user", "games"},
+         "--game", "/bin/game", "--allow-root", "--game-user", "games", "--origin",
+         "https://Pinfall.example", "--origin", "http://10.0.0.5:8080"},
         error, help);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->host, "0.0.0.0");
@@ -206,12 +259,15 @@ TEST(ServerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options->gamePath, "/bin/game");
     EXPECT_TRUE(options->allowRoot);
     EXPECT_EQ(options->gameUser, "games");
+    EXPECT_EQ(options->publicOrigins,
+              (std::vector<std::string>{"https://pinfall.example", "http://10.0.0.5:8080"}));
     for (std::vector<std::string> bad : {std::vector<std::string>{"--listen", "8080"},
                                          {"--listen", "host:0"},
                                          {"--listen", "host:70000"},
                                          {"--max-games", "0"},
                                          {"--max-games", "-1"},
                                          {"--data"},
+                                         {"--origin", "pinfall.example"},
                                          {"--bogus", "x"}}) {
         EXPECT_FALSE(parseServerOptions(bad, error, help)) << bad[0];
         EXPECT_FALSE(help);

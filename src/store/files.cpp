@@ -30,6 +30,20 @@ FileFacts factsFrom(const struct stat& info) {
     return facts;
 }
 
+// The whole of the file open at `fd`, or nothing past `mostBytes`; closes it.
+std::optional<std::string> readWholeAndClose(int fd, std::size_t mostBytes) {
+    std::string text(mostBytes + 1, '\0');
+    std::size_t done = 0;
+    for (std::ptrdiff_t got;
+         done < text.size() && (got = readSome(fd, text.data() + done, text.size() - done)) > 0;) {
+        done += static_cast<std::size_t>(got);
+    }
+    close(fd);
+    if (done > mostBytes) return std::nullopt;
+    text.resize(done);
+    return text;
+}
+
 // One line of /proc/locks: "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF", the device in hex.
 // A lock that waits for another has "->" after its number and holds nothing.
 std::optional<long> holderIn(const std::string& line, const struct stat& file) {
@@ -232,16 +246,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t mo
     std::string problem;
     const int fd = openPlainFile(path, problem);
     if (fd < 0) return std::nullopt;
-    std::string text(mostBytes + 1, '\0');
-    std::size_t done = 0;
-    for (std::ptrdiff_t got;
-         done < text.size() && (got = readSome(fd, text.data() + done, text.size() - done)) > 0;) {
-        done += static_cast<std::size_t>(got);
-    }
-    close(fd);
-    if (done > mostBytes) return std::nullopt;
-    text.resize(done);
-    return text;
+    return readWholeAndClose(fd, mostBytes);
 }
 
 std::ptrdiff_t readSome(int fd, char* buffer, std::size_t size) {
@@ -249,6 +254,72 @@ std::ptrdiff_t readSome(int fd, char* buffer, std::size_t size) {
         const ssize_t got = read(fd, buffer, size);
         if (got >= 0 || errno != EINTR) return got;
     }
+}
+
+namespace {
+
+// Opens `relative` beneath the folder `dir` one name at a time, never following a symbolic link:
+// the folders on the way as folders, the last name with `lastFlags`. -1 when a name is empty, "."
+// or "..", a link, missing or not what it should be.
+int openBeneath(const std::string& dir, const std::string& relative, int lastFlags) {
+    int at = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::size_t start = 0;
+    while (at >= 0) {
+        const std::size_t slash = relative.find('/', start);
+        const std::string name = relative.substr(start, slash - start);
+        if (name.empty() || name == "." || name == "..") break;
+        const bool last = slash == std::string::npos;
+        const int next =
+            openat(at, name.c_str(),
+                   O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (last ? lastFlags : O_RDONLY | O_DIRECTORY));
+        close(at);
+        if (last) return next;
+        at = next;
+        start = slash + 1;
+    }
+    if (at >= 0) close(at);
+    return -1;
+}
+
+// Without O_NONBLOCK the opening of a FIFO would wait for a writer.
+int openPlainBeneath(const std::string& dir, const std::string& relative) {
+    const int fd = openBeneath(dir, relative, O_RDONLY | O_NONBLOCK);
+    std::string problem;
+    if (fd < 0 || isPlainFile(fd, problem)) return fd;
+    close(fd);
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> readPlainFileBeneath(const std::string& dir, const std::string& relative,
+                                                std::size_t mostBytes) {
+    const int fd = openPlainBeneath(dir, relative);
+    if (fd < 0) return std::nullopt;
+    return readWholeAndClose(fd, mostBytes);
+}
+
+bool plainFileBeneath(const std::string& dir, const std::string& relative) {
+    const int fd = openPlainBeneath(dir, relative);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+}
+
+std::vector<std::string> namesBeneath(const std::string& dir, const std::string& relative) {
+    std::vector<std::string> names;
+    const int fd = relative.empty() ? open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                    : openBeneath(dir, relative, O_RDONLY | O_DIRECTORY);
+    DIR* listing = fd < 0 ? nullptr : fdopendir(fd);
+    if (listing == nullptr) {
+        if (fd >= 0) close(fd);
+        return names;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(listing);
+    return names;
 }
 
 std::string fileName(const std::string& path) {

@@ -112,6 +112,18 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t mo
 // at the end of the file, -1 on an error.
 std::ptrdiff_t readSome(int fd, char* buffer, std::size_t size);
 
+// Reading beneath a folder that another program writes in (a player's state directory, read by
+// the server): no part of `relative` below `dir` may be a symbolic link, "." or "..", so nothing
+// is ever read from outside the folder, and a FIFO or a device is never read. The whole of the
+// plain file `relative` of at most `mostBytes` bytes, or nothing.
+std::optional<std::string> readPlainFileBeneath(const std::string& dir, const std::string& relative,
+                                                std::size_t mostBytes);
+// Whether `relative` beneath `dir` is a plain file, reached that way.
+bool plainFileBeneath(const std::string& dir, const std::string& relative);
+// The names in the folder `relative` beneath `dir` (empty: `dir` itself), reached that way, "."
+// and ".." left out; none when it cannot be read.
+std::vector<std::string> namesBeneath(const std::string& dir, const std::string& relative);
+
 // The last part of a path.
 std::string fileName(const std::string& path);
 
