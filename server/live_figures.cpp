@@ -23,8 +23,8 @@ LiveFiguresReader::LiveFiguresReader(std::string stateDir) : stateDir_(std::move
 LiveFiguresReader::~LiveFiguresReader() = default;
 
 const LiveFigures& LiveFiguresReader::look() {
-    std::string problem;
-    const int fd = openPlainFile(stateDir_ + "/current.journal", problem);
+    // As the game reads its own files: a plain file of the folder, never through a link.
+    const int fd = openPlainFileBeneath(stateDir_, "current.journal");
     if (fd < 0) {
         restart(0);
         return figures_;

@@ -34,7 +34,8 @@ def sign(server, kind, name, password, address="127.0.0.1"):
     """One sign-in or sign-up from a loopback address of its own: the status."""
     connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=60,
                                             source_address=(address, 0))
-    connection.request("POST", f"/api/{kind}", json.dumps({"name": name, "password": password}))
+    connection.request("POST", f"/api/{kind}", json.dumps({"name": name, "password": password}),
+                       {"Content-Type": "application/json"})
     response = connection.getresponse()
     response.read()
     connection.close()

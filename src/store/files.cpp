@@ -281,8 +281,10 @@ int openBeneath(const std::string& dir, const std::string& relative, int lastFla
     return -1;
 }
 
+}  // namespace
+
 // Without O_NONBLOCK the opening of a FIFO would wait for a writer.
-int openPlainBeneath(const std::string& dir, const std::string& relative) {
+int openPlainFileBeneath(const std::string& dir, const std::string& relative) {
     const int fd = openBeneath(dir, relative, O_RDONLY | O_NONBLOCK);
     std::string problem;
     if (fd < 0 || isPlainFile(fd, problem)) return fd;
@@ -290,17 +292,15 @@ int openPlainBeneath(const std::string& dir, const std::string& relative) {
     return -1;
 }
 
-}  // namespace
-
 std::optional<std::string> readPlainFileBeneath(const std::string& dir, const std::string& relative,
                                                 std::size_t mostBytes) {
-    const int fd = openPlainBeneath(dir, relative);
+    const int fd = openPlainFileBeneath(dir, relative);
     if (fd < 0) return std::nullopt;
     return readWholeAndClose(fd, mostBytes);
 }
 
 bool plainFileBeneath(const std::string& dir, const std::string& relative) {
-    const int fd = openPlainBeneath(dir, relative);
+    const int fd = openPlainFileBeneath(dir, relative);
     if (fd >= 0) close(fd);
     return fd >= 0;
 }

@@ -118,6 +118,8 @@ std::ptrdiff_t readSome(int fd, char* buffer, std::size_t size);
 // plain file `relative` of at most `mostBytes` bytes, or nothing.
 std::optional<std::string> readPlainFileBeneath(const std::string& dir, const std::string& relative,
                                                 std::size_t mostBytes);
+// The plain file `relative` beneath `dir` opened for reading that way: the descriptor, or -1.
+int openPlainFileBeneath(const std::string& dir, const std::string& relative);
 // Whether `relative` beneath `dir` is a plain file, reached that way.
 bool plainFileBeneath(const std::string& dir, const std::string& relative);
 // The names in the folder `relative` beneath `dir` (empty: `dir` itself), reached that way, "."
