@@ -137,6 +137,7 @@ async def a_full_disk_loses_nothing(data):
     browser has, a sign-up is refused, all said in the log; with space again, all works."""
     mount = os.path.join(data, "disk")
     os.mkdir(mount)
+    os.chmod(data, 0o711)  # a server started as root checks that its games' user gets through
     if subprocess.run(private_tmpfs(mount, "1m", 64) + ["true"], capture_output=True).returncode:
         print("skip a full disk: this system lets no test mount a tmpfs of its own")
         return
