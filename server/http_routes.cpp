@@ -90,9 +90,9 @@ void HttpConnection::read() {
 
 void HttpConnection::answer(Response response) {
     if (secureHost) response.set(http::field::strict_transport_security, "max-age=31536000");
-    if (headRequest) {
+    if (headRequest && !response.body().empty()) {
         // The length a GET would have, and no body: on a kept-alive connection a body here would
-        // be read as the start of the next answer.
+        // be read as the start of the next answer. (An empty body, a 304's, has its length.)
         auto length = response.body().size();
         response.body().clear();
         response.content_length(length);

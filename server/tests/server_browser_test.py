@@ -230,7 +230,8 @@ class Checks:
         restarts: the page stops trying and asks to sign in; signing in continues the run."""
         cookie = next(c for c in browser.get_cookies() if c["name"] == "pinfall_session")
         request = urllib.request.Request(self.url + "api/signout", data=b"{}", method="POST",
-                                         headers={"Cookie": f"pinfall_session={cookie['value']}"})
+                                         headers={"Cookie": f"pinfall_session={cookie['value']}",
+                                                  "Content-Type": "application/json"})
         urllib.request.urlopen(request, timeout=5)
         server.send_signal(signal.SIGTERM)
         assert server.wait(timeout=20) == 0

@@ -99,6 +99,8 @@ async function playEnded(why) {
     overlay.setTitle("game ended");
     return overlay.showOverlay("The game ended.", { label: "Play again", run: play });
   }
+  // The session was ended elsewhere (signed out in another browser): the server closed its game.
+  if (why === "signed out") return signedOut("Your session has ended: sign in to play.");
   let name;
   try {
     name = await session.whoAmI();
