@@ -9,12 +9,11 @@
 #include "mat/mat.h"
 #include "model/dice.h"
 #include "model/keys.h"
+#include "opponent/lookahead.h"
 #include "rules/progression.h"
 
 namespace pinfall::test {
 namespace {
-
-constexpr int kNoLimb = -1;
 
 // The key of each action in the action list, in PlayerAction order.
 constexpr char kActionKeys[kPlayerActionCount + 1] = "1234567890-";
@@ -113,8 +112,28 @@ int nextPassiveKey(const Game& game) {
     return keyToward(game, PlayerAction::HoldDownLimb, RightHand, kNoLimb);
 }
 
+int nextCoachKey(const Game& game) {
+    if (game.gameScreen != GameScreen::Match) return screenKey(game);
+    if (!inReach(game.player, game.enemy) && lyingLimb(game.player) == nullptr) {
+        return stepToward(game.player, game.enemy);
+    }
+    const std::vector<PlannedMove> line = bestLine(
+        game.player, game.enemy, Side::Player, game.turnMax - game.currentTurn, kCoachLimits, 1);
+    if (line.empty()) return nextPassiveKey(game);
+    const Move& move = line.front().move;
+    return keyToward(game, move.action, move.own, move.other);
+}
+
 int nextKey(const Game& game, BoutStyle style) {
-    return style == BoutStyle::Pin ? nextStrategicKey(game) : nextPassiveKey(game);
+    switch (style) {
+        case BoutStyle::Pin:
+            return nextStrategicKey(game);
+        case BoutStyle::Passive:
+            return nextPassiveKey(game);
+        case BoutStyle::Coach:
+            return nextCoachKey(game);
+    }
+    return nextPassiveKey(game);
 }
 
 std::string transcriptLine(const Game& game, int key) {

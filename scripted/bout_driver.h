@@ -18,6 +18,9 @@ enum class BoutStyle {
     Pin,
     // Only spends its time (Hold Down with a free hand), so the Enemy has its way.
     Passive,
+    // Plays the coach's best move now; spends its time as Passive when there is none, or steps
+    // toward the Enemy when out of reach.
+    Coach,
 };
 
 // Seeds the dice with `seed` and builds the state of program start (the title menu).
@@ -27,6 +30,7 @@ void startSeededGame(Game& game, std::uint32_t seed);
 // first works the selection (Escape, a list, a limb) and then runs the action.
 int nextStrategicKey(const Game& game);
 int nextPassiveKey(const Game& game);
+int nextCoachKey(const Game& game);
 int nextKey(const Game& game, BoutStyle style);
 
 // The key, the screen, the turn clock, the pin counts, both positions, the Enemy's mode and both

@@ -33,23 +33,24 @@ ActionOdds contest(const Roll& roll, const Limb& actor, const Limb& opposing) {
     return ActionOdds{true, wins, ""};
 }
 
-std::optional<std::string> ruleBlock(const Wrestler& player, const ActionFacts& facts) {
-    if (auto conflict = firstRuleConflict(player, *player.usingLimb, facts.code)) {
-        return conflictText(player, *conflict);
+std::optional<std::string> ruleBlock(const Wrestler& self, const Limb& own,
+                                     const ActionFacts& facts) {
+    if (auto conflict = firstRuleConflict(self, own, facts.code)) {
+        return conflictText(self, *conflict);
     }
     return std::nullopt;
 }
 
-// The Player's way through the row, read without doing it: its conditions, its rules, its roll.
-ActionOdds chances(const Game& game, const ActionFacts& facts) {
-    const Wrestler& player = game.player;
-    const SideWay& way = facts.player;
-    const Limb& own = *player.usingLimb;
-    if (const std::optional<Unmet> unmet = firstUnmet(way.needs, player, &own)) {
-        return cannot(unmetReason(Side::Player, &own, *unmet));
+// The side's way through the row, read without doing it: its conditions, its rules (which refuse
+// only the Player; the Enemy turns its postures around instead), its roll.
+ActionOdds chances(const Wrestler& self, Side side, const ActionFacts& facts, const Limb& own,
+                   const Limb* other) {
+    const SideWay& way = facts.way(side);
+    if (const std::optional<Unmet> unmet = firstUnmet(way.needs, self, &own)) {
+        return cannot(unmetReason(side, &own, *unmet));
     }
-    if (way.rules != RulesAt::Never) {
-        if (auto blocked = ruleBlock(player, facts)) {
+    if (side == Side::Player && way.rules != RulesAt::Never) {
+        if (auto blocked = ruleBlock(self, own, facts)) {
             ActionOdds odds = cannot(*blocked);
             odds.rollsBeforeRules = way.rules == RulesAt::AfterRoll;
             return odds;
@@ -58,15 +59,17 @@ ActionOdds chances(const Game& game, const ActionFacts& facts) {
     const bool rolls = way.roll.when == RollWhen::Always ||
                        (way.roll.when == RollWhen::WhenGripping && own.attachedTo != nullptr);
     if (!rolls) return certain();
-    return contest(way.roll, own, *opposingLimb(facts, player, own, player.target));
+    const Limb* opposing = opposingLimb(facts, self, own, other);
+    if (opposing == nullptr) return cannot("nothing to roll against");
+    return contest(way.roll, own, *opposing);
 }
 
-void addCosts(ActionOdds& odds, const Game& game, const ActionFacts& facts) {
+void addCosts(ActionOdds& odds, const Limb& own, const ActionFacts& facts) {
     if (!odds.possible) {
         odds.refusedCost = facts.charged == Charged::Always ? facts.cost : 0;
         return;
     }
-    const bool gripping = game.player.usingLimb->attachedTo != nullptr;
+    const bool gripping = own.attachedTo != nullptr;
     odds.successCost = facts.cost + (gripping ? facts.extraCost : 0);
     odds.failureCost = facts.charged == Charged::OnSuccess ? 0 : facts.cost;
 }
@@ -74,9 +77,14 @@ void addCosts(ActionOdds& odds, const Game& game, const ActionFacts& facts) {
 }  // namespace
 
 ActionOdds actionOdds(const Game& game, PlayerAction action) {
+    return sideOdds(game.player, Side::Player, action, *game.player.usingLimb, game.player.target);
+}
+
+ActionOdds sideOdds(const Wrestler& self, Side side, PlayerAction action, const Limb& own,
+                    const Limb* other) {
     const ActionFacts& facts = actionFacts(action);
-    ActionOdds odds = chances(game, facts);
-    addCosts(odds, game, facts);
+    ActionOdds odds = chances(self, side, facts, own, other);
+    addCosts(odds, own, facts);
     return odds;
 }
 

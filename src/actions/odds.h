@@ -27,6 +27,12 @@ struct ActionOdds {
 // Odds of one action with the Player's current target and own limb.
 ActionOdds actionOdds(const Game& game, PlayerAction action);
 
+// Odds of one action done by either wrestler (`self`, on `side`) with its limb `own` aimed at the
+// opponent's `other` (none where the action aims at nothing), by that side's way through the row.
+// The Enemy's way is never refused by the action rules: it turns its postures around instead.
+ActionOdds sideOdds(const Wrestler& self, Side side, PlayerAction action, const Limb& own,
+                    const Limb* other);
+
 // What one more point of power does to the chance of one action of a limb.
 struct PowerEffect {
     PlayerAction action;

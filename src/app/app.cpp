@@ -141,7 +141,7 @@ std::optional<LiveRun> chooseRun(ui::Terminal& terminal, const CommandLine& comm
         search.unfinished.reset();  // set aside: what is played now is a fresh run
     }
     return startFreshRun(stateDir, commandLine.seed.value_or(dice::freshSeed()), std::time(nullptr),
-                         notice);
+                         notice, commandLine.opponent);
 }
 
 // After a signal ended the game: closes the journal and, when it holds a run the next start

@@ -53,6 +53,7 @@ struct Asked {
     std::optional<std::string> cast;
     std::optional<std::string> size;
     std::optional<std::string> pace;
+    std::optional<std::string> opponent;
 };
 
 // A whole number within [least, most] written in plain digits.
@@ -124,6 +125,16 @@ CommandLine withCommand(CommandLine line, const Asked& asked) {
         }
     }
     if (asked.size && !asked.cast) return failure("--size goes with --export-cast");
+    if (asked.opponent && (asked.replay || asked.watch || asked.records))
+        return failure("--opponent goes with a new run only");
+    if (asked.opponent) {
+        const std::optional<Opponent> opponent = opponentNamed(*asked.opponent);
+        if (!opponent) {
+            return failure("--opponent takes strong or classic, not '" +
+                           ui::shownText(*asked.opponent) + "'");
+        }
+        line.opponent = *opponent;
+    }
     if (std::string error = readValues(asked, line); !error.empty()) return failure(error);
     if (asked.replay) {
         line.journalFile = *asked.replay;
@@ -155,10 +166,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     };
     // The options that take a value kept as text until the checks of which go together.
     const std::pair<const char*, std::optional<std::string>*> texts[] = {
-        {"--screen", &asked.screen},
-        {"--export-cast", &asked.cast},
-        {"--size", &asked.size},
-        {"--pace", &asked.pace},
+        {"--screen", &asked.screen}, {"--export-cast", &asked.cast},  {"--size", &asked.size},
+        {"--pace", &asked.pace},     {"--opponent", &asked.opponent},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -228,7 +237,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "usage: pinfall [--seed N] [--state-dir DIR] [--no-journal] [--]\n"
+    return "usage: pinfall [--seed N] [--opponent strong|classic] [--state-dir DIR]\n"
+           "               [--no-journal] [--]\n"
            "       pinfall --help | --version\n"
            "       pinfall --replay FILE [--play] [--pace N] [--exit-at-end] [--follow]\n"
            "       pinfall --replay FILE --check | --screen N|end\n"
@@ -237,6 +247,10 @@ std::string usageText() {
            "       pinfall --records [--state-dir DIR]\n"
            "  --seed N          play a new run with fixed dice: the same N and the same keys\n"
            "                    replay the same game (N from 0 to 4294967295)\n"
+           "  --opponent NAME   who plays the Enemy of a new run: classic (the default)\n"
+           "                    acts by its moods and rolls; strong looks ahead over its\n"
+           "                    actions, weighs their odds and plays to pin, more keenly\n"
+           "                    at each level\n"
            "  --state-dir DIR   keep the journals in DIR instead of $XDG_STATE_HOME/pinfall\n"
            "                    (~/.local/state/pinfall when XDG_STATE_HOME is not set)\n"
            "  --no-journal      play without writing a journal: the run cannot be resumed\n"

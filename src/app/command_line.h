@@ -1,6 +1,6 @@
-// The command line: options to play with a fixed seed, where or whether to keep the journal, to
-// watch, check, print or record a journal, to follow the runs being played, to print the career
-// records, help or the version.
+// The command line: options to play with a fixed seed against a chosen opponent, where or whether
+// to keep the journal, to watch, check, print or record a journal, to follow the runs being played,
+// to print the career records, help or the version.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "model/game_state.h"
 
 namespace pinfall::app {
 
@@ -25,10 +27,11 @@ struct CommandLine {
         Fail
     };
     Action action = Action::Play;
-    std::optional<std::uint32_t> seed;    // set by --seed; otherwise a fresh seed for each run
-    std::optional<std::string> stateDir;  // set by --state-dir
-    bool noJournal = false;               // set by --no-journal
-    std::string journalFile;              // set by --replay FILE
+    std::optional<std::uint32_t> seed;      // set by --seed; otherwise a fresh seed for each run
+    Opponent opponent = Opponent::Classic;  // set by --opponent, for a new run
+    std::optional<std::string> stateDir;    // set by --state-dir
+    bool noJournal = false;                 // set by --no-journal
+    std::string journalFile;                // set by --replay FILE
     // With --replay: --play, --pace N, --exit-at-end and --follow for the viewer.
     bool playAtOnce = false;
     std::optional<int> pace;

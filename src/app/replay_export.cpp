@@ -112,7 +112,7 @@ int printJournalScreen(const std::string& path, std::optional<std::size_t> after
                                                     " keys, not " + std::to_string(key));
         return 1;
     }
-    ReplayCursor cursor(journal->header.seed);
+    ReplayCursor cursor(journal->header.seed, journal->header.opponent);
     cursor.addKeys(journal->keys);
     cursor.seek(key);
     ui::OffscreenTerminal screen(ui::kScreenColumns, ui::kScreenRows);
@@ -134,7 +134,7 @@ int exportJournalCast(const std::string& path, const std::string& castFile, int 
         sayCannotWrite(castFile, errno);
         return 1;
     }
-    ReplayCursor cursor(journal->header.seed);
+    ReplayCursor cursor(journal->header.seed, journal->header.opponent);
     cursor.addKeys(journal->keys);
     Viewer viewer{&cursor, keyGapsOf(*journal)};
     viewer.playing = true;

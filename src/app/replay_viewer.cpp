@@ -304,7 +304,7 @@ int watchJournalFile(const std::string& path, const ReplayOptions& options) {
         return ui::kExitNoTerminal;
     }
     // A game of its own: the run-wide values of one that has played keys stay as they were.
-    ReplayCursor cursor(journal->header.seed);
+    ReplayCursor cursor(journal->header.seed, journal->header.opponent);
     cursor.addKeys(journal->keys);
     Viewer viewer{&cursor, keyGapsOf(*journal)};
     viewer.playing = options.play;

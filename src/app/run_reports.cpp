@@ -34,8 +34,11 @@ std::string bestRunLine(std::size_t place, const CareerRun& run) {
     std::snprintf(text, sizeof text, "%2zu. %3d won %3d lost %7zu %-4s  %-10s  ", place,
                   figures.matchesWon, figures.matchesLost, figures.keys,
                   figures.keys == 1 ? "key" : "keys", endingWord(run.summary.ending).c_str());
+    const bool classic = run.summary.opponent == Opponent::Classic;
+    const std::string opponent =
+        classic ? "" : std::string("[") + opponentName(run.summary.opponent) + "]  ";
     // The start time comes from the summary file as it is: text from outside like the path.
-    return text + ui::shownText(readableTime(run.summary.startTime)) + "  " +
+    return text + ui::shownText(readableTime(run.summary.startTime)) + "  " + opponent +
            ui::shownText(run.journalPath) + "\n";
 }
 
@@ -78,10 +81,11 @@ std::string playedTime(long long seconds) {
     return text;
 }
 
-std::string recordsText(const Career& career, const std::string& stateDir) {
-    const CareerTotals totals = careerTotals(career);
-    std::string text = "Career in " + ui::shownText(stateDir) + "\n";
-    text += row("Runs", std::to_string(totals.runs));
+namespace {
+
+// The totals of the runs against one opponent.
+std::string totalsText(const CareerTotals& totals) {
+    std::string text = row("Runs", std::to_string(totals.runs));
     text += row("Matches won", std::to_string(totals.matchesWon));
     text += row("Matches lost", std::to_string(totals.matchesLost));
     text += row("Tournaments won", std::to_string(totals.tournamentsWon));
@@ -89,7 +93,18 @@ std::string recordsText(const Career& career, const std::string& stateDir) {
     text += row("Strongest Enemy beaten", totals.strongestBeaten < 0
                                               ? "none"
                                               : "level " + std::to_string(totals.strongestBeaten));
-    text += row("Time played", playedTime(totals.secondsPlayed));
+    return text + row("Time played", playedTime(totals.secondsPlayed));
+}
+
+}  // namespace
+
+std::string recordsText(const Career& career, const std::string& stateDir) {
+    // The runs against the strong opponent are counted apart, and told only when there are some.
+    const CareerTotals strong = careerTotals(career, Opponent::Strong);
+    std::string text = "Career in " + ui::shownText(stateDir) +
+                       (strong.runs > 0 ? ", against the classic opponent" : "") + "\n";
+    text += totalsText(careerTotals(career, Opponent::Classic));
+    if (strong.runs > 0) text += "\nAgainst the strong opponent\n" + totalsText(strong);
     const std::vector<CareerRun> best = bestRuns(career, kBestRuns);
     if (best.empty()) return text + "\nNo runs yet.\n";
     text += "\nBest runs (most wins, then fewest keys):\n";

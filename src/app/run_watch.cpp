@@ -13,13 +13,17 @@
 namespace pinfall::app {
 namespace {
 
-// Two lines: the journal, whose it is and when it started; where the run stands.
+// Two lines: the journal, whose it is and when it started; where the run stands, and against which
+// opponent when it is not the classic one.
 std::vector<std::string> describe(const LiveRunInfo& run, std::time_t now) {
     const std::string first = ui::shownText(fileName(run.path)) + " of " + ui::shownText(run.owner);
     if (!run.problem.empty()) return {first + ": " + ui::shownText(run.problem)};
     return {first + ", started " + ui::shownText(readableTime(run.startTime)),
             "tournament wins " + std::to_string(run.tournamentWins) + ", tournaments won " +
                 std::to_string(run.tournamentsWon) + ", " + enemyLevelText(run.enemyLevel) +
+                (run.opponent == Opponent::Classic
+                     ? ""
+                     : std::string(" (") + opponentName(run.opponent) + " opponent)") +
                 ", last key " + agoText(run.lastKey, now)};
 }
 

@@ -7,8 +7,18 @@
 namespace pinfall {
 namespace {
 
+// Both wrestlers of one game, or of a copy.
+struct Pair {
+    const Wrestler& player;
+    const Wrestler& enemy;
+};
+struct TargetPair {
+    Wrestler& player;
+    Wrestler& enemy;
+};
+
 // Where a limb of `from`'s wrestlers lies in `to`'s; null stays null.
-Limb* sameLimbIn(const Game& from, Game& to, const Limb* limb) {
+Limb* sameLimbIn(const Pair& from, const TargetPair& to, const Limb* limb) {
     if (limb == nullptr) return nullptr;
     for (const auto& [source, target] :
          {std::pair<const Wrestler*, Wrestler*>{&from.player, &to.player},
@@ -21,13 +31,14 @@ Limb* sameLimbIn(const Game& from, Game& to, const Limb* limb) {
     return nullptr;
 }
 
-Wrestler* sameWrestlerIn(const Game& from, Game& to, const Wrestler* wrestler) {
+Wrestler* sameWrestlerIn(const Pair& from, const TargetPair& to, const Wrestler* wrestler) {
     if (wrestler == &from.player) return &to.player;
     if (wrestler == &from.enemy) return &to.enemy;
     return nullptr;
 }
 
-void copyWrestler(const Game& from, Game& to, const Wrestler& source, Wrestler& target) {
+void copyWrestler(const Pair& from, const TargetPair& to, const Wrestler& source,
+                  Wrestler& target) {
     target.x = source.x;
     target.y = source.y;
     target.cell = source.cell;
@@ -53,10 +64,17 @@ void copyWrestler(const Game& from, Game& to, const Wrestler& source, Wrestler& 
 
 }  // namespace
 
+void copyWrestlers(const Wrestler& player, const Wrestler& enemy, Wrestler& toPlayer,
+                   Wrestler& toEnemy) {
+    const Pair from{player, enemy};
+    const TargetPair to{toPlayer, toEnemy};
+    copyWrestler(from, to, player, toPlayer);
+    copyWrestler(from, to, enemy, toEnemy);
+}
+
 void copyGame(const Game& from, Game& to) {
     if (&from == &to) return;
-    copyWrestler(from, to, from.player, to.player);
-    copyWrestler(from, to, from.enemy, to.enemy);
+    copyWrestlers(from.player, from.enemy, to.player, to.enemy);
     to.mat = from.mat;
     to.gameScreen = from.gameScreen;
     to.selectionState = from.selectionState;
@@ -70,6 +88,7 @@ void copyGame(const Game& from, Game& to) {
     to.quitRequested = from.quitRequested;
     to.lastKey = from.lastKey;
     to.opponentLevel = from.opponentLevel;
+    to.opponent = from.opponent;
     to.messageLog = from.messageLog;
     to.lastTurn = from.lastTurn;
     to.dice = from.dice;

@@ -4,11 +4,17 @@
 #pragma once
 
 #include "model/game_state.h"
+#include "model/wrestler.h"
 
 namespace pinfall {
 
 // Makes `to` hold the state of `from`: every field, its dice included, with grips, aims and the
 // opponents pointing into `to` where they pointed into `from`.
 void copyGame(const Game& from, Game& to);
+
+// Makes `toPlayer` and `toEnemy` hold the state of `player` and `enemy`, their grips, aims and
+// opponents pointing at each other. The copies tell no pass of their changes.
+void copyWrestlers(const Wrestler& player, const Wrestler& enemy, Wrestler& toPlayer,
+                   Wrestler& toEnemy);
 
 }  // namespace pinfall

@@ -1,4 +1,4 @@
-// Changes of screen, and the screen and selection state written out.
+// Changes of screen, the opponents' names, and the screen and selection state written out.
 #include "model/game_state.h"
 
 #include <ostream>
@@ -14,6 +14,17 @@ void showScreen(Game& game, GameScreen screen) {
     event.to = screenNumber(screen);
     game.gameScreen = screen;
     game.events.push_back(std::move(event));
+}
+
+const char* opponentName(Opponent opponent) {
+    return opponent == Opponent::Strong ? "strong" : "classic";
+}
+
+std::optional<Opponent> opponentNamed(std::string_view name) {
+    for (Opponent opponent : {Opponent::Classic, Opponent::Strong}) {
+        if (name == opponentName(opponent)) return opponent;
+    }
+    return std::nullopt;
 }
 
 std::ostream& operator<<(std::ostream& out, GameScreen screen) {

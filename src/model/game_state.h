@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/dice.h"
@@ -55,6 +56,15 @@ struct MatchEnd {
     std::vector<std::string> enemyTurn;  // what the Enemy's turn after the deciding pin changed
 };
 
+// Who plays the Enemy for the whole run: the described modes (classic), or the look-ahead over the
+// same actions (strong). Chosen when the run starts and kept in its journal.
+enum class Opponent : int { Classic = 0, Strong = 1 };
+
+// The opponent's name on the command line, in the journal and in the records: "classic", "strong".
+const char* opponentName(Opponent opponent);
+// The opponent of that name; none for a name this game does not know.
+std::optional<Opponent> opponentNamed(std::string_view name);
+
 // The Turn Max of a fresh wrestler; conditioning raises it.
 inline constexpr int kStartingTurnMax = 10;
 
@@ -86,6 +96,8 @@ struct Game {
     int lastKey = 0;
     // The level the Enemy of the current match was built at.
     int opponentLevel = 0;
+    // Who plays the Enemy; a value of the whole run, set before it starts.
+    Opponent opponent = Opponent::Classic;
     // Every random draw of the game; startRun seeds them for the run.
     Dice dice;
     // The latest messages of both wrestlers, noted by runPass during a match.

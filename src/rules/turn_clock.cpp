@@ -5,6 +5,7 @@
 
 #include "model/limb_changes.h"
 #include "opponent/enemy_turn.h"
+#include "opponent/strong_turn.h"
 
 namespace pinfall {
 namespace {
@@ -44,7 +45,10 @@ TurnEnd checkTurnEnd(Game& game) {
 }
 
 bool passTurnToEnemy(Game& game) {
-    const bool enemySpoke = runEnemyTurn(game.enemy, game.player, game.mat, game.dice);
+    const bool enemySpoke =
+        game.opponent == Opponent::Strong
+            ? runStrongEnemyTurn(game.enemy, game.player, game.mat, game.dice, game.opponentLevel)
+            : runEnemyTurn(game.enemy, game.player, game.mat, game.dice);
     for (Limb& limb : game.player.limbs) setBraced(game.player, limb, false);
     for (Limb& limb : game.enemy.limbs) endHold(game.player, limb);
     game.currentTurn = 0;

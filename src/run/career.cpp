@@ -92,9 +92,10 @@ Career readCareer(const std::string& stateDir) {
     return career;
 }
 
-CareerTotals careerTotals(const Career& career) {
+CareerTotals careerTotals(const Career& career, Opponent opponent) {
     CareerTotals totals;
     for (const CareerRun& run : career.runs) {
+        if (run.summary.opponent != opponent) continue;
         const RunFigures& figures = run.summary.figures;
         ++totals.runs;
         totals.matchesWon += figures.matchesWon;

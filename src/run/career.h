@@ -43,7 +43,8 @@ struct CareerTotals {
     long long secondsPlayed = 0;
 };
 
-CareerTotals careerTotals(const Career& career);
+// The totals of the runs against one opponent: the figures of different opponents are kept apart.
+CareerTotals careerTotals(const Career& career, Opponent opponent = Opponent::Classic);
 
 // The best runs first: most matches won, then fewest keys; at most `count`.
 std::vector<CareerRun> bestRuns(const Career& career, std::size_t count);

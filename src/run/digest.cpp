@@ -144,6 +144,8 @@ void walkGame(Sink& sink, const Game& game) {
     sink.add("quitRequested", game.quitRequested);
     sink.add("lastKey", game.lastKey);
     sink.add("opponentLevel", game.opponentLevel);
+    // Set once for the run, like the tables; the journal's header keeps it.
+    if constexpr (Sink::kWalksBuiltTables) sink.add("opponent", static_cast<int>(game.opponent));
     if constexpr (Sink::kTakesTexts) {  // the log is texts too, whichever side said them
         for (const LoggedMessage& entry : game.messageLog.entries) {
             sink.add("logSide", entry.side == MessageSide::Player ? 0 : 1);

@@ -14,7 +14,8 @@ namespace pinfall {
 // both wrestlers and their limbs, their positions, the screen, selection and turn counters, the
 // run-wide values and the number of dice drawn so far. Grips and aims are taken by limb id, so two
 // separate games in the same state have the same digest. The tables built once and never changed
-// (the mat's cells, the body groups and action rules) are left out, and so are the texts (names,
+// (the mat's cells, the body groups and action rules) and the opponent, which the journal's header
+// names, are left out, and so are the texts (names,
 // messages, the message log). The digest of journal format 1 takes the texts too.
 std::uint64_t stateDigest(const Game& game, int journalFormat = journal::kFormat);
 

@@ -45,19 +45,30 @@ std::optional<Header> readHeader(std::string_view line, Parsed& parsed) {
     // A format number in plain digits too large for an int is newer still.
     const bool beyondInt = !format && words.size() > 1 && !words[1].empty() &&
                            words[1].find_first_not_of("0123456789") == std::string_view::npos;
-    if ((format && *format > kFormat) || beyondInt) {
+    if ((format && *format > kOpponentFormat) || beyondInt) {
         problem =
             "it was written by a newer pinfall (journal format " + std::string(words[1]) + ")";
         parsed.newerFormat = true;
         return std::nullopt;
     }
+    const std::size_t wordCount = format == kOpponentFormat ? 6 : 5;
     const std::optional<std::uint32_t> seed =
-        words.size() == 5 ? number<std::uint32_t>(words[3]) : std::nullopt;
+        words.size() == wordCount ? number<std::uint32_t>(words[3]) : std::nullopt;
     if (!format || *format < kFirstFormat || !seed || words[2].empty() || !isTimeStamp(words[4])) {
         problem = "its first line is not a whole journal header";
         return std::nullopt;
     }
-    return Header{*format, std::string(words[2]), *seed, std::string(words[4])};
+    Header header{*format, std::string(words[2]), *seed, std::string(words[4])};
+    if (header.format == kOpponentFormat) {
+        const std::optional<Opponent> opponent = opponentNamed(words[5]);
+        if (!opponent) {
+            problem = "it was played against an opponent this pinfall does not know";
+            parsed.newerFormat = true;
+            return std::nullopt;
+        }
+        header.opponent = *opponent;
+    }
+    return header;
 }
 
 // A pause in milliseconds, or `-` for none.
@@ -229,13 +240,17 @@ Parsed parseJournal(std::string_view text) {
     });
 }
 
-Header newHeader(std::uint32_t seed, std::time_t start) {
-    return Header{kFormat, PINFALL_VERSION, seed, timeStamp(start)};
+Header newHeader(std::uint32_t seed, std::time_t start, Opponent opponent) {
+    const int format = opponent == Opponent::Classic ? kFormat : kOpponentFormat;
+    return Header{format, PINFALL_VERSION, seed, timeStamp(start), opponent};
 }
 
 std::string headerLine(const Header& header) {
-    return std::string(kMagic) + " " + std::to_string(header.format) + " " + header.gameVersion +
-           " " + std::to_string(header.seed) + " " + header.startTime + "\n";
+    std::string line = std::string(kMagic) + " " + std::to_string(header.format) + " " +
+                       header.gameVersion + " " + std::to_string(header.seed) + " " +
+                       header.startTime;
+    if (header.format >= kOpponentFormat) line += std::string(" ") + opponentName(header.opponent);
+    return line + "\n";
 }
 
 std::string keyLine(int key) {

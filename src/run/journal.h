@@ -12,12 +12,18 @@
 #include <string_view>
 #include <vector>
 
+#include "model/game_state.h"
+
 namespace pinfall::journal {
 
 inline constexpr std::string_view kMagic = "pinfall-journal";
-// The format this game writes. Format 1 (pinfall 1.0.0) is still read, replayed and continued.
+// The format this game writes for a run against the classic opponent. Format 1 (pinfall 1.0.0) is
+// still read, replayed and continued.
 inline constexpr int kFormat = 2;
 inline constexpr int kFirstFormat = 1;
+// The format of a run against another opponent: format 2 with the opponent's name at the end of the
+// header, so that a game that knows no opponents refuses the run as a newer one's.
+inline constexpr int kOpponentFormat = 3;
 // A key line of format 2 may say how long the player took over the key; -1 where it does not.
 inline constexpr int kNoPause = -1;
 // Nor does every key line carry the check value of the state after the key.
@@ -31,6 +37,7 @@ struct Header {
     std::string gameVersion;
     std::uint32_t seed = 0;
     std::string startTime;  // UTC, as timeStamp writes it
+    Opponent opponent = Opponent::Classic;
 };
 
 // The digest of the state after the first `keysBefore` keys (0: the state at program start).
@@ -57,7 +64,8 @@ struct Journal {
 struct Parsed {
     std::optional<Journal> journal;
     std::string problem;
-    // The header names a format newer than this game's: the file is not this game's to judge.
+    // The header names a format newer than this game's, or an opponent it does not know: the file
+    // is not this game's to judge.
     bool newerFormat = false;
 };
 
@@ -75,8 +83,8 @@ using ReadPiece = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
 // Reads a journal piece by piece, holding only the records and one line at a time.
 Parsed readJournal(const ReadPiece& read);
 
-// The header of a run of this game started at `start` on `seed`.
-Header newHeader(std::uint32_t seed, std::time_t start);
+// The header of a run of this game started at `start` on `seed` against `opponent`.
+Header newHeader(std::uint32_t seed, std::time_t start, Opponent opponent = Opponent::Classic);
 
 // The lines of the format, each with its line feed.
 std::string headerLine(const Header& header);

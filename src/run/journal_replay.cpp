@@ -7,7 +7,8 @@
 
 namespace pinfall {
 
-void startRun(Game& game, std::uint32_t seed) {
+void startRun(Game& game, std::uint32_t seed, Opponent opponent) {
+    game.opponent = opponent;
     dice::clearScript(game.dice);
     dice::seedFixed(game.dice, seed);
     startUp(game);
@@ -36,7 +37,7 @@ bool keyCheckMatches(const journal::Journal& journal, std::size_t keysPlayed,
 ReplayResult replayJournal(const journal::Journal& journal, Game& game,
                            const PassObserver& afterPass) {
     ReplayResult result;
-    startRun(game, journal.header.seed);
+    startRun(game, journal.header.seed, journal.header.opponent);
     const int format = journal.header.format;
     const std::size_t lastDigestAt =
         journal.digests.empty() ? 0 : journal.digests.back().keysBefore;

@@ -12,9 +12,9 @@
 
 namespace pinfall {
 
-// Seeds the dice with `seed` (counting draws from zero) and builds the state of program start.
-// Every run, played or replayed, starts here.
-void startRun(Game& game, std::uint32_t seed);
+// Seeds the dice with `seed` (counting draws from zero), sets the opponent and builds the state of
+// program start. Every run, played or replayed, starts here.
+void startRun(Game& game, std::uint32_t seed, Opponent opponent = Opponent::Classic);
 
 // True when the journal takes a digest after this pass, as its events tell: at a turn end or a
 // change of screen.

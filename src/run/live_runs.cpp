@@ -20,6 +20,7 @@ void readJournalOf(LiveRunInfo& info) {
         return;
     }
     info.startTime = parsed.journal->header.startTime;
+    info.opponent = parsed.journal->header.opponent;
     const auto game = std::make_unique<Game>();
     const ReplayResult replay = replayJournal(*parsed.journal, *game);
     if (replay.mismatchAfterKey) {

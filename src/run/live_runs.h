@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/game_state.h"
+
 namespace pinfall {
 
 struct LiveRunInfo {
@@ -16,7 +18,8 @@ struct LiveRunInfo {
     std::string startTime;  // as the journal's header has it
     int tournamentWins = 0;
     int tournamentsWon = 0;
-    int enemyLevel = 0;        // of the Enemy of the match being played or last played
+    int enemyLevel = 0;  // of the Enemy of the match being played or last played
+    Opponent opponent = Opponent::Classic;
     std::time_t lastKey = 0;   // when the journal was last written
     bool beingPlayed = false;  // a running game holds its lock
     std::string problem;       // set when the journal cannot be read or replayed

@@ -25,8 +25,9 @@ bool startsMatch(const PassReport& report) {
 
 }  // namespace
 
-ReplayCursor::ReplayCursor(std::uint32_t seed) : seed_(seed) {
-    startRun(*game_, seed_);
+ReplayCursor::ReplayCursor(std::uint32_t seed, Opponent opponent)
+    : seed_(seed), opponent_(opponent) {
+    startRun(*game_, seed_, opponent_);
     checkpoints_.push_back(std::make_unique<Game>());
     copyGame(*game_, *checkpoints_.back());
 }

@@ -17,8 +17,8 @@ inline constexpr std::size_t kCheckpointSpacing = 1024;
 
 class ReplayCursor {
   public:
-    // At key 0 of a run on `seed`, with no keys yet.
-    explicit ReplayCursor(std::uint32_t seed);
+    // At key 0 of a run on `seed` against `opponent`, with no keys yet.
+    explicit ReplayCursor(std::uint32_t seed, Opponent opponent = Opponent::Classic);
 
     // Keys of the journal after those already given (a journal that grows while it is watched).
     void addKeys(const std::vector<int>& keys);
@@ -53,6 +53,7 @@ class ReplayCursor {
     void restoreNearest(std::size_t key);
 
     std::uint32_t seed_;
+    Opponent opponent_;
     std::vector<int> keys_;
     std::unique_ptr<Game> game_ = std::make_unique<Game>();
     std::size_t played_ = 0;

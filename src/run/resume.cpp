@@ -282,10 +282,10 @@ std::string abandonRun(UnfinishedRun unfinished, const std::string& stateDir, st
 }
 
 LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
-                      std::string& notice) {
+                      std::string& notice, Opponent opponent) {
     LiveRun run;
-    run.header = journal::newHeader(seed, now);
-    startRun(*run.game, seed);
+    run.header = journal::newHeader(seed, now, opponent);
+    startRun(*run.game, seed, opponent);
     if (stateDir.empty()) return run;
     // The journal is written under a name of its own, locked, and takes a live name only once it
     // holds its header: no other game ever finds a live journal empty or unlocked, and a disk too

@@ -62,10 +62,11 @@ LiveRun continueRun(UnfinishedRun unfinished, std::time_t now);
 // notice says when a file in the way of runs/ had to be moved aside; it is empty otherwise.
 std::string abandonRun(UnfinishedRun unfinished, const std::string& stateDir, std::time_t now);
 
-// A new run on `seed` at program start. With a state directory its journal is current.journal,
-// or current-N.journal while another game holds that one; `notice` says when it cannot be saved.
+// A new run on `seed` against `opponent` at program start. With a state directory its journal is
+// current.journal, or current-N.journal while another game holds that one; `notice` says when it
+// cannot be saved.
 LiveRun startFreshRun(const std::string& stateDir, std::uint32_t seed, std::time_t now,
-                      std::string& notice);
+                      std::string& notice, Opponent opponent = Opponent::Classic);
 
 // The player chose "2:Exit": the journal gets its ending and goes into runs/. Returns the notice
 // of abandonRun.

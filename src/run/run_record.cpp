@@ -136,12 +136,17 @@ RunSummary summaryOf(const journal::Header& header, std::string_view ending,
                       header.seed,
                       std::string(ending),
                       lastPlayed > start ? static_cast<long long>(lastPlayed - start) : 0,
-                      figures};
+                      figures,
+                      header.opponent};
 }
 
 std::string summaryLine(const RunSummary& summary) {
     const RunFigures& figures = summary.figures;
-    return std::string(kSummaryMagic) + " " + std::to_string(kSummaryFormat) +
+    const bool classic = summary.opponent == Opponent::Classic;
+    const std::string opponent =
+        classic ? "" : std::string(" opponent=") + opponentName(summary.opponent);
+    return std::string(kSummaryMagic) + " " +
+           std::to_string(classic ? kSummaryFormat : kOpponentSummaryFormat) +
            " bytes=" + std::to_string(summary.journalBytes) + " start=" + summary.startTime +
            " seed=" + std::to_string(summary.seed) + " ending=" + summary.ending +
            " keys=" + std::to_string(figures.keys) + " turns=" + std::to_string(figures.turnEnds) +
@@ -150,16 +155,23 @@ std::string summaryLine(const RunSummary& summary) {
            " tournaments=" + std::to_string(figures.tournamentsWon) +
            " streak=" + std::to_string(figures.longestStreak) +
            " strongest=" + std::to_string(figures.strongestBeaten) +
-           " seconds=" + std::to_string(summary.secondsPlayed) + "\n";
+           " seconds=" + std::to_string(summary.secondsPlayed) + opponent + "\n";
 }
 
 std::optional<RunSummary> parseSummary(std::string_view text) {
     if (!text.ends_with('\n')) return std::nullopt;
     text.remove_suffix(1);
     const std::vector<std::string_view> words = wordsOf(text);
-    if (words.size() != 14 || words[0] != kSummaryMagic ||
-        words[1] != std::to_string(kSummaryFormat)) {
+    const bool named = words.size() == 15 && words[1] == std::to_string(kOpponentSummaryFormat);
+    if (!(named || (words.size() == 14 && words[1] == std::to_string(kSummaryFormat))) ||
+        words[0] != kSummaryMagic) {
         return std::nullopt;
+    }
+    std::optional<Opponent> opponent = Opponent::Classic;
+    if (named) {
+        const auto name = textField(words, 14, "opponent");
+        opponent = name ? opponentNamed(*name) : std::nullopt;
+        if (!opponent) return std::nullopt;
     }
     const auto bytes = field(words, 2, "bytes");
     const auto start = textField(words, 3, "start");
@@ -189,7 +201,8 @@ std::optional<RunSummary> parseSummary(std::string_view text) {
                       static_cast<std::uint32_t>(*seed),
                       *ending,
                       values[7],
-                      figures};
+                      figures,
+                      *opponent};
 }
 
 std::string summaryPathFor(const std::string& journalPath) {

@@ -17,6 +17,8 @@ namespace pinfall {
 
 inline constexpr std::string_view kSummaryMagic = "pinfall-summary";
 inline constexpr int kSummaryFormat = 1;
+// The summary of a run against another opponent than the classic one names it at its end.
+inline constexpr int kOpponentSummaryFormat = 2;
 // The ending of a kept run whose journal has none: a write failed (a full disk) before its end.
 inline constexpr std::string_view kEndedCutShort = "cut-short";
 
@@ -70,6 +72,7 @@ struct RunSummary {
     std::string ending;
     long long secondsPlayed = 0;
     RunFigures figures;
+    Opponent opponent = Opponent::Classic;
 };
 
 // The summary of a journal from its check; `lastPlayed` is when its game last wrote to it.

@@ -175,6 +175,27 @@ TEST(CommandLineJournal, StateDirectoryAndNoJournal) {
     }
 }
 
+TEST(CommandLine, TheOpponentOfANewRun) {
+    EXPECT_EQ(parseCommandLine({}).opponent, Opponent::Classic);
+    EXPECT_EQ(parseCommandLine({"--opponent", "strong"}).opponent, Opponent::Strong);
+    EXPECT_EQ(parseCommandLine({"--opponent=classic", "--seed", "3"}).opponent, Opponent::Classic);
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } refused[] = {
+        {{"--opponent", "Strong"}, "pinfall: --opponent takes strong or classic, not 'Strong'"},
+        {{"--opponent"}, "pinfall: --opponent needs a value"},
+        {{"--opponent", "strong", "--replay", "a.journal"},
+         "pinfall: --opponent goes with a new run only"},
+        {{"--watch", "--opponent", "strong"}, "pinfall: --opponent goes with a new run only"},
+    };
+    for (const auto& c : refused) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.action, Action::Fail);
+        EXPECT_EQ(line.error, c.error);
+    }
+}
+
 TEST(CommandLineText, VersionAndUsage) {
     EXPECT_EQ(versionText(), std::string("pinfall ") + PINFALL_VERSION + "\n");
     EXPECT_TRUE(usageText().starts_with("usage: pinfall [--seed N]"));

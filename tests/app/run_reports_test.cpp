@@ -1,5 +1,6 @@
 // The check line over a table of checks: the counts in the singular for one, and, for a journal
-// that goes wrong, which figures are the whole journal's and which stop at the fault.
+// that goes wrong, which figures are the whole journal's and which stop at the fault. The career
+// records, which keep the runs against each opponent apart.
 #include "app/run_reports.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,37 @@ TEST(CheckLine, SaysEachCountAndWhereTheFaultIs) {
         {240, checkOf(0, 0, 0, 0), "240 keys: goes wrong before the first key"},
     };
     for (const auto& [keys, check, line] : cases) EXPECT_EQ(checkLine(keys, check), line);
+}
+
+CareerRun run(const char* path, int won, int lost, Opponent opponent) {
+    CareerRun made{path, RunSummary{10, "20270115T080000Z", 1, "exit", 60,
+                                    RunFigures{100, 9, won, lost, 0, won, won}}};
+    made.summary.opponent = opponent;
+    return made;
+}
+
+TEST(Records, TheStrongOpponentsRunsAreCountedApartAndMarked) {
+    const Career career{{run("/s/runs/a.journal", 3, 1, Opponent::Classic),
+                         run("/s/runs/b.journal", 1, 1, Opponent::Strong),
+                         run("/s/runs/c.journal", 2, 0, Opponent::Classic)},
+                        {}};
+    const std::string text = recordsText(career, "/s");
+    EXPECT_TRUE(
+        text.starts_with("Career in /s, against the classic opponent\n"
+                         "Runs                          2\n"
+                         "Matches won                   5\n"))
+        << text;
+    const std::size_t strong = text.find(
+        "\nAgainst the strong opponent\n"
+        "Runs                          1\n"
+        "Matches won                   1\n");
+    EXPECT_NE(strong, std::string::npos) << text;
+    EXPECT_NE(text.find("[strong]  /s/runs/b.journal\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  /s/runs/a.journal\n"), std::string::npos) << text;
+
+    // Without a strong run the records read as they always have.
+    const Career classic{{career.runs[0]}, {}};
+    EXPECT_TRUE(recordsText(classic, "/s").starts_with("Career in /s\nRuns ")) << text;
 }
 
 }  // namespace

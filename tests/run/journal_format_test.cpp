@@ -1,6 +1,7 @@
 // Journal format 2 beside format 1: a digest that leaves the texts out, key lines with the player's
 // pause and a check of the state after the key, the keys after the last digest checked on resume,
-// a format-1 run continued in format 1, and a journal of a newer format left as it is.
+// a format-1 run continued in format 1, a run against the strong opponent resumed, and a journal of
+// a newer format or an unknown opponent left as it is.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -259,12 +260,54 @@ TEST_F(StateDirRuns, AFormatOneRunGoesOnInFormatOne) {
     EXPECT_EQ(stateText(replayed), stateText(*run.game));
 }
 
+// A run against the strong opponent is journaled, found, replayed with every digest checked and
+// continued where it stopped, against the same opponent.
+TEST_F(StateDirRuns, AStrongOpponentsRunResumesExactly) {
+    std::string notice;
+    std::string played;
+    {
+        LiveRun run = startFreshRun(dir.path(), 5, kNow, notice, Opponent::Strong);
+        for (int i = 0; i < 400; ++i) {
+            playJournaledKey(run.journal, *run.game, nextKey(*run.game, BoutStyle::Pin));
+        }
+        played = stateText(*run.game);
+    }
+    RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    ASSERT_TRUE(search.unfinished) << search.notice;
+    EXPECT_EQ(search.unfinished->run.header.opponent, Opponent::Strong);
+    EXPECT_EQ(stateText(*search.unfinished->run.game), played);
+    LiveRun run = continueRun(std::move(*search.unfinished), kNow);
+    for (int i = 0; i < 100; ++i) {
+        playJournaledKey(run.journal, *run.game, nextKey(*run.game, BoutStyle::Pin));
+    }
+    const journal::Journal journal = parsed(readWholeFile(live));
+    EXPECT_EQ(journal.header.format, journal::kOpponentFormat);
+    Game replayed;
+    const ReplayResult replay = replayJournal(journal, replayed);
+    EXPECT_FALSE(replay.mismatchAfterKey);
+    EXPECT_GT(replay.digestsChecked, 10u);
+    EXPECT_EQ(stateText(replayed), stateText(*run.game));
+    EXPECT_EQ(replayed.opponent, Opponent::Strong);
+}
+
+TEST_F(StateDirRuns, AnUnknownOpponentsRunIsLeftAsItIsWithOneLine) {
+    const std::string text = "pinfall-journal 3 9.0.0 42 20261216T031043Z grandmaster\nk 49\n";
+    writeWholeFile(live, text);
+    const RunSearch search = findUnfinishedRun(dir.path(), kNow);
+    EXPECT_FALSE(search.unfinished);
+    EXPECT_EQ(search.notice, "The unfinished run in " + live +
+                                 " cannot be continued: it was played against an opponent this "
+                                 "pinfall does not know. It was left as it is.");
+    EXPECT_EQ(names(), std::vector<std::string>{kLiveJournal});
+    EXPECT_EQ(readWholeFile(live), text);
+}
+
 TEST_F(StateDirRuns, ANewerFormatIsLeftAsItIsWithOneLineAndTheSearchGoesOn) {
-    const std::string newer = "pinfall-journal 3 9.0.0 42 20261216T031043Z\nz 1 2 3\n";
+    const std::string newer = "pinfall-journal 4 9.0.0 42 20261216T031043Z\nz 1 2 3\n";
     writeWholeFile(live, newer);
     const std::string line = "The unfinished run in " + live +
                              " cannot be continued: it was written by a newer pinfall (journal "
-                             "format 3). It was left as it is.";
+                             "format 4). It was left as it is.";
     RunSearch search = findUnfinishedRun(dir.path(), kNow);
     EXPECT_FALSE(search.unfinished);
     EXPECT_EQ(search.notice, line);

@@ -47,6 +47,25 @@ TEST(JournalLines, HeaderAndRecordsReadBackAsWritten) {
     EXPECT_EQ(readableTime(read.header.startTime), "1970-01-01 00:00 UTC");
 }
 
+// A run against the classic opponent keeps the header of format 2; one against another opponent
+// names it, in a format that a game knowing no opponents refuses as newer.
+TEST(JournalLines, TheHeaderNamesTheOpponentOfAnyButTheClassicRun) {
+    const struct {
+        Opponent opponent;
+        std::string line;
+    } cases[] = {
+        {Opponent::Classic, "pinfall-journal 2 " PINFALL_VERSION " 7 19700101T000000Z\n"},
+        {Opponent::Strong, "pinfall-journal 3 " PINFALL_VERSION " 7 19700101T000000Z strong\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = journal::headerLine(journal::newHeader(7, 0, c.opponent));
+        EXPECT_EQ(line, c.line);
+        const journal::Parsed parsed = parseJournal(line);
+        ASSERT_TRUE(parsed.journal) << parsed.problem;
+        EXPECT_EQ(parsed.journal->header.opponent, c.opponent) << line;
+    }
+}
+
 struct ReaderCase {
     const char* name;
     std::string text;
@@ -60,8 +79,14 @@ TEST(JournalReader, TellsWhyATextIsNotAJournal) {
         {"header only", kHeader, ""},
         {"another magic", "otherjournal 1 1.0.0 42 20261216T031043Z\n",
          "it is not a pinfall journal"},
-        {"newer format", "pinfall-journal 3 9.0.0 42 20261216T031043Z\n",
-         "it was written by a newer pinfall (journal format 3)"},
+        {"newer format", "pinfall-journal 4 9.0.0 42 20261216T031043Z\n",
+         "it was written by a newer pinfall (journal format 4)"},
+        {"unknown opponent", "pinfall-journal 3 9.0.0 42 20261216T031043Z grandmaster\n",
+         "it was played against an opponent this pinfall does not know"},
+        {"opponent not named", "pinfall-journal 3 1.1.0 42 20261216T031043Z\n",
+         "its first line is not a whole journal header"},
+        {"opponent in format 2", "pinfall-journal 2 1.1.0 42 20261216T031043Z strong\n",
+         "its first line is not a whole journal header"},
         {"format beyond int", "pinfall-journal 99999999999 9.0.0 42 20261216T031043Z\n",
          "it was written by a newer pinfall (journal format 99999999999)"},
         {"format with a sign", "pinfall-journal -3 9.0.0 42 20261216T031043Z\n",

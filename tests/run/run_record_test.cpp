@@ -136,6 +136,22 @@ TEST(CareerTotals, SumsOfTheLargestCountsDoNotOverflow) {
     EXPECT_EQ(totals.secondsPlayed, 3LL * kMost);
 }
 
+// A run against the strong opponent says so at the end of its summary; the classic one's line
+// stays as it was.
+TEST(RunSummaryLine, NamesTheOpponentOfAnyButTheClassicRun) {
+    RunSummary summary{10, "20270115T080000Z", 3, "exit", 60, RunFigures{100, 9, 1, 1, 0, 1, 1}};
+    EXPECT_TRUE(summaryLine(summary).starts_with("pinfall-summary 1 "));
+    summary.opponent = Opponent::Strong;
+    const std::string line = summaryLine(summary);
+    EXPECT_TRUE(line.starts_with("pinfall-summary 2 ")) << line;
+    EXPECT_TRUE(line.ends_with(" seconds=60 opponent=strong\n")) << line;
+    const std::optional<RunSummary> read = parseSummary(line);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->opponent, Opponent::Strong);
+    const std::string unknown = line.substr(0, line.rfind('=') + 1) + "grandmaster\n";
+    EXPECT_FALSE(parseSummary(unknown)) << unknown;
+}
+
 // A run played, then ended through the same calls as the game: its journal goes into runs/ with
 // its summary beside it.
 class KeptRun : public ::testing::Test {
