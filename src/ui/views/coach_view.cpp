@@ -7,6 +7,7 @@
 #include "actions/selection.h"
 #include "game/screens.h"
 #include "model/messages.h"
+#include "opponent/lookahead.h"
 #include "rules/progression.h"
 #include "rules/turn_clock.h"
 #include "ui/terminal/windows.h"
@@ -87,6 +88,74 @@ void addOdds(Lines& lines, const Game& game, bool onPage) {
     }
 }
 
+// The moves of the best line the coach names: the best now and the next ones after it.
+constexpr std::size_t kBestMoves = 3;
+
+// "Grab, Right Hand on Back": the action, the own limb and, for an action aimed at it, the Enemy's
+// limb.
+std::string moveText(const Game& game, const Move& move) {
+    std::string text =
+        std::string(actionName(move.action)) + ", " + game.player.limb(move.own).name;
+    const bool aimed =
+        move.action != PlayerAction::RemoveAttachedLimb && move.action != PlayerAction::Resist;
+    if (aimed && move.other != kNoLimb) text += " on " + game.enemy.limb(move.other).name;
+    return text;
+}
+
+// What the move is for: what it threatens or what it defends.
+std::string aimText(const Game& game, const PlannedMove& planned) {
+    const auto theirs = [&game, &planned] { return game.enemy.limb(planned.aimLimb).name; };
+    const auto mine = [&game, &planned] { return game.player.limb(planned.aimLimb).name; };
+    switch (planned.aim) {
+        case Aim::Pin:
+            return "pins the Enemy's Back";
+        case Aim::Ground:
+            return "brings the Enemy's Back to the mat";
+        case Aim::Bend:
+            return "bends the Enemy's Back down";
+        case Aim::Grip:
+            return "takes hold of the Enemy's " + theirs() + ", which moves its Back";
+        case Aim::Hold:
+            return "holds the Enemy's " + theirs() + " down through its turn";
+        case Aim::Unpin:
+            return "turns your Back up out of the pin";
+        case Aim::Lift:
+            return "lifts your Back off the mat";
+        case Aim::Shake:
+            return "shakes the Enemy's grip off your " + mine();
+        case Aim::Brace:
+            return "braces your " + mine() + " against the Enemy's grip";
+        case Aim::Unblock:
+            return "turns your " + mine() + " forwards, so that a free limb may grab";
+        case Aim::Time:
+            break;
+    }
+    return "the best use of the time left";
+}
+
+// The best action now for the Player by the look-ahead over the coach's own odds and, on the page,
+// where there is room for them, the best ones after it if each succeeds.
+void addBestMoves(Lines& lines, const Game& game, bool onPage) {
+    const std::vector<PlannedMove> line =
+        bestLine(game.player, game.enemy, Side::Player, game.turnMax - game.currentTurn,
+                 kCoachLimits, kBestMoves);
+    if (line.empty()) {
+        lines.push_back({Role::Heading, "Best now", ": no action helps; end the turn or step"});
+        return;
+    }
+    const PlannedMove& best = line.front();
+    lines.push_back({Role::Heading, "Best now",
+                     ": " + moveText(game, best.move) + " (" + std::to_string(best.percent) +
+                         "%): " + aimText(game, best)});
+    if (line.size() < 2 || !onPage) return;
+    std::string then = "Then, if it works:";
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        then += (i == 1 ? " " : "; ") + moveText(game, line[i].move) + " (" +
+                std::to_string(line[i].percent) + "%)";
+    }
+    lines.push_back({Role::Plain, "", then});
+}
+
 Lines matchEndLines(const MatchEnd& end) {
     Lines lines{{Role::Heading, "LAST MATCH", ", how it ended"}};
     for (const std::string& line : end.decision) lines.push_back({Role::Plain, "", line});
@@ -132,6 +201,7 @@ Lines messageLines(const Game& game, std::size_t count, bool numbered) {
 Lines matchTop(const Game& game, bool onPage) {
     Lines lines{{Role::Heading, "COACH", "  (@ you, & Enemy)" + (onPage ? kClosing : "")}};
     addCounts(lines, game);
+    addBestMoves(lines, game, onPage);
     addOdds(lines, game, onPage);
     return lines;
 }

@@ -1,8 +1,9 @@
 // The coach: what the game knows, said plainly before the player presses a key. Beside the game on
 // a wide screen as a panel, and at any size as a page over the screen that Tab opens. During a
-// match: the pin counts, the tournament so far, the odds and costs of every action with the
-// current selection, the last turn and the latest messages of both wrestlers; on the upgrade
-// screen what power and conditioning do; between matches how the last match ended.
+// match: the pin counts, the tournament so far, the best action now and the best ones after it,
+// the odds and costs of every action with the current selection, the last turn and the latest
+// messages of both wrestlers; on the upgrade screen what power and conditioning do; between matches
+// how the last match ended.
 #pragma once
 
 #include <cstddef>
@@ -30,11 +31,12 @@ struct CoachRow {
 
 // The rows of the panel, wrapped to `width` columns. When they take more than `height` rows, the
 // last turn and the messages share what is left below the odds, each cut at its end (the oldest
-// messages go first), whole lines at a time. During a match: the pins, the tournament, the odds
-// and costs of the actions, what the last turn end changed and the latest messages. On the
-// upgrade screen: each limb's power and fatigue, Turn Max now and after conditioning, and what one
-// more point of power does. On the title menu and the other screens between matches: the pins,
-// the tournament, the coming Enemy's level, how the last match ended and the latest messages.
+// messages go first), whole lines at a time. During a match: the pins, the tournament, the best
+// move now, the odds and costs of the actions, what the last turn end changed and the latest
+// messages. On the upgrade screen: each limb's power and fatigue, Turn Max now and after
+// conditioning, and what one more point of power does. On the title menu and the other screens
+// between matches: the pins, the tournament, the coming Enemy's level, how the last match ended and
+// the latest messages.
 std::vector<CoachRow> coachRows(const Game& game, int width, int height);
 
 // Draws the panel into its window.

@@ -88,6 +88,15 @@ const std::vector<std::string> kRules{
         "least 1) or the last loss.",
 };
 
+// On the title menu, where a run starts: the opponents and the coach's best move.
+const std::vector<std::string> kOpponentRules{
+    "OPPONENT    pinfall --opponent strong: a new run against an Enemy that looks ahead over its "
+    "actions (default: classic).",
+    "            Best now on the coach page: the action the same look-ahead finds best for you, "
+    "its "
+    "odds and what it is for.",
+};
+
 // The keys of the offer to continue an unfinished run, which stands before any screen of a game.
 const std::vector<std::pair<const char*, const char*>> kOfferKeys{
     {"1", "continue the unfinished run on the screen it stopped on, with the same dice ahead"},
@@ -114,7 +123,8 @@ void addScreenKeys(std::vector<HelpLine>& page, const std::string& screenName,
                    const std::vector<std::pair<const char*, const char*>>& keys, bool coach) {
     page.push_back(heading("KEYS ON THIS SCREEN: " + screenName));
     if (coach)
-        page.back().text += "   Tab opens the coach page: odds, costs, the last turn, messages";
+        page.back().text +=
+            "   Tab opens the coach page: best move, odds, costs, last turn, messages";
     for (const auto& [label, help] : keys) page.push_back(plain("  " + padded(label, 17) + help));
 }
 
@@ -156,7 +166,13 @@ std::vector<HelpLine> helpPage(GameScreen screen) {
     const ScreenFacts& facts = screenFacts(screen);
     std::vector<std::pair<const char*, const char*>> keys;
     for (const ScreenKey& key : facts.keys) keys.emplace_back(key.label, key.help);
-    return pageWithKeys(facts.helpName, keys, true);
+    std::vector<HelpLine> page = pageWithKeys(facts.helpName, keys, true);
+    if (screen == GameScreen::TitleMenu) {
+        for (const std::string& rule : kOpponentRules) {
+            page.push_back({rule, rule[0] != ' ' ? rule.find(' ') : 0});
+        }
+    }
+    return page;
 }
 
 std::vector<HelpLine> offerHelpPage() {

@@ -46,9 +46,9 @@ struct CoachTest : test::TerminalFixture {
         }
         return rows;
     }
-    std::vector<std::string> rowTexts() {
+    std::vector<std::string> rowTexts(int height = 30) {
         std::vector<std::string> texts;
-        for (const CoachRow& row : coachRows(game, 39, 30)) texts.push_back(row.text);
+        for (const CoachRow& row : coachRows(game, 39, height)) texts.push_back(row.text);
         return texts;
     }
 };
@@ -57,11 +57,16 @@ TEST_F(CoachTest, PinsTournamentOddsAndCostsAtTheStartOfAMatch) {
     const std::vector<std::string> rows = panel();
     ASSERT_EQ(rows.size(), 30u);
     // The first Enemy of the run is built at level 1. A line too long for the panel goes on,
-    // indented, on the next row. Refusals that still charge their time say so.
+    // indented, on the next row. Refusals that still charge their time say so. With every limb
+    // facing back, no free limb may grab until one faces forwards: the best move turns the Core,
+    // and the legs with it.
     const std::vector<std::string> expected{
         " COACH  (@ you, & Enemy)",
         " Enemy pinned 0/3  You were pinned 0/3",
         " Tournament 0/11  Enemy level 1",
+        " Best now: Push Forward, Core (100%):",
+        "   turns your Core forwards, so that a",
+        "   free limb may grab",
         " ODDS, using Right Hand on Core",
         " 1:Grab: Right Arm is Back",
         " 2:Push 61%, costs 6 on success",
@@ -80,7 +85,7 @@ TEST_F(CoachTest, PinsTournamentOddsAndCostsAtTheStartOfAMatch) {
         " MESSAGES, newest first",
         "",
     };
-    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 20), expected);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 23), expected);
 }
 
 TEST_F(CoachTest, CostsOfEveryOutcomeAndOfARefusalThatStillCharges) {
@@ -118,7 +123,8 @@ TEST_F(CoachTest, EveryActionWithItsOddsOrItsReason) {
     const std::vector<std::string> rows = rowTexts();
     EXPECT_EQ(rows[1], "Enemy pinned 2/3  You were pinned 1/3");
     EXPECT_EQ(rows[2], "Tournament 7/11  Enemy level 5");
-    EXPECT_EQ(rows[3], "ODDS, using Right Hand on Neck");
+    EXPECT_TRUE(rows[3].starts_with("Best now: ")) << rows[3];
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "ODDS, using Right Hand on Neck"), rows.end());
     std::string all;
     for (const std::string& row : rows) all += row + "\n";
     std::size_t at = 0;
@@ -140,7 +146,8 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
         logMessage(game.messageLog, i % 3 == 0 ? MessageSide::Enemy : MessageSide::Player,
                    "message " + std::to_string(i));
     }
-    std::vector<std::string> rows = rowTexts();
+    // Three rows more than the smallest panel: room for all ten.
+    std::vector<std::string> rows = rowTexts(33);
     const auto first = std::find(rows.begin(), rows.end(), "MESSAGES, newest first") + 1;
     EXPECT_EQ(std::vector<std::string>(first, rows.end()),
               (std::vector<std::string>{"@ message 11", "@ message 10", "& message 9",
@@ -154,7 +161,7 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
                        std::to_string(i));
     }
     const std::vector<CoachRow> coach = coachRows(game, 39, 30);
-    ASSERT_EQ(coach.size(), 29u);  // the next message would take two rows
+    ASSERT_EQ(coach.size(), 30u);  // four messages of two rows fill the panel
     for (const CoachRow& row : coach) EXPECT_LE(row.text.size(), 39u) << row.text;
     const std::size_t newest = static_cast<std::size_t>(first - rows.begin());
     EXPECT_EQ(coach[newest].text, "@ Can't resist on at limb because it's");
@@ -162,7 +169,7 @@ TEST_F(CoachTest, LatestTenMessagesNewestFirstMarkedBySideAndCutAtTheBottom) {
     EXPECT_EQ(coach[newest].leadLength, 2u);
     EXPECT_EQ(coach[newest + 1].text, "  not being grabbed by anything! 9");
     EXPECT_EQ(coach[newest + 1].leadLength, 0u);
-    EXPECT_EQ(coach.back().text, "  not being grabbed by anything! 5");
+    EXPECT_EQ(coach.back().text, "  not being grabbed by anything! 6");
 }
 
 TEST_F(CoachTest, OnEveryScreenButOnlyOnAWideScreen) {
@@ -191,7 +198,10 @@ TEST_F(CoachTest, OnEveryScreenButOnlyOnAWideScreen) {
     EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachScreenColumns + 10 - kScreenColumns);
     resize(kScreenRows, kScreenColumns + kCoachMostColumns + 30);
     EXPECT_EQ(getmaxx(terminal.windows.coachWindow), kCoachMostColumns);
-    EXPECT_EQ(panel()[13], " 0:Remove Attached Limb: nothing grips this limb (still costs 2)");
+    const std::vector<std::string> widest = panel();
+    EXPECT_NE(std::find(widest.begin(), widest.end(),
+                        " 0:Remove Attached Limb: nothing grips this limb (still costs 2)"),
+              widest.end());
 }
 
 }  // namespace
@@ -364,10 +374,15 @@ TEST_F(CoachPageTest, OddsTheWholeLastTurnAndNumberedMessagesAt120x30) {
     EXPECT_EQ(left(0), "COACH  (@ you, & Enemy)  any key but Ctrl-R closes it");
     EXPECT_EQ(left(1), "Enemy pinned 0/3  You were pinned 0/3");
     EXPECT_EQ(left(2), "Tournament 0/11  Enemy level 1");
-    EXPECT_EQ(left(3), "ODDS, using Right Hand on Core");
-    EXPECT_EQ(left(4), "1:Grab: Right Arm is Back; the roll comes first: a win is");
-    EXPECT_EQ(left(5), "  then refused by the rules");
-    EXPECT_EQ(left(6), "2:Push 61%, costs 6 on success");
+    // The best move now, what it is for and, if it works, the best ones after it.
+    EXPECT_EQ(left(3), "Best now: Push Forward, Core (100%): turns your Core");
+    EXPECT_EQ(left(4), "  forwards, so that a free limb may grab");
+    EXPECT_EQ(left(5), "Then, if it works: Grab, Right Leg on Back (81%); Wrench");
+    EXPECT_EQ(left(6), "  Backwards, Right Leg on Back (52%)");
+    EXPECT_EQ(left(7), "ODDS, using Right Hand on Core");
+    EXPECT_EQ(left(8), "1:Grab: Right Arm is Back; the roll comes first: a win is");
+    EXPECT_EQ(left(9), "  then refused by the rules");
+    EXPECT_EQ(left(10), "2:Push 61%, costs 6 on success");
     EXPECT_EQ(rows[0].substr(59, 2), "  ");  // the second column begins at column 61
     std::string text;
     for (const std::string& row : rows) text += row + "\n";
