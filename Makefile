@@ -8,7 +8,10 @@
 # SERVE_ARGS="--allow-root --data /var/lib/pinfall-server" when run as root: the games then run as
 # nobody, who cannot reach a folder under /root). `make bench-server` puts concurrent games and watchers
 # on a fresh server on 127.0.0.1 and reports key-to-frame latency, keys lost, CPU and memory per
-# game (BENCH_SERVER_ARGS, e.g. "--games 25,50 --seconds 10" for a short try).
+# game (BENCH_SERVER_ARGS, e.g. "--games 25,50 --seconds 10" for a short try). `make
+# bench-opponent` plays the scripted players against both opponents from fixed seeds and prints how
+# many matches each wins, how soon the strong opponent pins a Player who does nothing, and its cost
+# per turn (also part of `make bench`).
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 SANITIZE_DIR ?= build-sanitize
@@ -32,7 +35,8 @@ SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:dete
 	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
 	PINFALL_FUZZ_KEYS=$(SANITIZE_FUZZ_KEYS)
 
-.PHONY: run build test setup test-setup package memcheck soak bench clean serve bench-server
+.PHONY: run build test setup test-setup package memcheck soak bench bench-opponent clean serve \
+	bench-server
 
 setup:
 	@scripts/setup.sh
@@ -95,6 +99,13 @@ soak: test-setup
 
 bench:
 	@scripts/bench.sh $(BENCH_DIR)
+
+bench-opponent:
+	@scripts/setup.sh libbenchmark-dev
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF -DPINFALL_BENCH=ON \
+		>/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target pinfall_opponent_bench >/dev/null
+	@$(BENCH_DIR)/bench/pinfall_opponent_bench
 
 bench-server: setup
 	@scripts/setup.sh $(SERVER_PACKAGES)

@@ -2,7 +2,7 @@
 # Measures pinfall and prints one table of figures, targets and pass/fail: the terminal output per
 # key against the naive-redraw build, start-up time, peak memory, the benchmarks of bench/ and the
 # time from the player's key to a watcher's frame.
-# Exits with status 1 when a target is missed.
+# Exits with status 1 when a target is missed, the opponents' goals included.
 #   scripts/bench.sh [BUILD_DIR]      (or: make bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ scripts/setup.sh libbenchmark-dev python3 tmux
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPINFALL_TESTS=OFF -DPINFALL_BENCH=ON \
     >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" \
-    --target pinfall pinfall-naive pinfall_perf_keys pinfall_bench >/dev/null
+    --target pinfall pinfall-naive pinfall_perf_keys pinfall_bench pinfall_opponent_bench >/dev/null
 
 echo "== benchmarks"
 "$build_dir/bench/pinfall_bench" --benchmark_out="$build_dir/benchmarks.json" \
@@ -28,8 +28,13 @@ echo "== watching a run live: the player's key to the watcher's frame"
 python3 tools/follow_latency.py --game "$build_dir/pinfall" \
     --keys-tool "$build_dir/tests/perf/pinfall_perf_keys" --json "$build_dir/follow.json"
 echo
+echo "== the opponents, from fixed seeds"
+opponents=0
+"$build_dir/bench/pinfall_opponent_bench" || opponents=$?
+echo
 echo "== targets"
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 python3 tools/bench_table.py --benchmarks "$build_dir/benchmarks.json" \
     --output "$build_dir/output.json" --follow "$build_dir/follow.json" --compiler "$compiler" \
     --markdown "$build_dir/performance.md"
+exit "$opponents"
