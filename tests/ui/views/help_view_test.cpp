@@ -153,7 +153,7 @@ TEST(HelpPage, TheOfferToContinueARunNamesItsKeys) {
     // Tab opens the coach page of the run it offers.
     EXPECT_EQ(page[1].text,
               "KEYS ON THIS SCREEN: the offer to continue an unfinished run   Tab opens the coach "
-              "page: odds, costs, the last turn, messages");
+              "page: best move, odds, costs, last turn, messages");
     EXPECT_EQ(page[3].text,
               "  2                start anew; the unfinished run is kept in your records, marked "
               "abandoned");
