@@ -54,11 +54,12 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     // so that the files it names to the player never show where the server keeps them.
     int barrier = barrierFor("game of " + socket->player, {dir}, {});
     std::string error = "no file barrier";
-    PtyProcess process =
-        barrier == -2 ? PtyProcess{}
-                      : startInPty({fs::absolute(options.gamePath).string(), "--state-dir", "."},
-                                   socket->size.value_or(TerminalSize{120, 30}), childLimits,
-                                   barrier, error, dir);
+    std::vector<std::string> command{fs::absolute(options.gamePath).string(), "--state-dir", "."};
+    if (!socket->opponent.empty()) command.insert(command.end(), {"--opponent", socket->opponent});
+    PtyProcess process = barrier == -2
+                             ? PtyProcess{}
+                             : startInPty(command, socket->size.value_or(TerminalSize{120, 30}),
+                                          childLimits, barrier, error, dir);
     if (barrier >= 0) close(barrier);
     if (process.pid < 0) {
         logEvent("game of " + socket->player + " failed to start: " + error);

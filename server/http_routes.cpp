@@ -281,7 +281,8 @@ void HttpConnection::upgrade(Request request) {
     if (!originAllowed(request[http::field::origin], request[http::field::host],
                        server.options.publicOrigins)) {
         why = "another origin";
-    } else if (target == "/ws/play") {
+    } else if (target == "/ws/play" || target == "/ws/play?opponent=strong" ||
+               target == "/ws/play?opponent=classic") {
         player = server.sessionPlayer(request);
         if (!player) status = http::status::unauthorized, why = "not signed in";
     } else if (watching && validName(watched) && (run.empty() || validRunName(run))) {
@@ -304,6 +305,9 @@ void HttpConnection::upgrade(Request request) {
     socket->player = *player;
     socket->watching = watching;
     socket->run = run;
+    // The opponent of a new run, when the page chose one; the game keeps a continued run's own.
+    if (auto at = target.find("?opponent="); !watching && at != std::string::npos)
+        socket->opponent = target.substr(at + 10);
     // Counted now, before the handshake, so that a burst of upgrades cannot pass the most.
     if (watching) {
         ++server.watcherCount;

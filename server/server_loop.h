@@ -205,6 +205,7 @@ class Socket : public std::enable_shared_from_this<Socket> {
     std::string session;  // the session's token (play)
     bool watching = false;
     std::string run;       // a finished run's journal in the player's runs/ (watch), or empty
+    std::string opponent;  // "strong" or "classic" for a new run (play); empty: the game's default
     bool counted = false;  // among the server's watchers, from the upgrade on
     bool joined = false;   // among the live game's watchers, from the handshake on
     bool opened = false;   // past the handshake

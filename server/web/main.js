@@ -66,7 +66,8 @@ function play() {
   if (state.layout === "too small") return overlay.showOverlay(NEEDS_ROOM);
   overlay.showOverlay("Connecting to your game…");
   overlay.setTitle("connecting");
-  connection.open("/ws/play");
+  // The opponent of a new run; an unfinished run goes on against its own.
+  connection.open("/ws/play?opponent=" + $("opponent").value);
 }
 
 function watch(name, run) {
