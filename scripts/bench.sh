@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures pinfall and prints one table of figures, targets and pass/fail: the terminal output per
-# key against the naive-redraw build, start-up time, peak memory, the benchmarks of bench/ and the
+# key against the naive-redraw build (and at 80x24 in the compact layout, no more bytes per changed
+# cell than at 120x30), start-up time, peak memory, the benchmarks of bench/ and the
 # time from the player's key to a watcher's frame.
 # Exits with status 1 when a target is missed, the opponents' goals included.
 #   scripts/bench.sh [BUILD_DIR]      (or: make bench)
@@ -23,6 +24,11 @@ echo "== terminal output per key (default and naive builds), start-up and memory
 python3 tools/output_meter.py --game "$build_dir/pinfall" --naive "$build_dir/pinfall-naive" \
     --keys-tool "$build_dir/tests/perf/pinfall_perf_keys" --startups 20 \
     --json "$build_dir/output.json"
+echo
+echo "== terminal output per key in the compact layout at 80x24, beside the classic at 120x30"
+python3 tools/output_meter.py --game "$build_dir/pinfall" --naive "$build_dir/pinfall-naive" \
+    --keys-tool "$build_dir/tests/perf/pinfall_perf_keys" --size 80x24 \
+    --json "$build_dir/output-80x24.json" --no-worse-than "$build_dir/output.json"
 echo
 echo "== watching a run live: the player's key to the watcher's frame"
 python3 tools/follow_latency.py --game "$build_dir/pinfall" \

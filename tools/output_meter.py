@@ -14,7 +14,11 @@ Also measures the start-up time (exec to the complete title frame, the game idle
 the peak resident memory over the script (VmHWM just before exit).
 
   tools/output_meter.py --game B --naive B --keys-tool B [--quick] [--check] [--json FILE]
-                        [--startups N]
+                        [--startups N] [--size COLSxROWS] [--no-worse-than FILE]
+
+--size plays on a pseudo-terminal of that size instead (80x24 measures the compact layout).
+--no-worse-than exits with status 1 when the default build's bytes per changed cell are more than
+those of the default build in the figures FILE holds (as --json wrote them at another size).
 
 --check exits with status 1 when the default build writes a full-screen clear after its first
 frame, or more than a tenth of the naive build's bytes.
@@ -448,6 +452,7 @@ def table(default, naive, startup):
 
 
 def main():
+    global ROWS, COLUMNS
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--game", required=True, help="the default build")
     parser.add_argument("--naive", required=True, help="the naive-redraw build")
@@ -458,7 +463,10 @@ def main():
     parser.add_argument("--startups", type=int, default=0, help="start-ups to time (0: none)")
     parser.add_argument("--check", action="store_true", help="fail on a clear or >10%% bytes")
     parser.add_argument("--json", help="write the figures to this file")
+    parser.add_argument("--size", default=f"{COLUMNS}x{ROWS}", help="the terminal, COLSxROWS")
+    parser.add_argument("--no-worse-than", help="figures to compare bytes per changed cell with")
     args = parser.parse_args()
+    COLUMNS, ROWS = (int(part) for part in args.size.split("x"))
     if shutil.which("tmux") is None:
         sys.exit("output_meter: tmux is needed as the screen model")
 
@@ -480,7 +488,8 @@ def main():
     print(table(default, naive, startup))
     if args.json:
         with open(args.json, "w") as out:
-            json.dump({"seed": seed, "keys": len(presses), "default": default, "naive": naive,
+            json.dump({"seed": seed, "keys": len(presses), "size": f"{COLUMNS}x{ROWS}",
+                       "default": default, "naive": naive,
                        "startup_ms": startup, "problems": problems}, out, indent=2)
 
     if args.check:
@@ -492,6 +501,15 @@ def main():
         if default["match_bytes_per_key"]["median"] > naive["match_bytes_per_key"]["median"] / 10:
             problems.append("the default build's median bytes per match key is more than a tenth "
                             "of the naive build's")
+    if args.no_worse_than:
+        with open(args.no_worse_than) as other:
+            before = json.load(other)
+        mine, theirs = default["bytes_per_changed_cell"], before["default"]["bytes_per_changed_cell"]
+        print(f"bytes per changed cell: {mine:.2f} at {COLUMNS}x{ROWS}, {theirs:.2f} at "
+              f"{before.get('size', 'the other size')}")
+        if mine > theirs:
+            problems.append(f"more bytes per changed cell at {COLUMNS}x{ROWS} than at "
+                            f"{before.get('size', 'the other size')}")
     for problem in problems:
         print("FAIL: " + problem, file=sys.stderr)
     return 1 if problems else 0

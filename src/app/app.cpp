@@ -60,9 +60,10 @@ class PauseClock {
 
 // Reads keys until the player exits, a signal ends the game or the keyboard input ends. The
 // notice shows on the title screen until the game first leaves it. `played` is set once a key
-// has gone to the game (and into the journal). A key's record is written before its frame is drawn
-// and flushed to disk after it, so the player never waits for the disk.
-int playLoop(ui::Terminal& terminal, LiveRun& run, std::string notice, bool& played) {
+// has gone to the game (and into the journal); `left` once q under the size notice left the game
+// with its run kept. A key's record is written before its frame is drawn and flushed to disk after
+// it, so the player never waits for the disk.
+int playLoop(ui::Terminal& terminal, LiveRun& run, std::string notice, bool& played, bool& left) {
     Game& game = *run.game;
     const auto redraw = [&] {
         ui::showFrame(terminal, game);
@@ -75,7 +76,12 @@ int playLoop(ui::Terminal& terminal, LiveRun& run, std::string notice, bool& pla
         const ui::NextKey next = ui::waitForKey(terminal, redraw);
         if (next.endStatus) return *next.endStatus;
         bool flushOwed = false;
-        if (ui::filterKey(terminal, next.key) == ui::KeyRoute::Game) {
+        const ui::KeyRoute route = ui::filterKey(terminal, next.key);
+        if (route == ui::KeyRoute::Leave) {
+            left = true;
+            return 0;
+        }
+        if (route == ui::KeyRoute::Game) {
             const int pause = pauses.millisSinceLastKey();
             const PassReport report = runPass(game, next.key);
             flushOwed = recordPass(run.journal, report, game, next.key, pause);
@@ -89,16 +95,22 @@ int playLoop(ui::Terminal& terminal, LiveRun& run, std::string notice, bool& pla
 }
 
 // Offers to continue the unfinished run until the player presses 1 or 2, or a signal or the end of
-// input ends the game first (the status it ends with). '?' opens the help page over the offer and
-// Tab the coach page of the run it offers; while one is open any key but Ctrl-R only closes it.
-ui::NextKey askToResume(ui::Terminal& terminal, const ui::ResumeOffer& offer,
-                        const Game& replayed) {
+// input ends the game first (the status it ends with), or q under the size notice leaves (status 0,
+// `left` set). '?' opens the help page over the offer and Tab the coach page of the run it offers;
+// while one is open Space turns its page and any other key but Ctrl-R closes it.
+ui::NextKey askToResume(ui::Terminal& terminal, const ui::ResumeOffer& offer, const Game& replayed,
+                        bool& left) {
     const auto redraw = [&] { ui::showResumeOffer(terminal, offer, replayed); };
     redraw();
     for (;;) {
         const ui::NextKey next = ui::waitForKey(terminal, redraw);
         if (next.endStatus) return next;
-        if (ui::filterKey(terminal, next.key) == ui::KeyRoute::Game &&
+        const ui::KeyRoute route = ui::filterKey(terminal, next.key);
+        if (route == ui::KeyRoute::Leave) {
+            left = true;
+            return {ERR, 0};
+        }
+        if (route == ui::KeyRoute::Game &&
             (next.key == ui::kContinueKey || next.key == ui::kStartAnewKey)) {
             return next;
         }
@@ -122,12 +134,12 @@ std::string stateDirFor(const CommandLine& commandLine, std::string& notice) {
 // (`status` then holds how).
 std::optional<LiveRun> chooseRun(ui::Terminal& terminal, const CommandLine& commandLine,
                                  const std::string& stateDir, RunSearch& search,
-                                 std::string& notice, int& status) {
+                                 std::string& notice, int& status, bool& left) {
     if (search.unfinished) {
         const Game& replayed = *search.unfinished->run.game;
         const ui::ResumeOffer offer =
             ui::offerFor(replayed, search.unfinished->run.header.startTime);
-        const ui::NextKey choice = askToResume(terminal, offer, replayed);
+        const ui::NextKey choice = askToResume(terminal, offer, replayed, left);
         if (choice.endStatus) {
             status = *choice.endStatus;
             return std::nullopt;
@@ -144,8 +156,8 @@ std::optional<LiveRun> chooseRun(ui::Terminal& terminal, const CommandLine& comm
                          notice, commandLine.opponent);
 }
 
-// After a signal ended the game: closes the journal and, when it holds a run the next start
-// offers to continue (one with keys), says so in one line.
+// After a signal ended the game, or q under the size notice: closes the journal and, when it holds
+// a run the next start offers to continue (one with keys), says so in one line.
 void closeInterruptedRun(LiveRun& run, bool hasKeys) {
     if (!run.journal.isOpen()) return;
     const bool kept = hasKeys && !run.journal.failed();
@@ -168,6 +180,7 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
     bool outOfMemory = false;
     std::optional<LiveRun> run;
     bool hasKeys = false;
+    bool left = false;  // q under the size notice
     RunSearch search;
     try {
         if (!stateDir.empty()) {
@@ -177,10 +190,10 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
                                        });
         }
         if (!search.notice.empty()) notice = search.notice;
-        run = chooseRun(terminal, commandLine, stateDir, search, notice, status);
+        run = chooseRun(terminal, commandLine, stateDir, search, notice, status, left);
         // A continued run has keys already; a fresh one once a key reaches the game.
         hasKeys = search.unfinished.has_value();
-        if (run) status = playLoop(terminal, *run, notice, hasKeys);
+        if (run) status = playLoop(terminal, *run, notice, hasKeys, left);
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
@@ -189,12 +202,12 @@ int playOnTerminal(const CommandLine& commandLine, const std::string& stateDir,
         std::cerr << kOutOfMemoryText << '\n';
         return ui::kExitOutOfMemory;
     }
-    if (run && status == 0) {
+    if (run && status == 0 && !left) {
         if (const std::string kept = finishRun(*run, stateDir); !kept.empty()) {
             ui::writeShownLine(ui::LineOut::Errors, "pinfall: " + ui::shownText(kept));
         }
     }
-    if (ui::caughtSignal() != 0) {
+    if (ui::caughtSignal() != 0 || left) {
         // A signal during the offer to continue leaves the unfinished run as it was.
         if (run) closeInterruptedRun(*run, hasKeys);
         if (!run && search.unfinished) closeInterruptedRun(search.unfinished->run, true);
@@ -260,7 +273,8 @@ int run(int argc, char** argv) {
                                     {commandLine.playAtOnce, commandLine.exitAtEnd,
                                      commandLine.pace.value_or(kDefaultPace), commandLine.follow});
         case CommandLine::Action::Screen:
-            return printJournalScreen(commandLine.journalFile, commandLine.screenAfterKey);
+            return printJournalScreen(commandLine.journalFile, commandLine.screenAfterKey,
+                                      commandLine.columns, commandLine.rows);
         case CommandLine::Action::ExportCast:
             return exportJournalCast(commandLine.journalFile, commandLine.castFile,
                                      commandLine.columns, commandLine.rows,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/terminal/shown_text.h"
+#include "ui/terminal/windows.h"
 
 namespace pinfall::app {
 namespace {
@@ -88,12 +89,13 @@ std::string readValues(const Asked& asked, CommandLine& line) {
     }
     if (asked.size) {
         const std::size_t x = asked.size->find('x');
-        const auto columns = boundedNumber(asked.size->substr(0, x), 120, 1000);
+        const auto columns = boundedNumber(asked.size->substr(0, x), ui::kCompactColumns, 1000);
         const auto rows = x == std::string::npos
                               ? std::nullopt
-                              : boundedNumber(asked.size->substr(x + 1), 30, 1000);
+                              : boundedNumber(asked.size->substr(x + 1), ui::kCompactRows, 1000);
         if (!columns || !rows) {
-            return "--size takes COLSxROWS from 120x30 to 1000x1000, not '" +
+            return "--size takes COLSxROWS from " + std::to_string(ui::kCompactColumns) + "x" +
+                   std::to_string(ui::kCompactRows) + " to 1000x1000, not '" +
                    ui::shownText(*asked.size) + "'";
         }
         line.columns = static_cast<int>(*columns);
@@ -124,7 +126,8 @@ CommandLine withCommand(CommandLine line, const Asked& asked) {
             return failure(option + " needs --replay FILE");
         }
     }
-    if (asked.size && !asked.cast) return failure("--size goes with --export-cast");
+    if (asked.size && !asked.cast && !asked.screen)
+        return failure("--size goes with --export-cast or --screen");
     if (asked.opponent && (asked.replay || asked.watch || asked.records))
         return failure("--opponent goes with a new run only");
     if (asked.opponent) {
@@ -241,7 +244,7 @@ std::string usageText() {
            "               [--no-journal] [--]\n"
            "       pinfall --help | --version\n"
            "       pinfall --replay FILE [--play] [--pace N] [--exit-at-end] [--follow]\n"
-           "       pinfall --replay FILE --check | --screen N|end\n"
+           "       pinfall --replay FILE --check | --screen N|end [--size COLSxROWS]\n"
            "       pinfall --replay FILE --export-cast OUT [--size COLSxROWS] [--pace N]\n"
            "       pinfall --watch [--state-dir DIR]\n"
            "       pinfall --records [--state-dir DIR]\n"
@@ -267,13 +270,14 @@ std::string usageText() {
            "                    when it is resumed, and leave with a line when it ends\n"
            "  --check           with --replay: replay FILE without a terminal, check every\n"
            "                    digest and print one line; exit status 1 when it goes wrong\n"
-           "  --screen N|end    with --replay: print the 120x30 screen after key N (or the\n"
-           "                    last key) as plain text\n"
+           "  --screen N|end    with --replay: print the screen after key N (or the last\n"
+           "                    key) as plain text, 120x30 unless --size says otherwise\n"
            "  --export-cast OUT with --replay: write the run as an asciicast v2 recording to\n"
            "                    the new file OUT, at the player's pace where the journal has\n"
            "                    it\n"
-           "  --size COLSxROWS  the size of the recording (default 120x30; wider shows the\n"
-           "                    coach panel from 160 columns)\n"
+           "  --size COLSxROWS  the size of the recording or the screen (default 120x30;\n"
+           "                    from 80x24 up to below 120x30 the compact layout, wider than\n"
+           "                    160 columns the coach panel)\n"
            "  --watch           list the runs being played now in the state directory and\n"
            "                    follow one; exits 0 when there is none\n"
            "  --records         print the career from the journals in the state directory\n"

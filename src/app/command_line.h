@@ -40,7 +40,7 @@ struct CommandLine {
     // --screen N|end: the screen after key N, or after the last key when empty.
     std::optional<std::size_t> screenAfterKey;
     std::string castFile;  // --export-cast OUT
-    int columns = 120;     // --size COLSxROWS, with --export-cast
+    int columns = 120;     // --size COLSxROWS, with --export-cast or --screen
     int rows = 30;
     std::string error;  // one line, set when action is Fail
 };

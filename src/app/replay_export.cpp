@@ -102,7 +102,8 @@ std::string castOutputEvent(double seconds, const std::string& bytes) {
     return std::string("[") + time + ", \"o\", " + jsonString(bytes) + "]\n";
 }
 
-int printJournalScreen(const std::string& path, std::optional<std::size_t> afterKey) {
+int printJournalScreen(const std::string& path, std::optional<std::size_t> afterKey, int columns,
+                       int rows) {
     const std::optional<journal::Journal> journal = loadCheckedJournal(path, "replay");
     if (!journal) return 1;
     const std::size_t key = afterKey.value_or(journal->keys.size());
@@ -115,7 +116,7 @@ int printJournalScreen(const std::string& path, std::optional<std::size_t> after
     ReplayCursor cursor(journal->header.seed, journal->header.opponent);
     cursor.addKeys(journal->keys);
     cursor.seek(key);
-    ui::OffscreenTerminal screen(ui::kScreenColumns, ui::kScreenRows);
+    ui::OffscreenTerminal screen(columns, rows);
     ui::showOffscreenFrame(screen, cursor.game());
     for (const std::string& row : screen.rows()) std::cout << row << '\n';
     std::cout.flush();

@@ -13,9 +13,10 @@ namespace pinfall::app {
 std::string castHeader(int columns, int rows, const std::string& title);
 std::string castOutputEvent(double seconds, const std::string& bytes);
 
-// `pinfall --replay FILE --screen N|end`: prints the screen after key N (the last key when
-// `afterKey` is empty); returns the exit status.
-int printJournalScreen(const std::string& path, std::optional<std::size_t> afterKey);
+// `pinfall --replay FILE --screen N|end [--size COLSxROWS]`: prints the screen of that size after
+// key N (the last key when `afterKey` is empty); returns the exit status.
+int printJournalScreen(const std::string& path, std::optional<std::size_t> afterKey, int columns,
+                       int rows);
 
 // `pinfall --replay FILE --export-cast OUT [--size COLSxROWS]`: writes the recording into the new
 // file OUT; returns the exit status.

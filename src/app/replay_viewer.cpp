@@ -45,6 +45,7 @@ constexpr KeyHelp kViewerKeys[] = {
     {"+ -", "play faster or slower: 1, 2, 5, 10, 20 or 50 keys a second"},
     {"r", "the player's own pace (pauses over 2 s shortened) or the fixed pace"},
     {"Tab", "the coach page: odds, costs, the last turn, messages"},
+    {"w", "the other wrestler's limbs, where the compact layout shows one list"},
     {"?", "this page; any key closes it"},
     {"q Escape", "leave"},
 };
@@ -109,10 +110,10 @@ int viewerLoop(ui::Terminal& terminal, Viewer& viewer) {
         } else if (next.timedOut) {
             playNextKey(viewer);
         } else if (next.key == ui::kResizeKey || next.key == ui::kRepaintKey ||
-                   next.key == ui::kHelpKey || next.key == ui::kCoachKey || terminal.helpOpen ||
-                   terminal.coachOpen) {
-            // The terminal's keys, and the help and coach pages'; under a size notice the viewer
-            // goes on.
+                   next.key == ui::kHelpKey || next.key == ui::kCoachKey ||
+                   next.key == ui::kLimbListKey || terminal.helpOpen || terminal.coachOpen) {
+            // The terminal's keys, the help and coach pages' and the compact layout's flip of its
+            // limb list; under a size notice the viewer goes on.
             ui::filterKey(terminal, next.key);
         } else if (handleViewerKey(viewer, next.key) == ViewerKey::Leave) {
             return 0;

@@ -235,7 +235,8 @@ TEST_F(ViewerKeys, AResizeShowsTheSizeNoticeThenTheReplayAgain) {
     viewer.sendKeys({"."});
     ASSERT_TRUE(waitForStatus(viewer, statusText(1, total, 5)) == statusText(1, total, 5));
     viewer.resize(100, 20);
-    EXPECT_TRUE(viewer.waitForText("pinfall needs a terminal of 120x30; this one is 100x20"));
+    EXPECT_TRUE(
+        viewer.waitForText("pinfall needs a terminal of at least 80x24; this one is 100x20"));
     viewer.sendKeys({"."});  // the viewer goes on under the notice
     viewer.resize(160, 30);
     EXPECT_TRUE(waitForStatus(viewer, statusText(2, total, 5)) == statusText(2, total, 5))

@@ -28,10 +28,11 @@ TEST(Resize, NoticeWhileTooSmallThenTheSameScreenBack) {
     const std::vector<std::string> before = terminal.waitForScreen(isMatchScreen);
     ASSERT_TRUE(isMatchScreen(before));
 
-    terminal.resize(100, 25);
-    ASSERT_TRUE(terminal.waitForText("120x30")) << terminal.screenText();
+    terminal.resize(79, 23);
+    ASSERT_TRUE(terminal.waitForText("80x24")) << terminal.screenText();
     const std::string notice = terminal.screenText();
-    EXPECT_NE(notice.find("100x25"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("79x23"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Ctrl-C leaves; the run is kept"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("STATS"), std::string::npos) << notice;
 
     terminal.sendKeys({"3"});  // would open the action list, but the game must not see it
@@ -42,8 +43,9 @@ TEST(Resize, NoticeWhileTooSmallThenTheSameScreenBack) {
 }
 
 TEST(Resize, TooSmallFromTheStartThenTheTitleMenu) {
-    TmuxTerminal terminal({"--seed", "22"}, 80, 24);
-    ASSERT_TRUE(terminal.waitForText("pinfall needs a terminal of 120x30; this one is 80x24"))
+    TmuxTerminal terminal({"--seed", "22"}, 80, 23);
+    ASSERT_TRUE(
+        terminal.waitForText("pinfall needs a terminal of at least 80x24; this one is 80x23"))
         << terminal.screenText();
     terminal.resize(120, 30);
     EXPECT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();

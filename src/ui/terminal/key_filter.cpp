@@ -14,9 +14,15 @@ KeyRoute filterKey(Terminal& terminal, int key) {
         repaintFromScratch();
         return KeyRoute::Terminal;
     }
-    if (sizeNoticeShown(terminal)) return KeyRoute::Terminal;
+    if (sizeNoticeShown(terminal)) {
+        return key == kLeaveAtNoticeKey ? KeyRoute::Leave : KeyRoute::Terminal;
+    }
     if (terminal.helpOpen || terminal.coachOpen) {
-        closeHelp(terminal);
+        if (key == kNextPageKey) {
+            ++terminal.page;
+        } else {
+            closeHelp(terminal);
+        }
         return KeyRoute::Terminal;
     }
     if (key == kHelpKey) {
@@ -25,6 +31,10 @@ KeyRoute filterKey(Terminal& terminal, int key) {
     }
     if (key == kCoachKey) {
         openCoach(terminal);
+        return KeyRoute::Terminal;
+    }
+    if (key == kLimbListKey) {
+        terminal.enemyLimbsShown = !terminal.enemyLimbsShown;
         return KeyRoute::Terminal;
     }
     return KeyRoute::Game;

@@ -12,6 +12,7 @@
 
 #include "ui/terminal/colors.h"
 #include "ui/terminal/signals.h"
+#include "ui/terminal/text_wrap.h"
 
 namespace pinfall::ui {
 namespace {
@@ -99,7 +100,7 @@ void closeTerminal(Terminal& terminal) {
 }
 
 void fitToScreen(Terminal& terminal) {
-    terminal.tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
+    terminal.tooSmall = LINES < kCompactRows || COLS < kCompactColumns;
     Windows fresh;
     if (!terminal.tooSmall && !terminal.tooLarge) {
         fresh = createWindows();
@@ -145,10 +146,12 @@ void suspendTerminal(Terminal& terminal) {
 
 void openHelp(Terminal& terminal) {
     terminal.helpOpen = true;
+    terminal.page = 0;
 }
 
 void openCoach(Terminal& terminal) {
     terminal.coachOpen = true;
+    terminal.page = 0;
 }
 
 void closeHelp(Terminal& terminal) {
@@ -165,8 +168,8 @@ void repaintFromScratch() {
 }
 
 std::string sizeNotice(int rows, int columns) {
-    return "pinfall needs a terminal of " + std::to_string(kScreenColumns) + "x" +
-           std::to_string(kScreenRows) + "; this one is " + std::to_string(columns) + "x" +
+    return "pinfall needs a terminal of at least " + std::to_string(kCompactColumns) + "x" +
+           std::to_string(kCompactRows) + "; this one is " + std::to_string(columns) + "x" +
            std::to_string(rows);
 }
 
@@ -178,8 +181,15 @@ std::string tooLargeNotice(int rows, int columns) {
 
 void drawSizeNotice(const Terminal& terminal) {
     werase(stdscr);
-    putText(stdscr, terminal.tooLarge ? tooLargeNotice(terminal.rows, terminal.columns)
-                                      : sizeNotice(LINES, COLS));
+    const std::string notice = terminal.tooLarge ? tooLargeNotice(terminal.rows, terminal.columns)
+                                                 : sizeNotice(LINES, COLS);
+    // Broken at blanks, so that a narrow screen keeps its words whole.
+    int row = 0;
+    for (const std::string& text : {notice, std::string(kSizeNoticeWayOut)}) {
+        for (const std::string& line : wrapText(text, static_cast<std::size_t>(COLS))) {
+            mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+        }
+    }
     wnoutrefresh(stdscr);
 }
 

@@ -24,6 +24,9 @@ struct Terminal {
     int columns = 0;
     bool helpOpen = false;   // the help page is shown instead of the game
     bool coachOpen = false;  // the coach page is shown instead of the game
+    int page = 0;            // the page of the help or coach page shown, counted from 0
+    // Where the compact layout has room for one wrestler's limbs only: the Enemy's are shown.
+    bool enemyLimbsShown = false;
 };
 
 // A size notice stands instead of the game: no window is open and no key reaches the game.
@@ -63,7 +66,8 @@ void followScreenSize(Terminal& terminal);
 // present size; the next update paints everything.
 void suspendTerminal(Terminal& terminal);
 
-// The help page covers the screen while it is open; closing it brings the game's screen back.
+// The help page covers the screen while it is open, from its first page; closing it brings the
+// game's screen back.
 void openHelp(Terminal& terminal);
 // The coach page covers the screen in the same way; closeHelp closes either page.
 void openCoach(Terminal& terminal);
@@ -73,14 +77,18 @@ void closeHelp(Terminal& terminal);
 // another program wrote over.
 void repaintFromScratch();
 
+// How to leave while a size notice stands, on the rows below it: Ctrl-C and q, with the run kept
+// to be continued.
+inline constexpr const char* kSizeNoticeWayOut = "Ctrl-C leaves; the run is kept. q leaves too.";
+
 // The notice shown instead of the game on a screen smaller than the game needs.
 std::string sizeNotice(int rows, int columns);
 
 // The notice shown instead of the game on a terminal larger than kMostRows x kMostColumns.
 std::string tooLargeNotice(int rows, int columns);
 
-// Draws the size notice that stands instead of the game on stdscr and queues it for the next
-// update.
+// Draws the size notice that stands instead of the game on stdscr, with the way out below it, and
+// queues it for the next update.
 void drawSizeNotice(const Terminal& terminal);
 
 }  // namespace pinfall::ui

@@ -20,16 +20,38 @@ WINDOW* openWindow(const WindowPlace& place) {
     return window;
 }
 
+WINDOW* openPlainWindow(const WindowPlace& place) {
+    return withoutCursor(newwin(place.rows, place.columns, place.top, place.left));
+}
+
 }  // namespace
+
+WindowPlace compactStatusPlace(int rows, int columns) {
+    return {rows, columns - kMatPlace.columns, 0, kMatPlace.columns};
+}
+
+WindowPlace compactActionPlace(int rows, int columns) {
+    return {1, columns - kMatPlace.columns, rows - 1, kMatPlace.columns};
+}
+
+WindowPlace compactHintPlace(int rows) {
+    return {rows - kHintPlace.top, kHintPlace.columns, kHintPlace.top, kHintPlace.left};
+}
 
 Windows createWindows() {
     Windows windows;
+    windows.compact = !classicLayoutFits(LINES, COLS);
     windows.matWindow = openWindow(kMatPlace);
-    windows.statusWindow = openWindow(kStatusPlace);
-    windows.actionWindow = openWindow(kActionPlace);
-    windows.hintWindow =
-        withoutCursor(newwin(kHintPlace.rows, kHintPlace.columns, kHintPlace.top, kHintPlace.left));
-    const bool wide = COLS >= kCoachScreenColumns;
+    if (windows.compact) {
+        windows.statusWindow = openWindow(compactStatusPlace(LINES, COLS));
+        windows.actionWindow = openPlainWindow(compactActionPlace(LINES, COLS));
+        windows.hintWindow = openPlainWindow(compactHintPlace(LINES));
+    } else {
+        windows.statusWindow = openWindow(kStatusPlace);
+        windows.actionWindow = openWindow(kActionPlace);
+        windows.hintWindow = openPlainWindow(kHintPlace);
+    }
+    const bool wide = !windows.compact && COLS >= kCoachScreenColumns;
     if (wide) {
         const int columns = std::min(COLS - kCoachPlace.left, kCoachMostColumns);
         // Every row of a taller screen.
@@ -53,10 +75,11 @@ void destroyWindows(Windows& windows) {
 }
 
 void queueWindows(const Windows& windows, bool matchScreen) {
+    const bool actionOnTop = matchScreen && !windows.compact;
     wnoutrefresh(windows.matWindow);
-    if (!matchScreen) wnoutrefresh(windows.actionWindow);
+    if (!actionOnTop) wnoutrefresh(windows.actionWindow);
     wnoutrefresh(windows.statusWindow);
-    if (matchScreen) wnoutrefresh(windows.actionWindow);
+    if (actionOnTop) wnoutrefresh(windows.actionWindow);
     for (WINDOW* window : {windows.hintWindow, windows.coachWindow}) {
         if (window != nullptr) wnoutrefresh(window);
     }

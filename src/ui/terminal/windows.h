@@ -1,5 +1,7 @@
-// The three windows the game draws into, the screen size they need, and two small windows beside
-// them: the help hint in the corner below the mat and, on a wide screen, the coach panel.
+// The three windows the game draws into, the screen sizes they need, and two small windows beside
+// them: the help hint in the corner below the mat and, on a wide screen, the coach panel. From
+// kScreenColumns x kScreenRows up the windows stand at their classic places; on a smaller screen
+// of at least kCompactColumns x kCompactRows they stand at the compact layout's.
 #pragma once
 
 #include <curses.h>
@@ -10,6 +12,13 @@ namespace pinfall::ui {
 
 inline constexpr int kScreenRows = 30;
 inline constexpr int kScreenColumns = 120;
+inline constexpr int kCompactRows = 24;
+inline constexpr int kCompactColumns = 80;
+
+// The classic layout from kScreenColumns x kScreenRows up, the compact one below it.
+inline bool classicLayoutFits(int rows, int columns) {
+    return rows >= kScreenRows && columns >= kScreenColumns;
+}
 
 struct WindowPlace {
     int rows;
@@ -31,16 +40,25 @@ inline constexpr WindowPlace kCoachPlace{30, 40, 0, 120};
 inline constexpr int kCoachScreenColumns = kCoachPlace.left + kCoachPlace.columns;
 inline constexpr int kCoachMostColumns = 80;
 
+// The compact layout on a screen of `rows` x `columns`: the mat and the corner below it as in the
+// classic one; the status window takes everything right of the mat, and the action window only its
+// last row, for a notice.
+WindowPlace compactStatusPlace(int rows, int columns);
+WindowPlace compactActionPlace(int rows, int columns);
+WindowPlace compactHintPlace(int rows);
+
 struct Windows {
     WINDOW* matWindow = nullptr;
     WINDOW* statusWindow = nullptr;
     WINDOW* actionWindow = nullptr;
     WINDOW* hintWindow = nullptr;
     WINDOW* coachWindow = nullptr;  // none on a screen narrower than kCoachScreenColumns
+    bool compact = false;           // at the compact layout's places
 };
 
-// Opens the three windows at their places, each with a blank border, on the current curses screen,
-// then the hint window and, when the screen is wide enough, the coach window. When curses cannot
+// Opens the three windows at the places of the layout the screen size takes, each with a blank
+// border, on the current curses screen, then the hint window and, when the screen is wide enough
+// for the classic layout's coach panel, the coach window. When curses cannot
 // make one of them (out of memory), none is left open: every window is null.
 Windows createWindows();
 
@@ -48,7 +66,8 @@ void destroyWindows(Windows& windows);
 
 // Queues the windows for the next doupdate. On the match screen actionWindow goes after
 // statusWindow and shows in the five columns they share; on every other screen it is blank and
-// goes first, so that the status window's text shows whole. The corner and the coach panel last.
+// goes first, so that the status window's text shows whole; in the compact layout it always goes
+// first. The corner and the coach panel last.
 void queueWindows(const Windows& windows, bool matchScreen);
 
 // Writes text at the window's cursor as plain text (never as a format).

@@ -10,7 +10,9 @@
 #include "opponent/lookahead.h"
 #include "rules/progression.h"
 #include "rules/turn_clock.h"
+#include "ui/terminal/text_wrap.h"
 #include "ui/terminal/windows.h"
+#include "ui/views/help_view.h"
 #include "ui/views/match_view.h"
 
 namespace pinfall::ui {
@@ -281,28 +283,12 @@ Lines pageLines(const Game& game) {
     return lines;
 }
 
-// Breaks a line into rows of at most `width` characters, at a blank where one is near enough.
-std::vector<std::string> wrapLine(const std::string& line, std::size_t width) {
-    if (width <= kContinuation.size() + 1) return {line};
-    std::vector<std::string> rows;
-    std::string rest = line;
-    while (rest.size() > width) {
-        std::size_t cut = rest.rfind(' ', width);
-        if (cut == std::string::npos || cut < width / 2) cut = width;
-        rows.push_back(rest.substr(0, cut));
-        const std::size_t next = rest.find_first_not_of(' ', cut);
-        rest = kContinuation + (next == std::string::npos ? "" : rest.substr(next));
-    }
-    rows.push_back(rest);
-    return rows;
-}
-
 std::vector<std::vector<CoachRow>> wrapLines(const Lines& lines, int width) {
     std::vector<std::vector<CoachRow>> wrapped;
     for (const CoachLine& line : lines) {
         std::vector<CoachRow> rows;
-        const std::vector<std::string> texts =
-            wrapLine(line.lead + line.text, static_cast<std::size_t>(width));
+        const std::vector<std::string> texts = wrapIndented(
+            line.lead + line.text, static_cast<std::size_t>(width), kContinuation.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             rows.push_back({texts[i], line.role, i == 0 ? line.lead.size() : 0});
         }
@@ -331,6 +317,32 @@ void putRow(WINDOW* window, int row, int column, const CoachRow& coachRow) {
     wmove(window, row, column);
     putRoleText(window, coachRow.role, coachRow.text.substr(0, coachRow.leadLength));
     putText(window, coachRow.text.substr(coachRow.leadLength));
+}
+
+// A row of the page and where it stands: in which column (counted on over the pages) and row.
+struct PlacedRow {
+    int column;
+    int row;
+    const CoachRow* coachRow;
+};
+
+// The page's rows in columns of `height` rows, column after column; a wrapped line stays in one
+// column, and a heading goes on with at least one row of its own below it.
+std::vector<PlacedRow> placeRows(const std::vector<std::vector<CoachRow>>& lines, int height) {
+    std::vector<PlacedRow> placed;
+    int column = 0;
+    int row = 0;
+    for (const auto& line : lines) {
+        const int needed = static_cast<int>(line.size()) + (line.front().role == Role::Heading);
+        if (row > 0 && row + needed > height) {
+            ++column;
+            row = 0;
+        }
+        for (const CoachRow& coachRow : line) {
+            if (row < height) placed.push_back({column, row++, &coachRow});
+        }
+    }
+    return placed;
 }
 
 }  // namespace
@@ -364,24 +376,24 @@ std::vector<std::vector<CoachRow>> coachPageLines(const Game& game, int width) {
     return wrapLines(pageLines(game), width);
 }
 
-void drawCoachPage(WINDOW* window, const Game& game) {
+void drawCoachPage(WINDOW* window, const Game& game, int page) {
     werase(window);
     const int height = getmaxy(window);
     const int columns = std::max(1, (getmaxx(window) + kPageGap) / (kPageColumnWidth + kPageGap));
     const int step = (getmaxx(window) + kPageGap) / columns;
-    int column = 0;
-    int row = 0;
-    for (const auto& line : coachPageLines(game, step - kPageGap)) {
-        // A heading goes on with at least one row of its own below it.
-        const int needed = static_cast<int>(line.size()) + (line.front().role == Role::Heading);
-        if (row > 0 && row + needed > height) {
-            ++column;
-            row = 0;
-        }
-        if (column >= columns) return;
-        for (const CoachRow& coachRow : line) {
-            if (row < height) putRow(window, row++, column * step, coachRow);
-        }
+    const auto lines = coachPageLines(game, step - kPageGap);
+    std::vector<PlacedRow> placed = placeRows(lines, height);
+    int pages = 1;
+    if (!placed.empty() && placed.back().column >= columns) {
+        // A row of each page is its foot.
+        placed = placeRows(lines, height - 1);
+        pages = placed.back().column / columns + 1;
+        mvwaddstr(window, height - 1, 0, pageFoot(page % pages, pages).c_str());
+    }
+    const int shown = std::max(page, 0) % pages;
+    for (const PlacedRow& row : placed) {
+        if (row.column / columns != shown) continue;
+        putRow(window, row.row, row.column % columns * step, *row.coachRow);
     }
 }
 

@@ -49,7 +49,9 @@ void drawCoachPanel(WINDOW* window, const Game& game);
 std::vector<std::vector<CoachRow>> coachPageLines(const Game& game, int width);
 
 // Draws the page over the whole of the stdscr-sized `window`, in as many columns as its width
-// holds; a wrapped line stays in one column.
-void drawCoachPage(WINDOW* window, const Game& game);
+// holds; a wrapped line stays in one column. When the lines take more columns than one screen
+// holds, they go on over further pages, each with its foot on the last row, and `page` picks the
+// one shown (past the last page, counting on from the first).
+void drawCoachPage(WINDOW* window, const Game& game, int page = 0);
 
 }  // namespace pinfall::ui

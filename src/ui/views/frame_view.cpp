@@ -11,11 +11,11 @@ namespace pinfall::ui {
 namespace {
 
 // The help page lies on stdscr, over the whole screen.
-void drawHelpScreen(const Game& game, const FrameOverlay* overlay) {
+void drawHelpScreen(const Game& game, const FrameOverlay* overlay, int page) {
     if (overlay != nullptr) {
-        drawHelpLines(stdscr, overlay->helpPage);
+        drawHelpLines(stdscr, overlay->helpPage, page);
     } else {
-        drawHelpPage(stdscr, game);
+        drawHelpPage(stdscr, game, page);
     }
     wnoutrefresh(stdscr);
 }
@@ -37,15 +37,15 @@ void showFrame(const Terminal& terminal, const Game& game, const FrameOverlay* o
     if (terminal.tooSmall || terminal.tooLarge) {
         drawSizeNotice(terminal);
     } else if (terminal.helpOpen) {
-        drawHelpScreen(game, overlay);
+        drawHelpScreen(game, overlay, terminal.page);
     } else if (terminal.coachOpen) {
-        drawCoachPage(stdscr, game);
+        drawCoachPage(stdscr, game, terminal.page);
         wnoutrefresh(stdscr);
     } else if (kNaiveRedraw) {
         showNaiveFrame(terminal.windows, game);
         return;
     } else {
-        drawCurrentScreen(terminal.windows, game);
+        drawCurrentScreen(terminal.windows, game, terminal.enemyLimbsShown);
         if (overlay != nullptr && terminal.windows.hintWindow != nullptr) {
             drawOverlayStatus(terminal.windows.hintWindow, overlay->status);
         }

@@ -1,6 +1,7 @@
 // The help page, built from tables of keys and actions.
 #include "ui/views/help_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "actions/action_table.h"
@@ -14,7 +15,10 @@
 #include "rules/turn_clock.h"
 #include "rules/turn_end.h"
 #include "ui/terminal/colors.h"
+#include "ui/terminal/key_filter.h"
+#include "ui/terminal/text_wrap.h"
 #include "ui/terminal/windows.h"
+#include "ui/views/limb_codes.h"
 
 namespace pinfall::ui {
 namespace {
@@ -97,6 +101,63 @@ const std::vector<std::string> kOpponentRules{
     "odds and what it is for.",
 };
 
+// A rule's label column: its text, and the rows it goes on in, start here.
+constexpr std::size_t kLabelWidth = 12;
+// A line of the page wraps into rows indented as far as its second column, when it has one this
+// near its start (the rules' text, the actions' time).
+constexpr std::size_t kFarthestIndent = 26;
+constexpr std::size_t kPlainIndent = 2;
+
+// "SIZES       text..." broken into rows of the classic width, the label's column kept blank on
+// the rows after the first.
+std::vector<std::string> labelled(std::string label, const std::string& text) {
+    label.resize(kLabelWidth, ' ');
+    return wrapIndented(label + text, kScreenColumns, kLabelWidth);
+}
+
+std::vector<std::string> sizesAndCodes() {
+    std::vector<std::string> lines = labelled(
+        "SIZES", "The classic layout from " + std::to_string(kScreenColumns) + "x" +
+                     std::to_string(kScreenRows) + ", with the coach panel beside the game from " +
+                     std::to_string(kCoachScreenColumns) + " columns; the compact layout from " +
+                     std::to_string(kCompactColumns) + "x" + std::to_string(kCompactRows) +
+                     ", where " + static_cast<char>(kLimbListKey) +
+                     " flips the limb list between the wrestlers when only one has room.");
+    std::string legend;
+    for (const std::string& sentence : limbCodeLegend())
+        legend += (legend.empty() ? "" : " ") + sentence;
+    for (const std::string& line : labelled("CODES", "The compact layout's limb lists. " + legend))
+        lines.push_back(line);
+    return lines;
+}
+
+// How far the rows a line wraps into go in: to its second column when it has one near enough to
+// its start, otherwise a little further than the line itself.
+std::size_t wrapIndent(const std::string& text) {
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    const std::size_t gap = text.find("  ", start);
+    const std::size_t second = gap == std::string::npos ? gap : text.find_first_not_of(' ', gap);
+    if (second != std::string::npos && second <= kFarthestIndent) return second;
+    return std::min(start + kPlainIndent, kFarthestIndent);
+}
+
+// On a screen narrower than the classic one, the rows the page breaks its rules into at the
+// classic width go back into one line each, to be broken again at the narrower width.
+std::vector<HelpLine> joinedRules(const std::vector<HelpLine>& lines) {
+    const std::string labelColumn(kLabelWidth, ' ');
+    std::vector<HelpLine> joined;
+    for (const HelpLine& line : lines) {
+        const bool goesOn = line.text.starts_with(labelColumn) && line.headingLength == 0 &&
+                            !joined.empty() && joined.back().headingLength > 0;
+        if (goesOn) {
+            joined.back().text += " " + line.text.substr(kLabelWidth);
+        } else {
+            joined.push_back(line);
+        }
+    }
+    return joined;
+}
+
 // The keys of the offer to continue an unfinished run, which stands before any screen of a game.
 const std::vector<std::pair<const char*, const char*>> kOfferKeys{
     {"1", "continue the unfinished run on the screen it stopped on, with the same dice ahead"},
@@ -154,8 +215,11 @@ std::vector<HelpLine> pageWithKeys(const std::string& screenName,
     addScreenKeys(page, screenName, keys, coach);
     addActions(page);
     for (const std::string& rule : kRules) {
-        const bool labelled = rule[0] != ' ';
-        page.push_back({rule, labelled ? rule.find(' ') : 0});
+        const bool hasLabel = rule[0] != ' ';
+        page.push_back({rule, hasLabel ? rule.find(' ') : 0});
+    }
+    for (const std::string& line : sizesAndCodes()) {
+        page.push_back({line, line[0] != ' ' ? line.find(' ') : 0});
     }
     return page;
 }
@@ -179,22 +243,56 @@ std::vector<HelpLine> offerHelpPage() {
     return pageWithKeys("the offer to continue an unfinished run", kOfferKeys, true);
 }
 
-void drawHelpPage(WINDOW* window, const Game& game) {
-    drawHelpLines(window, helpPage(game.gameScreen));
+std::string pageFoot(int page, int pages) {
+    return "page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
+           ": Space turns the page, any other key closes it";
 }
 
-void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines) {
+std::vector<std::vector<HelpLine>> helpPages(const std::vector<HelpLine>& lines, int width,
+                                             int height) {
+    std::vector<HelpLine> rows;
+    for (const HelpLine& line : width < kScreenColumns ? joinedRules(lines) : lines) {
+        const std::vector<std::string> parts = wrapIndented(
+            line.text, static_cast<std::size_t>(std::max(width, 1)), wrapIndent(line.text));
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            rows.push_back({parts[i], i == 0 ? std::min(line.headingLength, parts[i].size()) : 0});
+        }
+    }
+    if (static_cast<int>(rows.size()) <= height) return {rows};
+    // A row of each page is its foot.
+    const auto perPage = static_cast<std::size_t>(std::max(height - 1, 1));
+    std::vector<std::vector<HelpLine>> pages;
+    for (std::size_t first = 0; first < rows.size(); first += perPage) {
+        const std::size_t last = std::min(first + perPage, rows.size());
+        pages.emplace_back(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                           rows.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+    const int count = static_cast<int>(pages.size());
+    for (int page = 0; page < count; ++page) {
+        pages[static_cast<std::size_t>(page)].push_back({pageFoot(page, count), 0});
+    }
+    return pages;
+}
+
+void drawHelpPage(WINDOW* window, const Game& game, int page) {
+    drawHelpLines(window, helpPage(game.gameScreen), page);
+}
+
+void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines, int page) {
     werase(window);
+    const std::vector<std::vector<HelpLine>> pages =
+        helpPages(lines, getmaxx(window), getmaxy(window));
+    const auto shown = static_cast<std::size_t>(std::max(page, 0)) % pages.size();
     int row = 0;
-    for (const HelpLine& line : lines) {
+    for (const HelpLine& line : pages[shown]) {
         wmove(window, row++, 0);
         putRoleText(window, Role::Heading, line.text.substr(0, line.headingLength));
         putText(window, line.text.substr(line.headingLength));
     }
 }
 
-void drawOfferHelpPage(WINDOW* window) {
-    drawHelpLines(window, offerHelpPage());
+void drawOfferHelpPage(WINDOW* window, int page) {
+    drawHelpLines(window, offerHelpPage(), page);
 }
 
 }  // namespace pinfall::ui

@@ -20,19 +20,29 @@ struct HelpLine {
     std::size_t headingLength = 0;  // the first characters, drawn as a heading
 };
 
-// The page for a screen; every line fits the game's 120 columns and the page its 30 rows.
+// The page for a screen: its keys, the actions, the rules, the sizes of the two layouts and the
+// compact layout's codes. Every line fits the classic layout's 120 columns.
 std::vector<HelpLine> helpPage(GameScreen screen);
 
 // The page over the offer to continue an unfinished run: its two keys, then what every page says.
 std::vector<HelpLine> offerHelpPage();
 
-// Draws the page for the current screen over the whole of stdscr-sized `window`.
-void drawHelpPage(WINDOW* window, const Game& game);
+// "page 1 of 2: Space turns the page, any other key closes it".
+std::string pageFoot(int page, int pages);
 
-// Draws any page of such lines over the whole of `window`.
-void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines);
+// The lines wrapped at blanks into rows of at most `width` columns, on as many pages of `height`
+// rows as they take; when more than one, the last row of each page is its foot.
+std::vector<std::vector<HelpLine>> helpPages(const std::vector<HelpLine>& lines, int width,
+                                             int height);
 
-// Draws the page of the offer to continue an unfinished run in the same way.
-void drawOfferHelpPage(WINDOW* window);
+// Draws page `page` of the current screen's help over the whole of stdscr-sized `window` (past
+// the last page, counting on from the first).
+void drawHelpPage(WINDOW* window, const Game& game, int page = 0);
+
+// Draws a page of any such lines over the whole of `window` in the same way.
+void drawHelpLines(WINDOW* window, const std::vector<HelpLine>& lines, int page = 0);
+
+// Draws a page of the help of the offer to continue an unfinished run in the same way.
+void drawOfferHelpPage(WINDOW* window, int page = 0);
 
 }  // namespace pinfall::ui

@@ -18,31 +18,20 @@ namespace {
 
 const std::string kSeparator = "--------------------\n";
 
-// The action list in PlayerAction order, under the headings of its two families.
-void putActionMenu(WINDOW* window) {
-    for (int index = 0; index < kPlayerActionCount; ++index) {
-        const auto action = static_cast<PlayerAction>(index);
-        if (action == PlayerAction::Grab) putText(window, "Attack Target Part\n");
-        if (action == PlayerAction::PushForward) putText(window, "Move Your Own Parts\n");
-        putText(window, limbLabel(index) + actionName(action) + "\n");
-    }
-    putText(window, "Press escape to go back\n");
-}
-
 void putHeading(WINDOW* window, const std::string& heading) {
     putRoleText(window, Role::Heading, heading);
     putText(window, "\n");
 }
 
-// The Back line of a pinned wrestler stands out; the line feed stays plain. The Player's fatigue
-// is shown within 0..100 (holdFatigue): the Enemy's turn, drawn in the same frame, may have
-// raised it past the limit that the next key's pass applies to the record.
+void putLines(WINDOW* window, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) putText(window, line + "\n");
+}
+
+// The Back line of a pinned wrestler stands out; the line feed stays plain.
 void putLimbLines(WINDOW* window, const Wrestler& wrestler, bool holdFatigue) {
     const bool pinned = isPinned(wrestler);
     for (const Limb& limb : wrestler.limbs) {
-        const FatigueCount fatigue =
-            holdFatigue ? std::clamp<FatigueCount>(limb.fatigue, 0, 100) : limb.fatigue;
-        const std::string line = limbLine(limb, fatigue);
+        const std::string line = limbLine(limb, shownFatigue(limb, holdFatigue));
         if (pinned && limb.id == Back) {
             putRoleText(window, Role::Pinned, line.substr(0, line.size() - 1));
             putText(window, "\n");
@@ -52,55 +41,79 @@ void putLimbLines(WINDOW* window, const Wrestler& wrestler, bool holdFatigue) {
     }
 }
 
-void putLimbList(WINDOW* window, const Wrestler& wrestler) {
-    for (const Limb& limb : wrestler.limbs) putText(window, limbLabel(limb.id) + limb.name + "\n");
-    putText(window, "Press escape to go back\n");
+// The action list in PlayerAction order, under the headings of its two families.
+std::vector<std::string> actionMenuLines() {
+    std::vector<std::string> lines;
+    for (int index = 0; index < kPlayerActionCount; ++index) {
+        const auto action = static_cast<PlayerAction>(index);
+        if (action == PlayerAction::Grab) lines.emplace_back("Attack Target Part");
+        if (action == PlayerAction::PushForward) lines.emplace_back("Move Your Own Parts");
+        lines.push_back(limbLabel(index) + actionName(action));
+    }
+    lines.emplace_back(kGoBackLine);
+    return lines;
 }
 
-void putMenu(WINDOW* window, const Game& game) {
-    switch (game.selectionState) {
-        case SelectionState::MainChoice:
-            putText(window,
-                    "1:Choose Body Target\n2:Choose your Body Part to Use\n3:Choose Action\n");
-            break;
-        case SelectionState::ChooseBodyTarget:
-            if (game.player.opponent != nullptr) putLimbList(window, *game.player.opponent);
-            break;
-        case SelectionState::ChooseAction:
-            putActionMenu(window);
-            break;
-        case SelectionState::ChooseBodyPart:
-            putLimbList(window, game.player);
-            break;
-    }
+std::vector<std::string> limbListLines(const Wrestler& wrestler) {
+    std::vector<std::string> lines;
+    for (const Limb& limb : wrestler.limbs) lines.push_back(limbLabel(limb.id) + limb.name);
+    lines.emplace_back(kGoBackLine);
+    return lines;
 }
 
 std::string nameOf(const Limb* limb) {
     return limb != nullptr ? limb->name : std::string();
 }
 
-void putBodyAwareness(WINDOW* window, const Game& game) {
+}  // namespace
+
+FatigueCount shownFatigue(const Limb& limb, bool holdFatigue) {
+    return holdFatigue ? std::clamp<FatigueCount>(limb.fatigue, 0, 100) : limb.fatigue;
+}
+
+std::vector<std::string> menuLines(const Game& game) {
+    switch (game.selectionState) {
+        case SelectionState::MainChoice:
+            return {"1:Choose Body Target", "2:Choose your Body Part to Use", "3:Choose Action"};
+        case SelectionState::ChooseBodyTarget:
+            if (game.player.opponent != nullptr) return limbListLines(*game.player.opponent);
+            break;
+        case SelectionState::ChooseAction:
+            return actionMenuLines();
+        case SelectionState::ChooseBodyPart:
+            return limbListLines(game.player);
+    }
+    return {};
+}
+
+std::vector<std::string> awarenessLines(const Game& game) {
     const Wrestler& player = game.player;
     const std::string usingName = nameOf(player.usingLimb);
+    const Limb* gripped = player.usingLimb != nullptr ? player.usingLimb->attachedTo : nullptr;
+    return {"Targeting: " + nameOf(player.target) + " on " + game.enemy.name, "Using: " + usingName,
+            gripped != nullptr ? "Selected part " + usingName + " attached to " + gripped->name
+                               : "Selected part " + usingName + " unattached",
+            player.message};
+}
+
+std::vector<std::string> turnLines(const Game& game) {
+    return {"Turn Max: " + std::to_string(game.turnMax),
+            "Current Turn: " + std::to_string(game.currentTurn), "Your turn"};
+}
+
+namespace {
+
+void putBodyAwareness(WINDOW* window, const Game& game) {
     putText(window, kSeparator);
     putHeading(window, "BODY AWARENESS");
-    putText(window, "Targeting: " + nameOf(player.target) + " on " + game.enemy.name + "\n");
-    putText(window, "Using: " + usingName + "\n");
-    const Limb* gripped = player.usingLimb != nullptr ? player.usingLimb->attachedTo : nullptr;
-    if (gripped != nullptr) {
-        putText(window, "Selected part " + usingName + " attached to " + gripped->name + "\n");
-    } else {
-        putText(window, "Selected part " + usingName + " unattached\n");
-    }
-    putText(window, player.message + "\n");
+    putLines(window, awarenessLines(game));
 }
 
 void putTurn(WINDOW* window, const Game& game) {
     putText(window, kSeparator);
     putHeading(window, "TURN");
-    putText(window, "Turn Max: " + std::to_string(game.turnMax) + "\n");
-    putText(window, "Current Turn: " + std::to_string(game.currentTurn) + "\n");
-    putText(window, "Your turn\n" + kSeparator);
+    putLines(window, turnLines(game));
+    putText(window, kSeparator);
 }
 
 }  // namespace
@@ -165,7 +178,7 @@ void drawStatusPanels(WINDOW* statusWindow, const Game& game) {
 
 void drawActionPanels(WINDOW* actionWindow, const Game& game) {
     putHeading(actionWindow, "ACTIONS");
-    putMenu(actionWindow, game);
+    putLines(actionWindow, menuLines(game));
     putBodyAwareness(actionWindow, game);
     putTurn(actionWindow, game);
 }

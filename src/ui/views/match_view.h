@@ -10,10 +10,25 @@
 
 namespace pinfall::ui {
 
+// The last line of the lists in the action panel.
+inline constexpr const char* kGoBackLine = "Press escape to go back";
+
 // A limb's line in STATS and SIGHT: name, posture, fatigue and power.
 std::string limbLine(const Limb& limb);
 // The same line showing the given fatigue.
 std::string limbLine(const Limb& limb, FatigueCount fatigue);
+
+// The fatigue a limb's line shows: the Player's within 0..100 (holdFatigue), since the Enemy's
+// turn, drawn in the same frame, may have raised it past the limit that the next key's pass
+// applies to the record.
+FatigueCount shownFatigue(const Limb& limb, bool holdFatigue);
+
+// The lines of the panels, shared by both layouts: the menu of the current selection state (the
+// main choice, a limb list or the action list), BODY AWARENESS (target, own limb, its grip and the
+// message line) and TURN.
+std::vector<std::string> menuLines(const Game& game);
+std::vector<std::string> awarenessLines(const Game& game);
+std::vector<std::string> turnLines(const Game& game);
 
 // Draws the whole match screen into the three windows; the status and action windows are expected
 // to be erased, the mat is overwritten cell by cell. Refreshes nothing.

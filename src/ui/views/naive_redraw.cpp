@@ -11,10 +11,12 @@ void showNaiveFrame(const Windows& windows, const Game& game) {
     wclear(windows.actionWindow);
     drawCurrentScreen(windows, game);
     const bool match = game.gameScreen == GameScreen::Match;
+    // As queueWindows orders them: the compact layout's action window never goes on top.
+    const bool actionOnTop = match && !windows.compact;
     wrefresh(windows.matWindow);
-    if (!match) wrefresh(windows.actionWindow);
+    if (!actionOnTop) wrefresh(windows.actionWindow);
     wrefresh(windows.statusWindow);
-    if (match) wrefresh(windows.actionWindow);
+    if (actionOnTop) wrefresh(windows.actionWindow);
     // Any window beside the three, as the game's own frame shows it.
     queueWindows(windows, match);
     doupdate();

@@ -6,6 +6,7 @@
 #include "rules/counter_texts.h"
 #include "rules/progression.h"
 #include "ui/terminal/shown_text.h"
+#include "ui/terminal/text_wrap.h"
 #include "ui/views/coach_view.h"
 #include "ui/views/frame_view.h"
 #include "ui/views/help_view.h"
@@ -41,9 +42,9 @@ void showResumeOffer(const Terminal& terminal, const ResumeOffer& offer, const G
     }
     if (terminal.helpOpen || terminal.coachOpen) {
         if (terminal.helpOpen) {
-            drawOfferHelpPage(stdscr);
+            drawOfferHelpPage(stdscr, terminal.page);
         } else {
-            drawCoachPage(stdscr, replayed);
+            drawCoachPage(stdscr, replayed, terminal.page);
         }
         wnoutrefresh(stdscr);
         doupdate();
@@ -97,34 +98,6 @@ void showLastRowNotice(const Terminal& terminal, const std::string& line) {
     mvwaddnstr(window, getmaxy(window) - 1, 0, shownText(line).c_str(), width);
     wnoutrefresh(window);
     doupdate();
-}
-
-std::vector<std::string> wrapText(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        while (word.size() > width) {
-            if (!line.empty()) lines.push_back(line);
-            // A word longer than a line (a path) breaks after a '/', '.' or '-' where it has one.
-            const std::size_t mark = word.find_last_of("/.-", width - 1);
-            const std::size_t cut = mark == std::string::npos || mark == 0 ? width : mark + 1;
-            lines.push_back(word.substr(0, cut));
-            word.erase(0, cut);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 }  // namespace pinfall::ui

@@ -43,8 +43,4 @@ void showResumeProgress(const Terminal& terminal, std::size_t keysReplayed, std:
 // (a run whose journal can no longer be written); nothing for an empty line.
 void showLastRowNotice(const Terminal& terminal, const std::string& line);
 
-// Breaks text at spaces into lines of at most `width` characters; a longer word (a path) breaks
-// after a '/', '.' or '-', and is cut only where it has none.
-std::vector<std::string> wrapText(const std::string& text, std::size_t width);
-
 }  // namespace pinfall::ui

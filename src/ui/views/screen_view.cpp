@@ -3,6 +3,7 @@
 
 #include "game/screens.h"
 #include "ui/views/coach_view.h"
+#include "ui/views/compact_view.h"
 #include "ui/views/help_view.h"
 #include "ui/views/match_view.h"
 
@@ -19,16 +20,28 @@ void drawCorner(const Windows& windows, const Game& game) {
     WINDOW* corner = windows.hintWindow;
     if (corner == nullptr) return;
     werase(corner);
+    if (windows.compact) {
+        drawCompactCorner(corner, game);
+        return;
+    }
     mvwaddstr(corner, 0, 0, kHelpHint);
     if (windows.coachWindow == nullptr) mvwaddstr(corner, 1, 0, kCoachHint);
     int row = kCornerStateRow;
     for (const std::string& line : matchStateLines(game)) mvwaddstr(corner, row++, 0, line.c_str());
 }
 
-void drawCurrentScreen(const Windows& windows, const Game& game) {
+void drawCurrentScreen(const Windows& windows, const Game& game, bool enemyLimbsShown) {
     werase(windows.statusWindow);
     werase(windows.actionWindow);
-    if (game.gameScreen == GameScreen::Match) {
+    if (windows.compact) {
+        if (game.gameScreen == GameScreen::Match) {
+            drawCompactMatch(windows.statusWindow, game, enemyLimbsShown);
+            drawMat(windows.matWindow, game);
+        } else {
+            werase(windows.matWindow);
+            drawCompactBetween(windows.statusWindow, game);
+        }
+    } else if (game.gameScreen == GameScreen::Match) {
         drawMatchScreen(windows, game);
     } else {
         drawBetweenScreen(windows, game);

@@ -13,8 +13,9 @@ void drawBetweenScreen(const Windows& windows, const Game& game);
 // beside the game, and the state of the run below them.
 void drawCorner(const Windows& windows, const Game& game);
 
-// Erases what the last frame left and draws the current screen, with the corner below the mat
-// and, on a wide screen, the coach panel. Refreshes nothing.
-void drawCurrentScreen(const Windows& windows, const Game& game);
+// Erases what the last frame left and draws the current screen in the layout the windows stand
+// in, with the corner below the mat and, on a wide screen, the coach panel; enemyLimbsShown picks
+// the compact layout's limb list where only one has room. Refreshes nothing.
+void drawCurrentScreen(const Windows& windows, const Game& game, bool enemyLimbsShown = false);
 
 }  // namespace pinfall::ui

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/key_route.h"
 #include "model/keys.h"
 #include "run/digest.h"
@@ -69,7 +71,7 @@ TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
     app::routeKey(terminal, game, 'x');
     EXPECT_EQ(stateText(game), before);
 
-    resizeterm(25, 100);
+    resizeterm(23, 100);
     app::routeKey(terminal, game, KEY_RESIZE);
     app::routeKey(terminal, game,
                   kHelpKey);  // dropped with every key while the screen is too small
@@ -78,7 +80,7 @@ TEST_F(HelpTest, CtrlRAndTooSmallKeepTheirKeysFromTheGame) {
 }
 
 TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
-    resizeterm(32, 130);  // larger than the game: the page also covers what no window does
+    resizeterm(40, 130);  // larger than the game: the page also covers what no window does
     fitToScreen(terminal);
     for (GameScreen screen : kScreens) {
         SCOPED_TRACE(screen);
@@ -97,6 +99,41 @@ TEST_F(HelpTest, PageReadBackThenTheSameScreenAgain) {
     }
 }
 
+// The words of the lines in order, blanks aside.
+std::vector<std::string> wordsOf(const std::vector<HelpLine>& lines) {
+    std::vector<std::string> words;
+    for (const HelpLine& line : lines) {
+        std::istringstream in(line.text);
+        for (std::string word; in >> word;) words.push_back(word);
+    }
+    return words;
+}
+
+// At the classic size, the compact one and a size between, every page fits the screen, the rows
+// that went on carry every word of the lines in their order, and a page that is not the only one
+// ends with its foot.
+void expectPagesHoldEveryWord(const std::vector<HelpLine>& lines) {
+    for (const auto& [columns, rows] :
+         {std::pair{kScreenColumns, kScreenRows}, std::pair{kCompactColumns, kCompactRows},
+          std::pair{100, 30}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        const auto pages = helpPages(lines, columns, rows);
+        std::vector<HelpLine> text;
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            EXPECT_LE(pages[page].size(), static_cast<std::size_t>(rows));
+            for (const HelpLine& row : pages[page]) {
+                EXPECT_LE(row.text.size(), static_cast<std::size_t>(columns)) << row.text;
+            }
+            text.insert(text.end(), pages[page].begin(), pages[page].end());
+            if (pages.size() == 1) continue;
+            EXPECT_EQ(text.back().text,
+                      pageFoot(static_cast<int>(page), static_cast<int>(pages.size())));
+            text.pop_back();
+        }
+        EXPECT_EQ(wordsOf(text), wordsOf(lines));
+    }
+}
+
 TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
     const std::pair<GameScreen, std::string> keysOf[] = {
         {GameScreen::TitleMenu, "exit the game"},
@@ -108,7 +145,7 @@ TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
         {GameScreen::TournamentWon, "keep wrestling"}};
     for (const auto& [screen, keyText] : keysOf) {
         const std::vector<HelpLine> page = helpPage(screen);
-        EXPECT_LE(page.size(), static_cast<std::size_t>(kScreenRows)) << screen;
+        expectPagesHoldEveryWord(page);
         std::string all;
         for (const HelpLine& line : page) {
             EXPECT_LE(line.text.size(), static_cast<std::size_t>(kScreenColumns)) << line.text;
@@ -148,7 +185,7 @@ TEST(HelpPage, FitsTheGamesScreenAndNamesTheScreensKeys) {
 // The offer to continue an unfinished run has a page of its own: its two keys, then the rest.
 TEST(HelpPage, TheOfferToContinueARunNamesItsKeys) {
     const std::vector<HelpLine> page = offerHelpPage();
-    EXPECT_LE(page.size(), static_cast<std::size_t>(kScreenRows));
+    expectPagesHoldEveryWord(page);
     ASSERT_GE(page.size(), 4u);
     // Tab opens the coach page of the run it offers.
     EXPECT_EQ(page[1].text,

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/terminal/text_wrap.h"
+
 namespace pinfall::ui {
 namespace {
 

@@ -9,6 +9,7 @@
 #include "ui/terminal/key_filter.h"
 #include "ui/terminal/terminal.h"
 #include "ui/terminal_fixture.h"
+#include "ui/views/compact_view.h"
 #include "ui/views/frame_view.h"
 
 namespace pinfall::ui {
@@ -205,17 +206,22 @@ TEST_F(WholeScreenTest, TheCornerCountsOnEveryScreen) {
 struct TerminalSizeTest : test::TerminalFixture {};
 
 TEST_F(TerminalSizeTest, NoticeWhileTooSmallWindowsBackAtTheirPlaces) {
-    EXPECT_EQ(sizeNotice(25, 100), "pinfall needs a terminal of 120x30; this one is 100x25");
+    EXPECT_EQ(sizeNotice(23, 100),
+              "pinfall needs a terminal of at least 80x24; this one is 100x23");
     fitToScreen(terminal);
     ASSERT_FALSE(terminal.tooSmall);
 
-    resizeterm(25, 100);
+    resizeterm(23, 100);
     EXPECT_EQ(filterKey(terminal, KEY_RESIZE), KeyRoute::Terminal);
     EXPECT_TRUE(terminal.tooSmall);
     EXPECT_EQ(terminal.windows.statusWindow, nullptr);
     EXPECT_EQ(filterKey(terminal, '1'), KeyRoute::Terminal);
+    EXPECT_EQ(filterKey(terminal, kHelpKey), KeyRoute::Terminal);
+    EXPECT_FALSE(terminal.helpOpen);
     showFrame(terminal, game);
-    EXPECT_EQ(test::rowOf(curscr, 0), sizeNotice(25, 100));
+    EXPECT_EQ(test::rowOf(curscr, 0), sizeNotice(23, 100));
+    EXPECT_EQ(test::rowOf(curscr, 1), "Ctrl-C leaves; the run is kept. q leaves too.");
+    EXPECT_EQ(filterKey(terminal, 'q'), KeyRoute::Leave);
 
     resizeterm(30, 121);  // one column short of nothing: large enough
     EXPECT_EQ(filterKey(terminal, KEY_RESIZE), KeyRoute::Terminal);
@@ -237,11 +243,58 @@ TEST_F(TerminalSizeTest, NoticeWhileTooSmallWindowsBackAtTheirPlaces) {
     EXPECT_EQ(test::rowOf(curscr, 0), std::string(20, ' ') + "SELECT WHAT TO DO");
 }
 
-TEST_F(TerminalSizeTest, TooFewRowsOrColumns) {
-    for (const auto& [rows, columns] : {std::pair{29, 120}, std::pair{30, 119}}) {
-        resizeterm(rows, columns);
+// Below 80x24 the notice; from there to below 120x30 the compact layout; from 120x30 the classic.
+TEST_F(TerminalSizeTest, TheSizeAloneChoosesNoticeCompactOrClassic) {
+    enum Shown { Notice, Compact, Classic };
+    const struct {
+        int rows;
+        int columns;
+        Shown shown;
+    } sizes[] = {{23, 80, Notice},   {24, 79, Notice},   {23, 200, Notice},  {24, 80, Compact},
+                 {29, 120, Compact}, {30, 119, Compact}, {24, 300, Compact}, {30, 120, Classic}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+        resizeterm(size.rows, size.columns);
         fitToScreen(terminal);
-        EXPECT_TRUE(terminal.tooSmall) << rows << "x" << columns;
+        EXPECT_EQ(terminal.tooSmall, size.shown == Notice);
+        EXPECT_EQ(terminal.windows.compact, size.shown == Compact);
+        EXPECT_EQ(terminal.windows.coachWindow, nullptr);
+        if (size.shown == Notice) continue;
+        // The mat and the corner below it stand where they stand in the classic layout.
+        EXPECT_EQ(getbegx(terminal.windows.matWindow), 0);
+        EXPECT_EQ(getbegy(terminal.windows.hintWindow), kHintPlace.top);
+        EXPECT_EQ(getbegy(terminal.windows.hintWindow) + getmaxy(terminal.windows.hintWindow),
+                  size.shown == Compact ? size.rows : kHintPlace.top + kHintPlace.rows);
+    }
+}
+
+// The compact match screen's parts never overlap, and stay within the status window, at every
+// size the layout takes; both lists stand from 29 rows or from 109 columns.
+TEST(CompactPlan, PartsStandApartWithinTheWindow) {
+    const auto inside = [](const Box& box, int rows, int columns) {
+        return box.top >= 0 && box.left >= 0 && box.top + box.rows <= rows &&
+               box.left + box.columns <= columns && box.rows > 0 && box.columns > 0;
+    };
+    const auto apart = [](const Box& a, const Box& b) {
+        return a.top + a.rows <= b.top || b.top + b.rows <= a.top || a.left + a.columns <= b.left ||
+               b.left + b.columns <= a.left;
+    };
+    for (int rows = kCompactRows; rows <= 40; ++rows) {
+        for (int columns = kCompactColumns; columns <= 200; ++columns) {
+            if (classicLayoutFits(rows, columns)) continue;
+            const WindowPlace status = compactStatusPlace(rows, columns);
+            const CompactPlan plan = compactPlan(status.rows, status.columns);
+            SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+            ASSERT_EQ(plan.bothLists, rows >= 29 || columns >= 109);
+            std::vector<Box> boxes{plan.firstList, plan.menu, plan.awareness};
+            if (plan.bothLists) boxes.push_back(plan.secondList);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                ASSERT_TRUE(inside(boxes[i], status.rows, status.columns)) << i;
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    ASSERT_TRUE(apart(boxes[i], boxes[j])) << i << " " << j;
+                }
+            }
+        }
     }
 }
 
