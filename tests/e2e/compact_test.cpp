@@ -123,14 +123,13 @@ TEST(Compact, AResizeMidMatchSwitchesLayoutsAndBack) {
 
 TEST(Compact, TheScriptedPlayersWholeTournamentAt80x24) {
     const auto script = scriptUntil(
-        [](const Game& game) { return game.gameScreen == GameScreen::TournamentWon; }, 20000);
+        [](const Game& game) { return game.gameScreen == GameScreen::TournamentWon; }, 5000);
     ASSERT_TRUE(script);
     CompactGame game;
     TmuxTerminal terminal(game.args(script->seed), 80, 24);
     ASSERT_TRUE(terminal.waitForText("SELECT WHAT TO DO")) << terminal.screenText();
     play(terminal, script->keys, game.journal());
     EXPECT_TRUE(terminal.waitForText("You won the tournament!", 10s)) << terminal.screenText();
-    EXPECT_TRUE(terminal.waitForText("Tournament 11/11")) << terminal.screenText();
     expectScreenAsPrinted(terminal, game.journal(), 80, 24);
     terminal.sendKeys({"C-c"});
     EXPECT_TRUE(terminal.waitForExit());

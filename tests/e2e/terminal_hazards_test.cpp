@@ -168,14 +168,16 @@ TEST_P(SuspendAndResize, FgShowsTheRightScreenAtOnceAndTheNextKeyActs) {
     const SuspendCase& c = GetParam();
     TmuxTerminal terminal{TmuxTerminal::InteractiveShell{}};
     ASSERT_TRUE(terminal.waitForText("$"));
-    terminal.typeLine(gameCommand({"--seed", "34"}));
+    // Without a journal: the run each case leaves would otherwise greet the next with the offer
+    // to continue it.
+    terminal.typeLine(gameCommand({"--seed", "34", "--no-journal"}));
     ASSERT_TRUE(terminal.waitForText(kTitle)) << terminal.screenText();
     terminal.sendKeys({"1"});
     ASSERT_TRUE(isMatchScreen(terminal.waitForScreen(isMatchScreen)));
 
     terminal.sendKeys({"C-z"});
     ASSERT_TRUE(terminal.waitForText("Stopped")) << terminal.screenText();
-    terminal.resize(100, 25);
+    terminal.resize(70, 20);
     terminal.resize(c.columns, c.rows);
     terminal.typeLine("fg");
     EXPECT_TRUE(terminal.waitForText(c.expected)) << terminal.screenText();
@@ -188,7 +190,8 @@ TEST_P(SuspendAndResize, FgShowsTheRightScreenAtOnceAndTheNextKeyActs) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SuspendAndResize,
     ::testing::Values(SuspendCase{"Larger", 130, 32, "1:Choose Body Target", true},
-                      SuspendCase{"StillTooSmall", 110, 28, "this one is 110x28", false}),
+                      SuspendCase{"Compact", 110, 28, "STATS (you)", true},
+                      SuspendCase{"StillTooSmall", 79, 23, "this one is 79x23", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HugeSize {
