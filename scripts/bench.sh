@@ -28,7 +28,8 @@ echo
 echo "== terminal output per key in the compact layout at 80x24, beside the classic at 120x30"
 python3 tools/output_meter.py --game "$build_dir/pinfall" --naive "$build_dir/pinfall-naive" \
     --keys-tool "$build_dir/tests/perf/pinfall_perf_keys" --size 80x24 \
-    --json "$build_dir/output-80x24.json" --no-worse-than "$build_dir/output.json"
+    --json "$build_dir/output-80x24.json" --no-worse-than "$build_dir/output.json" ||
+    compact_missed=1
 echo
 echo "== watching a run live: the player's key to the watcher's frame"
 python3 tools/follow_latency.py --game "$build_dir/pinfall" \
@@ -43,4 +44,6 @@ compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt"
 python3 tools/bench_table.py --benchmarks "$build_dir/benchmarks.json" \
     --output "$build_dir/output.json" --follow "$build_dir/follow.json" --compiler "$compiler" \
     --markdown "$build_dir/performance.md"
+# The compact layout's target is said above; missing it fails the run once every figure is out.
+[ "${compact_missed:-0}" = 0 ] || exit 1
 exit "$opponents"
