@@ -72,11 +72,13 @@ void drawMenu(WINDOW* window, const Box& box, const Game& game) {
     }
 }
 
-// The state of the run in two rows: both pin counts, then the tournament and the Enemy's level.
+// The state of the run in two rows: both pin counts, then the tournament, the tournaments won
+// (once there is one) and the Enemy's level.
 std::vector<std::string> stateRows(const Game& game, int width) {
     const std::vector<std::string> state = matchStateLines(game);
     std::vector<std::string> rows = packed({state[0], state[1]}, width);
-    for (const std::string& row : packed({state[2], state[3]}, width)) rows.push_back(row);
+    const std::vector<std::string> rest(state.begin() + 2, state.end());
+    for (const std::string& row : packed(rest, width)) rows.push_back(row);
     return rows;
 }
 
