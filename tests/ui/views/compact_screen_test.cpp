@@ -88,6 +88,8 @@ void setUpBetween(Game& game, GameScreen screen) {
     game.gameScreen = screen;
     game.player.upgradePoints = 7;
     game.tournamentWins = screen == GameScreen::TournamentWon ? 11 : 4;
+    // Once a tournament is won its count stands among the counts.
+    game.tournamentsWon = screen == GameScreen::TournamentWon ? 1 : 0;
     game.lastMatchEnd = MatchEnd{3, 1, {"Enemy pinned 3/3", "You won the match"}, {}};
 }
 
