@@ -58,11 +58,15 @@ async def planted_files_are_never_followed_nor_waited_on(data):
     cy = pathlib.Path(data, "players", "cy")
     cy.mkdir()
     (cy / "runs").symlink_to(bob / "runs")  # a whole folder of another player's runs
-    server = Server(data)  # the records are read at the start
+    server = Server(data)  # the runs are indexed soon after the start
     try:
-        response, body = server.request("GET", "/api/records")
-        assert response.status == 200, response.status
-        listed = sorted((record["name"], record["run"]) for record in json.loads(body))
+        for _ in range(50):
+            response, body = server.request("GET", "/api/records")
+            assert response.status == 200, response.status
+            listed = sorted((record["name"], record["run"]) for record in json.loads(body))
+            if listed:
+                break
+            await asyncio.sleep(0.1)
         assert listed == [("ann", "a.journal"), ("bob", "b.journal")], listed
         controls = await start_and_read(server, "/ws/watch/ann/out.journal")
         assert controls == [{"error": "no such run"}], controls
