@@ -73,7 +73,15 @@ TEST(Coach, ShownBesideAMatchOnAWideTerminalAndGoneWhenItNarrows) {
     terminal.sendKeys({"1"});
     std::vector<std::string> wide = terminal.waitForScreen(hasCoach);
     ASSERT_TRUE(hasCoach(wide)) << terminal.screenText();
-    EXPECT_EQ(from(wide, 4, kCoachColumn), " 1:Grab: Right Arm is Back");
+    // The odds of the action list, below the best move now.
+    std::vector<std::string> coach;
+    for (std::size_t row = 0; row < wide.size(); ++row)
+        coach.push_back(from(wide, row, kCoachColumn));
+    const auto grab = std::find(coach.begin(), coach.end(), " 1:Grab: Right Arm is Back");
+    EXPECT_NE(grab, coach.end()) << terminal.screenText();
+    EXPECT_TRUE(std::any_of(coach.begin(), grab, [](const std::string& row) {
+        return row.find("Best now: ") != std::string::npos;
+    })) << terminal.screenText();
 
     terminal.resize(120, 30);
     const std::vector<std::string> narrow = terminal.waitForScreen(
