@@ -13,9 +13,10 @@ set -euo pipefail
 build_packages=(g++ cmake make libncurses-dev)
 # The test build needs googletest and python3; the end-to-end tests tmux; the format check
 # clang-format; the manual page check mandoc and man; the completion test bash-completion; the
-# replay of a journal by the game built with clang on libc++ clang, libc++-dev and libc++abi-dev.
+# replay of a journal by the game built with clang on libc++ clang, libc++-dev and libc++abi-dev;
+# the check that an exported recording plays asciinema.
 test_packages=(libgtest-dev tmux python3 clang-format mandoc man-db bash-completion clang libc++-dev
-    libc++abi-dev)
+    libc++abi-dev asciinema)
 
 packages=("${build_packages[@]}")
 if [ "${1:-}" = --tests ]; then
