@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "sqlite_accounts.h"
+#include "support/temp_dir.h"
 
 namespace pinfall::server {
 namespace {
@@ -53,35 +53,27 @@ void PrintTo(const StoreKind& kind, std::ostream* out) {
 
 class ServerAccountStore : public ::testing::TestWithParam<StoreKind> {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pinfall-accounts-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::unique_ptr<AccountStore> open(const std::string& where) {
         std::string error;
         auto store = GetParam().open(where, error);
         EXPECT_TRUE(store) << error;
         return store;
     }
-    std::string dir;
+    test::TempDir temp;
+    std::string dir = temp.path();
 };
 
 // The SQLite store's own faults, on its file in a private folder.
 class ServerSqliteAccounts : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pinfall-accounts-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::unique_ptr<AccountStore> open() {
         std::string error;
         auto store = openSqliteAccountStore(dir + "/accounts.db", error);
         EXPECT_TRUE(store) << error;
         return store;
     }
-    std::string dir;
+    test::TempDir temp;
+    std::string dir = temp.path();
 };
 
 TEST_P(ServerAccountStore, NamesAreUniqueWithoutRegardToCase) {

@@ -3,12 +3,12 @@
 #include "best_runs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "sqlite_accounts.h"
+#include "support/temp_dir.h"
 
 namespace pinfall::server {
 namespace {
@@ -16,18 +16,16 @@ namespace {
 class ServerRecords : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pinfall-records-XXXXXX";
-        dir = mkdtemp(pattern);
         std::string error;
         index = openSqliteRunIndex(dir + "/accounts.db", error);
         ASSERT_TRUE(index) << error;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void summary(const std::string& player, const std::string& file, const std::string& line) {
         std::filesystem::create_directories(dir + "/players/" + player + "/runs");
         std::ofstream(dir + "/players/" + player + "/runs/" + file) << line << "\n";
     }
-    std::string dir;
+    test::TempDir temp;
+    std::string dir = temp.path();
     std::unique_ptr<FinishedRunIndex> index;
 };
 

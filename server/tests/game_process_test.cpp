@@ -15,18 +15,15 @@
 
 #include "file_barrier.h"
 #include "game_isolation.h"
+#include "support/temp_dir.h"
 
 namespace pinfall::server {
 namespace {
 
 class ServerChildFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pinfall-barrier-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
+    test::TempDir temp;
+    std::string dir = temp.path();
 };
 
 // Everything the child writes on its terminal until it ends, and its exit status.

@@ -3,7 +3,6 @@
 #include "live_figures.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,22 +10,19 @@
 
 #include "run/journal.h"
 #include "run/journal_replay.h"
+#include "support/temp_dir.h"
 
 namespace pinfall::server {
 namespace {
 
 class ServerLiveFigures : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pinfall-figures-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string journal() const { return dir + "/current.journal"; }
     void append(const std::string& text) const {
         std::ofstream(journal(), std::ios::app | std::ios::binary) << text;
     }
-    std::string dir;
+    test::TempDir temp;
+    std::string dir = temp.path();
 };
 
 // A 1.0.0 journal's header and key lines: a match from the title, then round the ring.

@@ -3,10 +3,11 @@
 #include "static_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "support/temp_dir.h"
 
 namespace pinfall::server {
 namespace {
@@ -70,8 +71,8 @@ TEST(StaticFiles, TheTagFollowsTheContent) {
 }
 
 TEST(StaticFiles, OnlyThePagesKindsOfFileAreLoadedEachWithItsTwin) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("pinfall-static-test-" + std::to_string(getpid()));
+    test::TempDir temp;
+    const std::filesystem::path dir = temp.path();
     std::filesystem::create_directories(dir / "sub.js");
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
