@@ -7,32 +7,16 @@ page has its icon.
 Usage: server_page_files_test.py PINFALL_SERVER PINFALL
 """
 import gzip
-import http.client
 import os
-import shutil
-import signal
-import socket
-import subprocess
 import sys
 import tempfile
-import time
 
-SERVER, GAME = sys.argv[1], sys.argv[2]
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from server_integration_test import Server  # noqa: E402
 
 
-def get(port, path, **headers):
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-    connection.request("GET", path, headers=headers)
-    response = connection.getresponse()
-    body = response.read()
-    connection.close()
-    return response, body
+def get(server, path, **headers):
+    return server.request("GET", path, headers=headers)
 
 
 def check(failures, label, condition):
@@ -40,19 +24,19 @@ def check(failures, label, condition):
         failures.append(label)
 
 
-def query_strings_name_the_same_file(port, failures):
+def query_strings_name_the_same_file(server, failures):
     for plain, queried in [("/", "/?utm_source=x"), ("/", "/#top"), ("/xterm.mjs", "/xterm.mjs?v=2"),
                            ("/favicon.svg", "/favicon.svg?x=1&y=2")]:
-        first, second = get(port, plain)[1], get(port, queried)
+        first, second = get(server, plain)[1], get(server, queried)
         check(failures, f"{queried} answers {second[0].status}", second[0].status == 200)
         check(failures, f"{queried} is not {plain}", second[1] == first)
-    check(failures, "an unknown file is found", get(port, "/nothing.js?v=1")[0].status == 404)
-    check(failures, "a twin is served by its own name", get(port, "/xterm.mjs.gz")[0].status == 404)
+    check(failures, "an unknown file is found", get(server, "/nothing.js?v=1")[0].status == 404)
+    check(failures, "a twin is served by its own name", get(server, "/xterm.mjs.gz")[0].status == 404)
 
 
-def gzip_when_taken(port, failures):
-    plain_response, plain = get(port, "/xterm.mjs")
-    packed_response, packed = get(port, "/xterm.mjs", **{"Accept-Encoding": "gzip, deflate, br"})
+def gzip_when_taken(server, failures):
+    plain_response, plain = get(server, "/xterm.mjs")
+    packed_response, packed = get(server, "/xterm.mjs", **{"Accept-Encoding": "gzip, deflate, br"})
     check(failures, "the plain file is compressed", plain_response.getheader("Content-Encoding") is None)
     check(failures, "gzip is not sent", packed_response.getheader("Content-Encoding") == "gzip")
     check(failures, "the twin is not the file", gzip.decompress(packed) == plain)
@@ -60,63 +44,51 @@ def gzip_when_taken(port, failures):
     check(failures, "no Vary", packed_response.getheader("Vary") == "Accept-Encoding")
     check(failures, "the tags are equal",
           plain_response.getheader("ETag") != packed_response.getheader("ETag"))
-    refused = get(port, "/xterm.mjs", **{"Accept-Encoding": "gzip;q=0"})[0]
+    refused = get(server, "/xterm.mjs", **{"Accept-Encoding": "gzip;q=0"})[0]
     check(failures, "gzip;q=0 gets gzip", refused.getheader("Content-Encoding") is None)
 
 
-def unchanged_copies_are_not_sent_again(port, failures):
+def unchanged_copies_are_not_sent_again(server, failures):
     for path, headers in [("/", {}), ("/xterm.mjs", {"Accept-Encoding": "gzip"})]:
-        response, _ = get(port, path, **headers)
+        response, _ = get(server, path, **headers)
         tag = response.getheader("ETag")
         check(failures, f"{path} has no tag", tag and tag.startswith('"'))
         check(failures, f"{path} is kept unchecked",
               response.getheader("Cache-Control") == "no-cache")
-        again, body = get(port, path, **headers, **{"If-None-Match": tag})
+        again, body = get(server, path, **headers, **{"If-None-Match": tag})
         check(failures, f"{path} with its tag answers {again.status}", again.status == 304)
         check(failures, f"{path}'s 304 has a body", body == b"")
         check(failures, f"{path}'s 304 lost its tag", again.getheader("ETag") == tag)
-        stale = get(port, path, **headers, **{"If-None-Match": '"stale"'})[0]
+        stale = get(server, path, **headers, **{"If-None-Match": '"stale"'})[0]
         check(failures, f"{path} with a stale tag answers {stale.status}", stale.status == 200)
-    api = get(port, "/api/games")[0]
+    api = get(server, "/api/games")[0]
     check(failures, "the interface is cached", api.getheader("Cache-Control") == "no-store")
 
 
-def the_page_has_its_icon(port, failures):
-    response, body = get(port, "/favicon.svg")
+def the_page_has_its_icon(server, failures):
+    response, body = get(server, "/favicon.svg")
     check(failures, f"the icon answers {response.status}", response.status == 200)
     check(failures, "the icon's type", response.getheader("Content-Type") == "image/svg+xml")
     check(failures, "the icon is no picture", body.lstrip().startswith(b"<svg"))
-    page = get(port, "/")[1]
+    page = get(server, "/")[1]
     check(failures, "the page names no icon", b'rel="icon" href="/favicon.svg"' in page)
 
 
 def main():
-    data = tempfile.mkdtemp(prefix="pinfall-page-files-test-")
-    port = free_port()
-    args = [SERVER, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", GAME]
-    if os.geteuid() == 0:
-        args.append("--allow-root")
-    server = subprocess.Popen(args, stderr=subprocess.DEVNULL)
     passed = failed = 0
-    try:
-        for _ in range(200):
-            try:
-                get(port, "/healthz")
-                break
-            except OSError:
-                time.sleep(0.05)
-        for test in [query_strings_name_the_same_file, gzip_when_taken,
-                     unchanged_copies_are_not_sent_again, the_page_has_its_icon]:
-            failures = []
-            test(port, failures)
-            print(("ok   " if not failures else "FAIL ") + test.__name__)
-            for failure in failures:
-                print("     " + failure)
-            passed, failed = passed + (not failures), failed + bool(failures)
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait(timeout=20)
-        shutil.rmtree(data, ignore_errors=True)
+    with tempfile.TemporaryDirectory(prefix="pinfall-page-files-test-") as data:
+        server = Server(data)
+        try:
+            for test in [query_strings_name_the_same_file, gzip_when_taken,
+                         unchanged_copies_are_not_sent_again, the_page_has_its_icon]:
+                failures = []
+                test(server, failures)
+                print(("ok   " if not failures else "FAIL ") + test.__name__)
+                for failure in failures:
+                    print("     " + failure)
+                passed, failed = passed + (not failures), failed + bool(failures)
+        finally:
+            server.stop()
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
