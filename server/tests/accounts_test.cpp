@@ -115,8 +115,7 @@ TEST_P(ServerAccountStore, TokensAreStoredOnlyAsTheirHash) {
         token = store->openSession("ann", 1000, 60);
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::string bytes = test::readWholeFile(entry.path());
         EXPECT_EQ(bytes.find(token), std::string::npos) << entry.path();
     }
 }

@@ -38,9 +38,7 @@ std::string keys(int count) {
 
 // The figures a replay of the whole journal gives.
 LiveFigures replayed(const std::string& path) {
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    journal::Parsed parsed = journal::parseJournal(text);
+    journal::Parsed parsed = journal::parseJournal(test::readWholeFile(path));
     auto game = std::make_unique<Game>();
     replayJournal(*parsed.journal, *game);
     return {parsed.journal->header.startTime, game->tournamentWins, game->opponentLevel};
