@@ -160,6 +160,13 @@ def journal_keys(data, name):
     return [int(line.split()[1]) for line in path.read_text().splitlines() if line.startswith("k ")]
 
 
+def upgrade_request(host, path):
+    """A WebSocket handshake for `path` from a page of `host`, written out for a raw socket."""
+    return (f"GET {path} HTTP/1.1\r\nHost: {host}\r\nOrigin: http://{host}\r\n"
+            "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode()
+
+
 async def refused(server, path, cookie=None, origin=None):
     try:
         ws = await connect(server, path, cookie, origin)
@@ -504,10 +511,7 @@ async def limits_and_the_barrier(data):
                 assert 0.5 < took < 4, f"an idle HTTP connection closed after {took:.1f} s"
             # A WebSocket whose client never answers the server's pings.
             with socket.create_connection(("127.0.0.1", server.port)) as ws_idle:
-                ws_idle.sendall((f"GET /ws/watch/ann HTTP/1.1\r\nHost: {server.host}\r\n"
-                                 f"Origin: http://{server.host}\r\nUpgrade: websocket\r\n"
-                                 "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
+                ws_idle.sendall(upgrade_request(server.host, "/ws/watch/ann"))
                 took = await closed_after(ws_idle)
                 assert 3 < took < 10, f"a silent WebSocket closed after {took:.1f} s"
 

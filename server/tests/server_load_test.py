@@ -78,9 +78,7 @@ async def a_name_in_any_case_shares_its_limit(server):
 
 async def a_burst_of_watchers_stops_at_the_most(server):
     """--max-watchers 3: of twelve upgrades arriving at once, three are let in."""
-    upgrade = (f"GET /ws/watch/ann HTTP/1.1\r\nHost: {server.host}\r\nOrigin: http://{server.host}\r\n"
-               "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode()
+    upgrade = base.upgrade_request(server.host, "/ws/watch/ann")
     sockets = [socket.create_connection(("127.0.0.1", server.port), timeout=5) for _ in range(12)]
     try:
         await asyncio.sleep(0.3)  # every connection accepted and waiting for its request

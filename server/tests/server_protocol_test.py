@@ -17,7 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from server_integration_test import (COLS, ROWS, Checks, Screen, Server, connect,  # noqa: E402
-                                     messages_until_closed, refused, settle)
+                                     messages_until_closed, refused, settle, upgrade_request)
 
 PASSWORD = "a long password"
 SAFETY_HEADERS = {
@@ -91,10 +91,7 @@ async def every_answer_carries_the_safety_headers(server, state):
             assert response.getheader(name) == value, (what, name, response.getheaders())
         assert response.getheader("Strict-Transport-Security") is None, what
     # The WebSocket handshake names no library.
-    status, headers = headers_of(raw_exchange(server, (
-        f"GET /ws/watch/nobody HTTP/1.1\r\nHost: {server.host}\r\nOrigin: http://{server.host}\r\n"
-        "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode()))
+    status, headers = headers_of(raw_exchange(server, upgrade_request(server.host, "/ws/watch/nobody")))
     assert status.startswith("HTTP/1.1 101"), status
     assert headers.get("Server") == "pinfall-server", headers
 
@@ -188,11 +185,8 @@ async def only_the_public_origins_are_answered(data, checks):
             assert ask("GET", "/", host).status == 421, host
             assert ask("GET", "/api/records", host).status == 421, host
         assert ask("GET", "/healthz", "rebound.example").status == 200, "the health check stays"
-        line, _ = headers_of(raw_exchange(server, (
-            f"GET /ws/watch/ann HTTP/1.1\r\nHost: rebound.example:{server.port}\r\n"
-            f"Origin: http://rebound.example:{server.port}\r\nUpgrade: websocket\r\n"
-            "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode()))
+        line, _ = headers_of(raw_exchange(server, upgrade_request(f"rebound.example:{server.port}",
+                                                                  "/ws/watch/ann")))
         assert line.startswith("HTTP/1.1 421 "), line
 
     async def its_own_name_is_served_over_tls_only():
