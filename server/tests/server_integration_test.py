@@ -551,9 +551,7 @@ async def main():
                 await checks.run(name, check, server, state)
         await checks.run("SIGTERM keeps the run", sigterm_keeps_the_run, server, state)
     finally:
-        if server.process.poll() is None:
-            server.process.kill()
-            server.process.wait()
+        server.kill()
         if checks.failed:
             print(pathlib.Path(data, "server.log").read_text()[-6000:])
         shutil.rmtree(data, ignore_errors=True)
