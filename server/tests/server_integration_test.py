@@ -203,6 +203,12 @@ class Checks:
             self.failed += 1
             print(f"FAIL {name}: {type(error).__name__}: {error}")
 
+    def stop(self, server, what="the server"):
+        """Stops `server`, counting a failure when it does not stop cleanly."""
+        if server.stop() != 0:
+            self.failed += 1
+            print(f"FAIL {what} did not stop cleanly")
+
 
 async def accounts_and_refusals(server, state):
     status, cookie, header = server.sign("signup", "ann", "a long password")
@@ -522,9 +528,7 @@ async def limits_and_the_barrier(data):
     finally:
         for ws in sockets:
             await ws.close()
-        if server.stop() != 0:
-            checks.failed += 1
-            print("FAIL the small server did not stop cleanly")
+        checks.stop(server, "the small server")
         if checks.failed:
             print(pathlib.Path(data, "server.log").read_text()[-4000:])
     return checks

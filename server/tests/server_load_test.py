@@ -180,9 +180,7 @@ async def out_of_descriptors(data):
     finally:
         for client in clients:
             client.close()
-        if server.stop() != 0:
-            checks.failed += 1
-            print("FAIL the server did not stop cleanly")
+        checks.stop(server)
         if checks.failed:
             print(pathlib.Path(data, "server.log").read_text()[-4000:])
     return checks
@@ -227,9 +225,7 @@ async def keys_wait_for_a_slow_game(data):
 
         await checks.run("keys wait for a slow game, none dropped", every_key_reaches_the_game)
     finally:
-        if server.stop() != 0:
-            checks.failed += 1
-            print("FAIL the server did not stop cleanly")
+        checks.stop(server)
     return checks
 
 
@@ -247,9 +243,7 @@ async def main():
         ]:
             await checks.run(name, check, server)
     finally:
-        if server.stop() != 0:
-            checks.failed += 1
-            print("FAIL the server did not stop cleanly")
+        checks.stop(server)
         if checks.failed:
             print(pathlib.Path(data, "server.log").read_text()[-6000:])
         shutil.rmtree(data, ignore_errors=True)

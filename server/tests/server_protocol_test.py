@@ -204,9 +204,7 @@ async def only_the_public_origins_are_answered(data, checks):
         await checks.run("a name of another site gets nothing", a_rebound_name_gets_nothing)
         await checks.run("its own name is served over TLS only", its_own_name_is_served_over_tls_only)
     finally:
-        if server.stop() != 0:
-            checks.failed += 1
-            print("FAIL the server with a public origin did not stop cleanly")
+        checks.stop(server, "the server with a public origin")
         if checks.failed > failed:
             print(pathlib.Path(data, "server.log").read_text()[-4000:])
 
