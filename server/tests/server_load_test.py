@@ -14,7 +14,6 @@ import json
 import os
 import pathlib
 import resource
-import shutil
 import socket
 import sys
 import tempfile
@@ -230,37 +229,30 @@ async def keys_wait_for_a_slow_game(data):
 
 
 async def main():
-    data = tempfile.mkdtemp(prefix="pinfall-server-load-")
-    server = Server(data, options=["--max-watchers", "3"])
     checks = Checks()
-    try:
-        for name, check in [
-            ("a burst of sign-ins is refused past the queue", a_burst_of_sign_ins_is_refused_past_the_queue),
-            ("a name in any case shares its limit", a_name_in_any_case_shares_its_limit),
-            ("a burst of watchers stops at the most", a_burst_of_watchers_stops_at_the_most),
-            ("refused frames are summarised in the log", refused_frames_are_summarised),
-            ("finished runs are in the records", finished_runs_are_in_the_records),
-        ]:
-            await checks.run(name, check, server)
-    finally:
-        checks.stop(server)
-        if checks.failed:
-            print(pathlib.Path(data, "server.log").read_text()[-6000:])
-        shutil.rmtree(data, ignore_errors=True)
-    small_data = tempfile.mkdtemp(prefix="pinfall-server-fds-")
-    try:
-        small = await out_of_descriptors(small_data)
-    finally:
-        shutil.rmtree(small_data, ignore_errors=True)
-    slow_data = tempfile.mkdtemp(prefix="pinfall-server-slow-")
-    try:
-        slow = await keys_wait_for_a_slow_game(slow_data)
-    finally:
-        shutil.rmtree(slow_data, ignore_errors=True)
-    passed = checks.passed + small.passed + slow.passed
-    failed = checks.failed + small.failed + slow.failed
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    with tempfile.TemporaryDirectory(prefix="pinfall-server-load-", ignore_cleanup_errors=True) as data:
+        server = Server(data, options=["--max-watchers", "3"])
+        try:
+            for name, check in [
+                ("a burst of sign-ins is refused past the queue", a_burst_of_sign_ins_is_refused_past_the_queue),
+                ("a name in any case shares its limit", a_name_in_any_case_shares_its_limit),
+                ("a burst of watchers stops at the most", a_burst_of_watchers_stops_at_the_most),
+                ("refused frames are summarised in the log", refused_frames_are_summarised),
+                ("finished runs are in the records", finished_runs_are_in_the_records),
+            ]:
+                await checks.run(name, check, server)
+        finally:
+            checks.stop(server)
+            if checks.failed:
+                print(pathlib.Path(data, "server.log").read_text()[-6000:])
+    # Each on a server of its own.
+    for prefix, run in [("pinfall-server-fds-", out_of_descriptors),
+                        ("pinfall-server-slow-", keys_wait_for_a_slow_game)]:
+        with tempfile.TemporaryDirectory(prefix=prefix, ignore_cleanup_errors=True) as data:
+            own = await run(data)
+        checks.passed, checks.failed = checks.passed + own.passed, checks.failed + own.failed
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed else 0
 
 
 if __name__ == "__main__":
