@@ -16,14 +16,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from server_integration_test import COLS, ROWS, Checks, Server, connect, messages_until_closed  # noqa: E402
+from server_integration_test import Checks, Server, messages_until_closed, open_terminal  # noqa: E402
 
 PASSWORD = "a long password"
 
 
 async def start_and_read(server, path, cookie=None):
-    ws = await connect(server, path, cookie)
-    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    ws = await open_terminal(server, path, cookie)
     return (await messages_until_closed(ws))[0]
 
 

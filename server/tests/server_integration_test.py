@@ -160,6 +160,13 @@ def journal_keys(data, name):
     return [int(line.split()[1]) for line in path.read_text().splitlines() if line.startswith("k ")]
 
 
+async def open_terminal(server, path, cookie=None):
+    """A socket to play or watch on, told the browser's terminal size as the page tells it first."""
+    ws = await connect(server, path, cookie)
+    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    return ws
+
+
 def upgrade_request(host, path):
     """A WebSocket handshake for `path` from a page of `host`, written out for a raw socket."""
     return (f"GET {path} HTTP/1.1\r\nHost: {host}\r\nOrigin: http://{host}\r\n"
@@ -234,8 +241,7 @@ async def accounts_and_refusals(server, state):
 
 
 async def play_twenty_keys(server, state):
-    ws = await connect(server, "/ws/play", state["cookie"])
-    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    ws = await open_terminal(server, "/ws/play", state["cookie"])
     screen = Screen()
     await settle(ws, screen, until="1:")
     keys = [b"1"] + [UP, RIGHT, DOWN, LEFT] * 4 + [UP, RIGHT, UP]
@@ -265,8 +271,7 @@ async def the_game_runs_within_its_limits(server, state):
 
 
 async def watcher_sees_the_game_and_changes_nothing(server, state):
-    watcher = await connect(server, "/ws/watch/ann")
-    await watcher.send(json.dumps({"resize": [COLS, ROWS]}))
+    watcher = await open_terminal(server, "/ws/watch/ann")
     seen = Screen()
     await settle(watcher, seen, until="@")
     assert seen.game_area() == state["screen"].game_area(), "\n" + seen.text() + "\n--\n" + state["screen"].text()
@@ -311,8 +316,7 @@ async def malformed_input_leaves_the_server_serving(server, state):
 async def reconnect_offers_to_continue(server, state):
     await state["ws"].close()
     left = state["screen"].text()
-    ws = await connect(server, "/ws/play", state["cookie"])
-    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    ws = await open_terminal(server, "/ws/play", state["cookie"])
     screen = Screen()
     await settle(ws, screen, until="AN UNFINISHED RUN WAS FOUND")
     await ws.send(b"1")
@@ -329,8 +333,7 @@ async def the_game_names_files_without_the_servers_folders(server, state):
     folder = pathlib.Path(server.data, "players", "eve")
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "current.journal").write_text("not a journal\n")
-    ws = await connect(server, "/ws/play", cookie)
-    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    ws = await open_terminal(server, "/ws/play", cookie)
     screen = Screen()
     await settle(ws, screen, until="could not be continued")
     await ws.close()
@@ -343,8 +346,7 @@ async def the_game_names_files_without_the_servers_folders(server, state):
 
 
 async def second_tab_takes_the_game_over(server, state):
-    second = await connect(server, "/ws/play", state["cookie"])
-    await second.send(json.dumps({"resize": [COLS, ROWS]}))
+    second = await open_terminal(server, "/ws/play", state["cookie"])
     screen = Screen()
     await settle(second, screen, until="@")
     try:
@@ -363,8 +365,7 @@ async def second_tab_takes_the_game_over(server, state):
 async def a_finished_run_is_in_the_records_and_can_be_watched(server, state):
     status, cookie, _ = server.sign("signup", "dan", "a long password")
     assert status == 200
-    ws = await connect(server, "/ws/play", cookie)
-    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    ws = await open_terminal(server, "/ws/play", cookie)
     screen = Screen()
     await settle(ws, screen, until="2:")
     await ws.send(b"2")  # Exit on the title menu ends the run
@@ -381,8 +382,7 @@ async def a_finished_run_is_in_the_records_and_can_be_watched(server, state):
         await asyncio.sleep(0.1)
     assert len(runs) == 1 and runs[0]["ending"] == "exit", records
     assert runs[0]["run"].endswith(".journal"), runs
-    viewer = await connect(server, f"/ws/watch/dan/{runs[0]['run']}")
-    await viewer.send(json.dumps({"resize": [COLS, ROWS]}))
+    viewer = await open_terminal(server, f"/ws/watch/dan/{runs[0]['run']}")
     shown = Screen()
     try:
         await settle(viewer, shown, until="1:")
@@ -391,8 +391,7 @@ async def a_finished_run_is_in_the_records_and_can_be_watched(server, state):
     await viewer.close()
     for bad in ["/ws/watch/dan/..%2f..%2faccounts.db", "/ws/watch/dan/x/y.journal"]:
         assert await refused(server, bad) == 404, bad
-    missing = await connect(server, "/ws/watch/dan/19990101T000000Z-1.journal")
-    await missing.send(json.dumps({"resize": [COLS, ROWS]}))
+    missing = await open_terminal(server, "/ws/watch/dan/19990101T000000Z-1.journal")
     try:
         await settle(missing, Screen(), limit=3)
     except websockets.exceptions.ConnectionClosed:
@@ -414,8 +413,7 @@ async def sigterm_keeps_the_run(server, state):
     try:
         status, cookie, _ = again.sign("signin", "ann", "a long password")
         assert status == 200
-        ws = await connect(again, "/ws/play", cookie)
-        await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+        ws = await open_terminal(again, "/ws/play", cookie)
         await settle(ws, Screen(), until="AN UNFINISHED RUN WAS FOUND")
         await ws.close()
     finally:
@@ -468,21 +466,18 @@ async def limits_and_the_barrier(data):
         secret.write_text("bob's run")
 
         async def a_game_reaches_only_its_own_folder():
-            ws = await connect(server, "/ws/play", cookies["ann"])
+            ws = await open_terminal(server, "/ws/play", cookies["ann"])
             sockets.append(ws)
-            await ws.send(json.dumps({"resize": [COLS, ROWS]}))
             results = await probe_output(ws)
             assert results == ["own-allowed", "other-read-denied", "other-list-denied",
                                "other-write-denied"], results
             assert not pathlib.Path(data, "players", "bob", "planted").exists()
 
         async def one_game_more_than_the_most_is_refused():
-            ws = await connect(server, "/ws/play", cookies["bob"])
+            ws = await open_terminal(server, "/ws/play", cookies["bob"])
             sockets.append(ws)
-            await ws.send(json.dumps({"resize": [COLS, ROWS]}))
             await probe_output(ws)
-            third = await connect(server, "/ws/play", cookies["cy"])
-            await third.send(json.dumps({"resize": [COLS, ROWS]}))
+            third = await open_terminal(server, "/ws/play", cookies["cy"])
             controls = []
             try:
                 controls = await settle(third, Screen(), limit=3)

@@ -9,7 +9,6 @@ Usage: server_isolation_test.py PINFALL_SERVER PINFALL PROBE
 """
 import asyncio
 import ctypes
-import json
 import os
 import pathlib
 import re
@@ -105,8 +104,7 @@ class Probe:
 
 
 async def start_probe(server, cookie):
-    ws = await base.connect(server, "/ws/play", cookie)
-    await ws.send(json.dumps({"resize": [base.COLS, base.ROWS]}))
+    ws = await base.open_terminal(server, "/ws/play", cookie)
     probe = Probe(ws)
     ready = await probe.until(r"probe ready pid=(\d+) tty=(\S*) uid=(\d+)")
     return probe, int(ready[1]), ready[2]

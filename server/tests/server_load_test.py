@@ -24,8 +24,8 @@ import websockets
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import server_integration_test as base  # noqa: E402 - the helpers, with the same arguments
 
-Checks, Screen, Server, connect, settle = (base.Checks, base.Screen, base.Server, base.connect,
-                                           base.settle)
+Checks, Screen, Server, connect, open_terminal, settle = (base.Checks, base.Screen, base.Server,
+                                                          base.connect, base.open_terminal, base.settle)
 PASSWORD = "a long password"
 
 
@@ -119,8 +119,7 @@ async def finished_runs_are_in_the_records(server):
     status = sign(server, "signup", "dan", PASSWORD, "127.0.3.1")
     assert status == 200
     _, cookie, _ = server.sign("signin", "dan", PASSWORD)
-    ws = await connect(server, "/ws/play", cookie)
-    await ws.send(json.dumps({"resize": [base.COLS, base.ROWS]}))
+    ws = await open_terminal(server, "/ws/play", cookie)
     screen = Screen()
     await settle(ws, screen, until="2:")
     await ws.send(b"2")  # Exit on the title menu ends the run
@@ -212,8 +211,7 @@ async def keys_wait_for_a_slow_game(data):
     try:
         async def every_key_reaches_the_game():
             _, cookie, _ = server.sign("signup", "fay", PASSWORD)
-            ws = await connect(server, "/ws/play", cookie)
-            await ws.send(json.dumps({"resize": [base.COLS, base.ROWS]}))
+            ws = await open_terminal(server, "/ws/play", cookie)
             screen = Screen()
             await settle(ws, screen, until="ready")
             for _ in range(100):

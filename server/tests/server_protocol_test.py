@@ -16,8 +16,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from server_integration_test import (COLS, ROWS, Checks, Screen, Server, connect,  # noqa: E402
-                                     messages_until_closed, refused, settle, upgrade_request)
+from server_integration_test import (Checks, Screen, Server, messages_until_closed,  # noqa: E402
+                                     open_terminal, refused, settle, upgrade_request)
 
 PASSWORD = "a long password"
 SAFETY_HEADERS = {
@@ -49,8 +49,7 @@ def headers_of(answer):
 
 
 async def play(server, cookie):
-    ws = await connect(server, "/ws/play", cookie)
-    await ws.send(json.dumps({"resize": [COLS, ROWS]}))
+    ws = await open_terminal(server, "/ws/play", cookie)
     screen = Screen()
     await settle(ws, screen, until="1:")
     return ws, screen
@@ -124,8 +123,7 @@ async def a_name_is_watched_in_any_case(server, state):
     assert status == 200
     ws, screen = await play(server, cookie)
     for name in ["carla", "CARLA", "Carla"]:
-        watcher = await connect(server, f"/ws/watch/{name}")
-        await watcher.send(json.dumps({"resize": [COLS, ROWS]}))
+        watcher = await open_terminal(server, f"/ws/watch/{name}")
         seen = Screen()
         await settle(watcher, seen, until="1:")
         assert {"watchers": 1} in await settle(ws, screen), name
@@ -157,8 +155,7 @@ async def signing_out_ends_the_sessions_sockets(server, state):
 
 
 async def sigterm_closes_every_socket_with_a_notice(server, state):
-    watcher = await connect(server, "/ws/watch/carla")
-    await watcher.send(json.dumps({"resize": [COLS, ROWS]}))
+    watcher = await open_terminal(server, "/ws/watch/carla")
     await settle(watcher, Screen(), until="1:")
     server.process.send_signal(15)
     for ws in [state["carla"], watcher]:
