@@ -34,12 +34,20 @@ struct Statement {
     long number(int column) { return static_cast<long>(sqlite3_column_int64(stmt, column)); }
 };
 
-class SqliteAccountStore : public AccountStore {
+// A connection to the database, closed with its owner: the account store and the run index each
+// have one.
+class SqliteConnection {
+  protected:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    ~SqliteConnection() { sqlite3_close(db_); }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    sqlite3* db_;
+};
+
+class SqliteAccountStore : public AccountStore, private SqliteConnection {
   public:
-    explicit SqliteAccountStore(sqlite3* db) : db_(db) {}
-    ~SqliteAccountStore() override { sqlite3_close(db_); }
-    SqliteAccountStore(const SqliteAccountStore&) = delete;
-    SqliteAccountStore& operator=(const SqliteAccountStore&) = delete;
+    explicit SqliteAccountStore(sqlite3* db) : SqliteConnection(db) {}
 
     SignUp addAccount(const std::string& name, const std::string& passwordHash) override;
     std::optional<Account> account(const std::string& name) override;
@@ -51,7 +59,6 @@ class SqliteAccountStore : public AccountStore {
   private:
     bool mayWrite();
     int wrote(int result);
-    sqlite3* db_;
     std::string problem_;
 };
 
@@ -116,19 +123,13 @@ bool SqliteAccountStore::closeSession(const std::string& token) {
     return wrote(remove.bind(1, storedTokenKey(token)).step()) == SQLITE_DONE;
 }
 
-class SqliteRunIndex : public FinishedRunIndex {
+class SqliteRunIndex : public FinishedRunIndex, private SqliteConnection {
   public:
-    explicit SqliteRunIndex(sqlite3* db) : db_(db) {}
-    ~SqliteRunIndex() override { sqlite3_close(db_); }
-    SqliteRunIndex(const SqliteRunIndex&) = delete;
-    SqliteRunIndex& operator=(const SqliteRunIndex&) = delete;
+    explicit SqliteRunIndex(sqlite3* db) : SqliteConnection(db) {}
 
     bool addRuns(const std::vector<FinishedRun>& runs) override;
     std::set<std::string> runsOf(const std::string& name) override;
     std::vector<FinishedRun> bestRuns(std::size_t most) override;
-
-  private:
-    sqlite3* db_;
 };
 
 bool SqliteRunIndex::addRuns(const std::vector<FinishedRun>& runs) {
