@@ -48,23 +48,14 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
             R"({"error":"the game cannot start: the server cannot store it now"})");
     }
     chmod(dir.c_str(), 0700);
-    if (!handToGames(dir, "game of " + socket->player))
-        return socket->closeWith(R"({"error":"the game cannot start"})");
     // The game reads and writes its own folder only. It runs in that folder and knows it as ".",
     // so that the files it names to the player never show where the server keeps them.
-    int barrier = barrierFor("game of " + socket->player, {dir}, {});
-    std::string error = "no file barrier";
-    std::vector<std::string> command{fs::absolute(options.gamePath).string(), "--state-dir", "."};
-    if (!socket->opponent.empty()) command.insert(command.end(), {"--opponent", socket->opponent});
-    PtyProcess process = barrier == -2
-                             ? PtyProcess{}
-                             : startInPty(command, socket->size.value_or(TerminalSize{120, 30}),
-                                          childLimits, barrier, error, dir);
-    if (barrier >= 0) close(barrier);
-    if (process.pid < 0) {
-        logEvent("game of " + socket->player + " failed to start: " + error);
-        return socket->closeWith(R"({"error":"the game cannot start"})");
-    }
+    std::vector<std::string> arguments{"--state-dir", "."};
+    if (!socket->opponent.empty())
+        arguments.insert(arguments.end(), {"--opponent", socket->opponent});
+    PtyProcess process =
+        startChild("game of " + socket->player, arguments, socket->size, dir, true);
+    if (process.pid < 0) return socket->closeWith(R"({"error":"the game cannot start"})");
     auto game = std::make_shared<Game>();
     game->player = socket->player;
     game->started = game->lastKey = std::time(nullptr);
@@ -75,7 +66,6 @@ void Server::startGame(const std::shared_ptr<Socket>& socket) {
     for (Socket* other : sockets)
         if (other->joined && other->player == socket->player) ++game->watchers;
     games[socket->player] = game;
-    processes[process.pid] = "game of " + socket->player;
     logEvent("game started for " + socket->player + " (pid " + std::to_string(process.pid) + ")");
     game->terminal->readOutput();
     socket->sendText("{\"watchers\":" + std::to_string(game->watchers) + "}");
@@ -99,11 +89,27 @@ void Server::socketClosed(Socket& socket) {
     if (socket.terminal) logEvent("game of " + socket.player + " hung up");
 }
 
-bool Server::handToGames(const std::string& dir, const std::string& what) {
+PtyProcess Server::startChild(const std::string& what, std::vector<std::string> arguments,
+                              std::optional<TerminalSize> size, const std::string& dir,
+                              bool writes) {
     std::string error;
-    if (!childLimits.runAs || handFolderTo(dir, *childLimits.runAs, error)) return true;
-    logEvent(what + " failed to start: " + error);
-    return false;
+    if (childLimits.runAs && !handFolderTo(dir, *childLimits.runAs, error)) {
+        logEvent(what + " failed to start: " + error);
+        return PtyProcess{};
+    }
+    int barrier = writes ? barrierFor(what, {dir}, {}) : barrierFor(what, {}, {dir});
+    error = "no file barrier";
+    // The binary by its absolute path: the child starts in `dir`.
+    arguments.insert(arguments.begin(), fs::absolute(options.gamePath).string());
+    PtyProcess process = barrier == -2 ? PtyProcess{}
+                                       : startInPty(arguments, size.value_or(TerminalSize{120, 30}),
+                                                    childLimits, barrier, error, dir);
+    if (barrier >= 0) close(barrier);
+    if (process.pid < 0)
+        logEvent(what + " failed to start: " + error);
+    else
+        processes[process.pid] = what;
+    return process;
 }
 
 int Server::barrierFor(const std::string& what, std::vector<std::string> own,

@@ -147,11 +147,15 @@ class Server {
     void shutDown();
     void finishShutDown();
     void waitForChildren();
-    // Gives a player's folder to the games' user when they run as one (a folder from before):
-    // false, with a line in the log naming `what`, when it cannot.
-    bool handToGames(const std::string& dir, const std::string& what);
     // Closes every socket the session opened: the player signed out.
     void endSessionSockets(const std::string& token);
+    // Starts the game's binary with `arguments` (a game or a viewer, logged as `what`) in a
+    // pseudo-terminal of the browser's `size`, in the player's folder `dir`, which it may write
+    // (`writes`) or only read: the folder handed to the games' user when they run as one (a folder
+    // from before), the child kept to it and listed among the children. pid -1, with a line in
+    // the log, when it cannot start.
+    PtyProcess startChild(const std::string& what, std::vector<std::string> arguments,
+                          std::optional<TerminalSize> size, const std::string& dir, bool writes);
     // The file barrier for a child that may read and write `own` and read `readable`: -1 where
     // the kernel has none, and -2 (with a line in the log) when it cannot be made.
     int barrierFor(const std::string& what, std::vector<std::string> own,

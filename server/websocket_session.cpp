@@ -1,6 +1,4 @@
 // A WebSocket of a player or a watcher: its messages, the terminal it starts, what it sends.
-#include <unistd.h>
-
 #include "server_loop.h"
 #include "store/files.h"
 
@@ -78,28 +76,15 @@ void Socket::startTerminal() {
     // Both names are checked; the journal is a plain file of the player's folder, reached through
     // no link (a game may leave anything there).
     std::string relative = run.empty() ? "current.journal" : "runs/" + run;
-    std::string journal = server.playerDir(player) + "/" + relative;
     if (!plainFileBeneath(server.playerDir(player), relative))
         return closeWith(run.empty() ? R"({"error":"no live run"})" : R"({"error":"no such run"})");
-    // In the watched player's folder, so that the viewer names the journal without server paths.
-    std::vector<std::string> command = {fs::absolute(server.options.gamePath).string(), "--replay",
-                                        run.empty() ? "current.journal" : "runs/" + run};
-    if (run.empty()) command.push_back("--follow");
-    if (!server.handToGames(server.playerDir(player), "viewer of " + player))
-        return closeWith(R"({"error":"the viewer cannot start"})");
-    // The viewer reads the watched player's folder and writes nowhere.
-    int barrier = server.barrierFor("viewer of " + player, {}, {server.playerDir(player)});
-    std::string error = "no file barrier";
+    // The viewer reads the watched player's folder and writes nowhere. It runs in that folder, so
+    // that it names the journal without server paths.
+    std::vector<std::string> arguments = {"--replay", relative};
+    if (run.empty()) arguments.push_back("--follow");
     PtyProcess process =
-        barrier == -2 ? PtyProcess{}
-                      : startInPty(command, size.value_or(TerminalSize{120, 30}),
-                                   server.childLimits, barrier, error, server.playerDir(player));
-    if (barrier >= 0) close(barrier);
-    if (process.pid < 0) {
-        logEvent("viewer of " + player + " failed to start: " + error);
-        return closeWith(R"({"error":"the viewer cannot start"})");
-    }
-    server.processes[process.pid] = "viewer of " + player;
+        server.startChild("viewer of " + player, arguments, size, server.playerDir(player), false);
+    if (process.pid < 0) return closeWith(R"({"error":"the viewer cannot start"})");
     terminal = std::make_shared<Terminal>(server.io, process);
     terminal->socket = shared_from_this();
     terminal->readOutput();
