@@ -4,22 +4,18 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-namespace fs = std::filesystem;
+#include "store/files.h"
 
 namespace pinfall::server {
 
 namespace {
 
-std::optional<std::string> readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole of a plain file (through a link), however long: the page's files are the server's own.
+std::optional<std::string> readPlainFile(const std::string& path) {
+    const std::optional<FileFacts> facts = factsOf(path);
+    if (!facts || !facts->plain) return std::nullopt;
+    return readSmallFile(path, facts->size);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -76,16 +72,14 @@ std::optional<std::string> staticType(std::string_view fileName) {
 
 std::map<std::string, StaticFile> loadStaticFiles(const std::string& dir) {
     std::map<std::string, StaticFile> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir, error)) {
-        std::string name = entry.path().filename().string();
+    for (const std::string& name : namesIn(dir)) {
         auto type = staticType(name);
-        if (name.front() == '.' || !type || !entry.is_regular_file(error)) continue;
-        auto body = readWhole(entry.path());
+        if (name.front() == '.' || !type) continue;
+        auto body = readPlainFile(dir + "/" + name);
         if (!body) continue;
         StaticFile file{*type, std::move(*body), "", "", ""};
         file.tag = contentTag(file.body);
-        if (auto gzipped = readWhole(entry.path().string() + ".gz")) {
+        if (auto gzipped = readPlainFile(dir + "/" + name + ".gz")) {
             file.gzipped = std::move(*gzipped);
             file.gzipTag = file.tag.substr(0, file.tag.size() - 1) + "-gz\"";
         }
