@@ -28,14 +28,13 @@ Response failure(const Request& request, http::status status, const std::string&
     return reply(request, status, "{\"error\":" + jsonQuoted(message) + "}");
 }
 
-// Secure when the page is served over TLS: through a proxy that says so, or at an https origin.
-std::string cookieHeader(const Request& request, const ServerOptions& options,
-                         const std::string& token, long maxAge) {
+// Secure when the page is served over TLS: through a proxy that says so, or at an https origin
+// (`secureHost`).
+std::string cookieHeader(const Request& request, bool secureHost, const std::string& token,
+                         long maxAge) {
     std::string header = std::string(kCookie) + "=" + token +
                          "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" + std::to_string(maxAge);
-    if (request["X-Forwarded-Proto"] == "https" ||
-        httpsHost(request[http::field::host], options.publicOrigins))
-        header += "; Secure";
+    if (request["X-Forwarded-Proto"] == "https" || secureHost) header += "; Secure";
     return header;
 }
 
@@ -162,7 +161,7 @@ void HttpConnection::signOut(const Request& request) {
                               "the sign-out cannot be stored now: try again later"));
     }
     Response response = reply(request, http::status::ok, "{\"ok\":true}");
-    response.set(http::field::set_cookie, cookieHeader(request, server.options, "", 0));
+    response.set(http::field::set_cookie, cookieHeader(request, secureHost, "", 0));
     answer(std::move(response));
 }
 
@@ -238,7 +237,7 @@ void HttpConnection::finishSignIn(const Request& request, const std::string& nam
     }
     Response response = reply(request, http::status::ok, "{\"name\":" + jsonQuoted(player) + "}");
     response.set(http::field::set_cookie,
-                 cookieHeader(request, server.options, token, kSessionSeconds));
+                 cookieHeader(request, secureHost, token, kSessionSeconds));
     answer(std::move(response));
 }
 
