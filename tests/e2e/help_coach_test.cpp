@@ -71,8 +71,12 @@ TEST(Coach, ShownBesideAMatchOnAWideTerminalAndGoneWhenItNarrows) {
     // On the title menu too, with the counts of the run.
     EXPECT_TRUE(hasCoach(terminal.waitForScreen(hasCoach))) << terminal.screenText();
     terminal.sendKeys({"1"});
-    std::vector<std::string> wide = terminal.waitForScreen(hasCoach);
-    ASSERT_TRUE(hasCoach(wide)) << terminal.screenText();
+    // The title menu has the coach too: wait for the match beside it, not the menu still shown.
+    const auto matchWithCoach = [](const auto& rows) {
+        return isMatchScreen(rows) && hasCoach(rows);
+    };
+    std::vector<std::string> wide = terminal.waitForScreen(matchWithCoach);
+    ASSERT_TRUE(matchWithCoach(wide)) << terminal.screenText();
     // The odds of the action list, below the best move now.
     std::vector<std::string> coach;
     for (std::size_t row = 0; row < wide.size(); ++row)
@@ -90,8 +94,8 @@ TEST(Coach, ShownBesideAMatchOnAWideTerminalAndGoneWhenItNarrows) {
     EXPECT_TRUE(isMatchScreen(narrow));
 
     terminal.resize(160, 30);
-    wide = terminal.waitForScreen(hasCoach);
-    EXPECT_TRUE(hasCoach(wide)) << terminal.screenText();
+    wide = terminal.waitForScreen(matchWithCoach);
+    EXPECT_TRUE(matchWithCoach(wide)) << terminal.screenText();
 }
 
 bool contains(const std::vector<std::string>& screen, const std::string& text) {
