@@ -60,7 +60,7 @@ class AccountStore {
 };
 
 // A finished run as the records list it: whose it is, its journal's file name in the player's
-// runs/, and the figures of the summary beside it.
+// runs/, and the figures of the summary beside it, with the opponent it faced.
 struct FinishedRun {
     std::string name;
     std::string run;
@@ -71,6 +71,7 @@ struct FinishedRun {
     long tournaments = 0;
     long streak = 0;
     long keys = 0;
+    std::string opponent = "classic";
     bool operator==(const FinishedRun&) const = default;
 };
 
@@ -86,8 +87,10 @@ class FinishedRunIndex {
     virtual bool addRuns(const std::vector<FinishedRun>& runs) = 0;
     // The runs of the player already there, by run.
     virtual std::set<std::string> runsOf(const std::string& name) = 0;
-    // The `most` best runs: most tournaments, then wins, then streak (then name and run); runs
-    // that ended before their first move (no key) are not among them.
+    // The `most` best runs against each opponent, one opponent's after another's in the order of
+    // their names, so that the figures of different opponents are never ranked together: most
+    // tournaments, then wins, then streak (then name and run); runs that ended before their first
+    // move (no key) are not among them.
     virtual std::vector<FinishedRun> bestRuns(std::size_t most) = 0;
 };
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "model/game_state.h"
 #include "server_rules.h"
 #include "store/files.h"
 
@@ -20,8 +22,11 @@ constexpr std::size_t kLongestSummary = 4096;
 // for long.
 constexpr std::size_t kRunsPerWrite = 500;
 
-// A summary is one line of key=value words; the figures it lacks count as nothing.
-FinishedRun readSummary(const std::string& name, const std::string& run, const std::string& line) {
+// A summary is one line of key=value words; the figures it lacks count as nothing, and one without
+// an opponent is of a run against the classic one. A run against an opponent this server's game
+// does not know is none of its records.
+std::optional<FinishedRun> readSummary(const std::string& name, const std::string& run,
+                                       const std::string& line) {
     std::map<std::string, std::string> fields;
     std::size_t at = 0;
     while (at < line.size()) {
@@ -36,21 +41,27 @@ FinishedRun readSummary(const std::string& name, const std::string& run, const s
         auto it = fields.find(key);
         return it == fields.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
     };
-    return {name,
-            run,
-            fields["start"],
-            fields["ending"],
-            number("won"),
-            number("lost"),
-            number("tournaments"),
-            number("streak"),
-            number("keys")};
+    auto named = fields.find("opponent");
+    const std::optional<Opponent> opponent =
+        named == fields.end() ? Opponent::Classic : opponentNamed(named->second);
+    if (!opponent) return std::nullopt;
+    return FinishedRun{name,
+                       run,
+                       fields["start"],
+                       fields["ending"],
+                       number("won"),
+                       number("lost"),
+                       number("tournaments"),
+                       number("streak"),
+                       number("keys"),
+                       opponentName(*opponent)};
 }
 
 std::string runJson(const FinishedRun& run) {
     return "{\"name\":" + jsonQuoted(run.name) + ",\"run\":" + jsonQuoted(run.run) +
            ",\"start\":" + jsonQuoted(run.start) + ",\"ending\":" + jsonQuoted(run.ending) +
-           ",\"won\":" + std::to_string(run.won) + ",\"lost\":" + std::to_string(run.lost) +
+           ",\"opponent\":" + jsonQuoted(run.opponent) + ",\"won\":" + std::to_string(run.won) +
+           ",\"lost\":" + std::to_string(run.lost) +
            ",\"tournaments\":" + std::to_string(run.tournaments) +
            ",\"streak\":" + std::to_string(run.streak) + ",\"keys\":" + std::to_string(run.keys) +
            "}";
@@ -99,8 +110,9 @@ std::size_t RunIndexer::indexFolder(const std::string& name) {
         if (!file.ends_with(kSummaryEnding)) continue;
         std::string run = file.substr(0, file.size() - kSummaryEnding.size());
         if (!validRunName(run) || known.count(run)) continue;
-        if (auto line = readPlainFileBeneath(playerDir, "runs/" + file, kLongestSummary))
-            batch.push_back(readSummary(name, run, *line));
+        auto line = readPlainFileBeneath(playerDir, "runs/" + file, kLongestSummary);
+        if (auto finished = line ? readSummary(name, run, *line) : std::nullopt)
+            batch.push_back(std::move(*finished));
         if (batch.size() == kRunsPerWrite) write();
     }
     write();

@@ -31,8 +31,8 @@ class RunIndexer {
     std::map<std::string, std::timespec> seen_;  // when each player's runs/ last changed, as read
 };
 
-// The `most` best runs of the index as a JSON array of {"name", "run", "start", "ending", "won",
-// "lost", "tournaments", "streak", "keys"}.
+// The `most` best runs against each opponent, as the index ranks them, as a JSON array of
+// {"name", "run", "start", "ending", "opponent", "won", "lost", "tournaments", "streak", "keys"}.
 std::string bestRunsJson(FinishedRunIndex& index, std::size_t most = 50);
 
 }  // namespace pinfall::server

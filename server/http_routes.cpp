@@ -251,6 +251,7 @@ Response HttpConnection::games(const Request& request) {
         const LiveFigures& figures = game->figures;
         if (body.size() > 1) body += ",";
         body += "{\"name\":" + jsonQuoted(name) + ",\"started\":" + jsonQuoted(figures.started) +
+                ",\"opponent\":" + jsonQuoted(figures.opponent) +
                 ",\"tournamentWins\":" + std::to_string(figures.tournamentWins) +
                 ",\"enemyLevel\":" + std::to_string(figures.enemyLevel) +
                 ",\"watchers\":" + std::to_string(game->watchers) +

@@ -61,7 +61,7 @@ void LiveFiguresReader::readFrom(int fd, std::uint64_t size) {
     offset_ += got;
 }
 
-// The journal's first line: its header, which gives the run's seed and start.
+// The journal's first line: its header, which gives the run's seed, start and opponent.
 bool LiveFiguresReader::readHeader() {
     const std::size_t end = pending_.find('\n');
     if (end == std::string::npos) return false;
@@ -73,8 +73,10 @@ bool LiveFiguresReader::readHeader() {
     header_ = pending_.substr(0, end + 1);
     pending_.erase(0, end + 1);
     game_ = std::make_unique<Game>();
-    startRun(*game_, parsed.journal->header.seed);
-    figures_.started = parsed.journal->header.startTime;
+    const journal::Header& header = parsed.journal->header;
+    startRun(*game_, header.seed, header.opponent);
+    figures_.started = header.startTime;
+    figures_.opponent = opponentName(header.opponent);
     return true;
 }
 

@@ -136,12 +136,13 @@ bool SqliteRunIndex::addRuns(const std::vector<FinishedRun>& runs) {
     // One transaction for all: a single write to the file, however many runs.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     Statement insert(db_,
-                     "INSERT OR IGNORE INTO finished_runs (name, run, start, ending, won, lost, "
-                     "tournaments, streak, keys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                     "INSERT OR IGNORE INTO run_records (name, run, start, ending, opponent, won, "
+                     "lost, tournaments, streak, keys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     bool stored = true;
     for (const FinishedRun& run : runs) {
         insert.bind(1, run.name).bind(2, run.run).bind(3, run.start).bind(4, run.ending);
-        int column = 5;
+        insert.bind(5, run.opponent);
+        int column = 6;
         for (long figure : {run.won, run.lost, run.tournaments, run.streak, run.keys})
             insert.bind(column++, static_cast<long long>(figure));
         stored = stored && insert.step() == SQLITE_DONE;
@@ -156,23 +157,28 @@ bool SqliteRunIndex::addRuns(const std::vector<FinishedRun>& runs) {
 
 std::set<std::string> SqliteRunIndex::runsOf(const std::string& name) {
     std::set<std::string> runs;
-    Statement select(db_, "SELECT run FROM finished_runs WHERE name = ?");
+    Statement select(db_, "SELECT run FROM run_records WHERE name = ?");
     select.bind(1, name);
     while (select.step() == SQLITE_ROW) runs.insert(select.text(0));
     return runs;
 }
 
 std::vector<FinishedRun> SqliteRunIndex::bestRuns(std::size_t most) {
+    std::vector<std::string> opponents;
+    Statement each(db_, "SELECT DISTINCT opponent FROM run_records ORDER BY opponent");
+    while (each.step() == SQLITE_ROW) opponents.push_back(each.text(0));
     std::vector<FinishedRun> runs;
-    Statement select(db_,
-                     "SELECT name, run, start, ending, won, lost, tournaments, streak, keys FROM "
-                     "finished_runs WHERE keys > 0 ORDER BY tournaments DESC, won DESC, "
-                     "streak DESC, name, run LIMIT ?");
-    select.bind(1, static_cast<long long>(most));
-    while (select.step() == SQLITE_ROW)
-        runs.push_back({select.text(0), select.text(1), select.text(2), select.text(3),
-                        select.number(4), select.number(5), select.number(6), select.number(7),
-                        select.number(8)});
+    for (const std::string& opponent : opponents) {
+        Statement select(db_,
+                         "SELECT name, run, start, ending, won, lost, tournaments, streak, keys "
+                         "FROM run_records WHERE opponent = ? AND keys > 0 ORDER BY "
+                         "tournaments DESC, won DESC, streak DESC, name, run LIMIT ?");
+        select.bind(1, opponent).bind(2, static_cast<long long>(most));
+        while (select.step() == SQLITE_ROW)
+            runs.push_back({select.text(0), select.text(1), select.text(2), select.text(3),
+                            select.number(4), select.number(5), select.number(6), select.number(7),
+                            select.number(8), opponent});
+    }
     return runs;
 }
 
@@ -229,15 +235,18 @@ std::unique_ptr<AccountStore> openSqliteAccountStore(const std::string& path, st
 }
 
 std::unique_ptr<FinishedRunIndex> openSqliteRunIndex(const std::string& path, std::string& error) {
-    // The ranking's index lets the best be read in order, stopping at the most asked for.
+    // The ranking's index lets each opponent's best be read in order, stopping at the most asked
+    // for. The index of an older server, which kept no opponent, goes: the server reads every
+    // summary into the new one as it starts (`RunIndexer::indexAll`), opponents and all.
     sqlite3* db = openDatabase(
         path,
-        {"CREATE TABLE IF NOT EXISTS finished_runs (name TEXT NOT NULL, run TEXT NOT NULL, "
-         "start TEXT NOT NULL, ending TEXT NOT NULL, won INTEGER NOT NULL, lost INTEGER NOT NULL, "
-         "tournaments INTEGER NOT NULL, streak INTEGER NOT NULL, keys INTEGER NOT NULL, "
-         "PRIMARY KEY (name, run))",
-         "CREATE INDEX IF NOT EXISTS finished_runs_best ON finished_runs "
-         "(tournaments DESC, won DESC, streak DESC, name, run)"},
+        {"DROP TABLE IF EXISTS finished_runs",
+         "CREATE TABLE IF NOT EXISTS run_records (name TEXT NOT NULL, run TEXT NOT NULL, "
+         "start TEXT NOT NULL, ending TEXT NOT NULL, opponent TEXT NOT NULL, "
+         "won INTEGER NOT NULL, lost INTEGER NOT NULL, tournaments INTEGER NOT NULL, "
+         "streak INTEGER NOT NULL, keys INTEGER NOT NULL, PRIMARY KEY (name, run))",
+         "CREATE INDEX IF NOT EXISTS run_records_best ON run_records "
+         "(opponent, tournaments DESC, won DESC, streak DESC, name, run)"},
         error);
     return db ? std::make_unique<SqliteRunIndex>(db) : nullptr;
 }

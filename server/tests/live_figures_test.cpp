@@ -25,9 +25,13 @@ class ServerLiveFigures : public ::testing::Test {
     std::string dir = temp.path();
 };
 
-// A 1.0.0 journal's header and key lines: a match from the title, then round the ring.
+// A 1.0.0 journal's header and key lines: a match from the title, then round the ring; or the
+// header of a run against another opponent.
 std::string header(std::uint32_t seed, const std::string& start) {
     return journal::headerLine({1, "1.0.0", seed, start});
+}
+std::string header(std::uint32_t seed, const std::string& start, Opponent opponent) {
+    return journal::headerLine({journal::kOpponentFormat, "1.1.0", seed, start, opponent});
 }
 std::string keys(int count) {
     const int moves[] = {259, 261, 258, 260};
@@ -41,7 +45,8 @@ LiveFigures replayed(const std::string& path) {
     journal::Parsed parsed = journal::parseJournal(test::readWholeFile(path));
     auto game = std::make_unique<Game>();
     replayJournal(*parsed.journal, *game);
-    return {parsed.journal->header.startTime, game->tournamentWins, game->opponentLevel};
+    return {parsed.journal->header.startTime, opponentName(parsed.journal->header.opponent),
+            game->tournamentWins, game->opponentLevel};
 }
 
 TEST_F(ServerLiveFigures, EachLookPlaysOnlyTheKeysTheJournalGained) {
@@ -68,6 +73,22 @@ TEST_F(ServerLiveFigures, EachLookPlaysOnlyTheKeysTheJournalGained) {
         EXPECT_EQ(figures.tournamentWins, whole.tournamentWins);
         EXPECT_EQ(figures.enemyLevel, whole.enemyLevel);
         EXPECT_GT(figures.enemyLevel, 0);
+    }
+}
+
+// The lobby names the opponent the run faces, and plays the run's keys against that opponent: the
+// figures are those of the run as its own game plays it.
+TEST_F(ServerLiveFigures, TheFiguresAreThoseOfTheRunsOwnOpponent) {
+    for (Opponent opponent : {Opponent::Classic, Opponent::Strong}) {
+        std::filesystem::remove(journal());
+        LiveFiguresReader reader(dir);
+        append(header(11, "20260101T000000Z", opponent) + keys(400));
+        const LiveFigures figures = reader.look();
+        const LiveFigures whole = replayed(journal());
+        EXPECT_EQ(figures.opponent, opponentName(opponent));
+        EXPECT_EQ(whole.opponent, opponentName(opponent));
+        EXPECT_EQ(figures.tournamentWins, whole.tournamentWins) << opponentName(opponent);
+        EXPECT_EQ(figures.enemyLevel, whole.enemyLevel) << opponentName(opponent);
     }
 }
 

@@ -240,6 +240,16 @@ async def accounts_and_refusals(server, state):
     assert response.status == 413, response.status
 
 
+async def lobby_once(server, ready):
+    """The live games once `ready(games)` holds: the lobby's figures follow the journals."""
+    for _ in range(50):
+        games = json.loads(server.get("/api/games")[1])
+        if ready(games):
+            break
+        await asyncio.sleep(0.1)
+    return games
+
+
 async def play_twenty_keys(server, state):
     ws = await open_terminal(server, "/ws/play", state["cookie"])
     screen = Screen()
@@ -252,8 +262,8 @@ async def play_twenty_keys(server, state):
     expected = [KEY_CODES[key] for key in keys]
     assert len(expected) == 20
     assert journal_keys(server.data, "ann") == expected, journal_keys(server.data, "ann")
-    games = json.loads(server.get("/api/games")[1])
-    assert [game["name"] for game in games] == ["ann"], games
+    games = await lobby_once(server, lambda games: games and games[0]["opponent"])
+    assert [(game["name"], game["opponent"]) for game in games] == [("ann", "classic")], games
     state["ws"], state["screen"] = ws, screen
 
 
@@ -365,9 +375,13 @@ async def second_tab_takes_the_game_over(server, state):
 async def a_finished_run_is_in_the_records_and_can_be_watched(server, state):
     status, cookie, _ = server.sign("signup", "dan", "a long password")
     assert status == 200
-    ws = await open_terminal(server, "/ws/play", cookie)
+    ws = await open_terminal(server, "/ws/play?opponent=strong", cookie)
     screen = Screen()
     await settle(ws, screen, until="2:")
+    # The lobby and the records name the opponent the page chose.
+    games = await lobby_once(server, lambda games: any(game["opponent"] for game in games
+                                                       if game["name"] == "dan"))
+    assert {game["name"]: game["opponent"] for game in games}.get("dan") == "strong", games
     await ws.send(b"2")  # Exit on the title menu ends the run
     try:
         notices = await settle(ws, screen, limit=5)
@@ -381,6 +395,7 @@ async def a_finished_run_is_in_the_records_and_can_be_watched(server, state):
             break
         await asyncio.sleep(0.1)
     assert len(runs) == 1 and runs[0]["ending"] == "exit", records
+    assert runs[0]["opponent"] == "strong", runs
     assert runs[0]["run"].endswith(".journal"), runs
     viewer = await open_terminal(server, f"/ws/watch/dan/{runs[0]['run']}")
     shown = Screen()

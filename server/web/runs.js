@@ -1,5 +1,6 @@
-// The runs list: the live runs and the best finished ones, refreshed every few seconds and
-// updated in place, so that a button under the keyboard stays where it is.
+// The runs list: the live runs and the best finished ones, each with the opponent it faces (the
+// server lists each opponent's best apart), refreshed every few seconds and updated in place, so
+// that a button under the keyboard stays where it is.
 import { api, countOf, textOf } from "/api.js";
 
 const $ = (id) => document.getElementById(id);
@@ -61,9 +62,10 @@ function showLive(games, me, watch) {
   const valid = games.filter((game) => textOf(game.name));
   syncRows($("games"), valid, (game) => game.name, (row, game) => {
     const mine = game.name === me;
-    setCells(row, [mine ? game.name + " (you)" : game.name, countOf(game.tournamentWins),
-                   countOf(game.enemyLevel), countOf(game.watchers), ago(countOf(game.idleSeconds))]);
-    setButton(row, 5, "Watch " + game.name, mine ? null : () => watch(game.name));
+    setCells(row, [mine ? game.name + " (you)" : game.name, textOf(game.opponent),
+                   countOf(game.tournamentWins), countOf(game.enemyLevel), countOf(game.watchers),
+                   ago(countOf(game.idleSeconds))]);
+    setButton(row, 6, "Watch " + game.name, mine ? null : () => watch(game.name));
   });
   $("games-empty").hidden = valid.length > 0;
 }
@@ -72,9 +74,10 @@ function showBest(records, replay) {
   const valid = records.filter((record) => textOf(record.name) && textOf(record.run));
   syncRows($("records"), valid, (record) => record.name + "/" + record.run, (row, record) => {
     const date = dateOf(textOf(record.start));
-    setCells(row, [record.name, date, ENDINGS[record.ending] || textOf(record.ending),
-                   countOf(record.tournaments), countOf(record.won), countOf(record.streak)]);
-    setButton(row, 6, `Watch ${record.name}'s run of ${date}`, () => replay(record.name, record.run));
+    setCells(row, [record.name, textOf(record.opponent), date,
+                   ENDINGS[record.ending] || textOf(record.ending), countOf(record.tournaments),
+                   countOf(record.won), countOf(record.streak)]);
+    setButton(row, 7, `Watch ${record.name}'s run of ${date}`, () => replay(record.name, record.run));
   });
   $("records-empty").hidden = valid.length > 0;
 }
