@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion as bash runs it: the game's options and what they take from its own --help,
 # the journals of the state directory after --replay (the directory --state-dir names on the line,
-# else XDG_STATE_HOME's), directories after --state-dir, files after --export-cast and nothing
-# after an option that takes a number. The built game is `pinfall` on PATH; the state directories
+# else XDG_STATE_HOME's), directories after --state-dir, files after --export-cast, the opponents
+# after --opponent and nothing after an option that takes a number. The built game is `pinfall` on PATH; the state directories
 # are private.
 #   tests/packaging/completion_test.sh GAME_BINARY SOURCE_DIR
 set -uo pipefail
@@ -61,6 +61,12 @@ cases=(
     "pinfall --replay bug.journal --export-cast r|readme.txt "
     "pinfall --replay bug.journal --export-cast=s|saved "
     "pinfall --no-journal |"
+    "pinfall --op|--opponent "
+    "pinfall --opponent |classic strong "
+    "pinfall --opponent s|strong "
+    "pinfall --seed 7 --opponent=c|classic "
+    "pinfall --opponent x|"
+    "pinfall --opponent strong --st|--state-dir "
 )
 
 failures=0
