@@ -115,19 +115,14 @@ void runMode(EnemyTurn& turn) {
 }
 
 bool runEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice) {
-    // A turn that reports nothing leaves the last turn's text in place. The text is set aside
-    // while the turn runs, so that an empty one afterwards shows the turn said nothing.
-    std::string previous = std::move(enemy.message);
-    enemy.message.clear();
-    EnemyTurn turn = takeStock(enemy, player, mat, dice);
-    tireIntoRest(turn);
-    twistBackUp(turn);
-    holdDownGrip(turn);
-    liftGroundedLimbs(turn);
-    runMode(turn);
-    if (!enemy.message.empty()) return true;
-    enemy.message = std::move(previous);
-    return false;
+    return turnSpoke(enemy, [&] {
+        EnemyTurn turn = takeStock(enemy, player, mat, dice);
+        tireIntoRest(turn);
+        twistBackUp(turn);
+        holdDownGrip(turn);
+        liftGroundedLimbs(turn);
+        runMode(turn);
+    });
 }
 
 }  // namespace pinfall

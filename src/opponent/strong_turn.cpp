@@ -2,8 +2,6 @@
 #include "opponent/strong_turn.h"
 
 #include <algorithm>
-#include <string>
-#include <utility>
 
 #include "actions/perform.h"
 #include "mat/mat.h"
@@ -33,21 +31,9 @@ void playMove(Wrestler& enemy, Wrestler& player, Dice& dice, int& clock, const M
     perform(Bout{player, enemy, dice, &clock}, Side::Enemy, move.action, {&own, other});
 }
 
-}  // namespace
-
-SearchLimits strongLimits(int level) {
-    const int depth = 1 + int{level >= kDeeperFromLevel} + int{level >= kDeepestFromLevel};
-    const std::size_t levels = static_cast<std::size_t>(std::max(level, 1));
-    return SearchLimits{depth, kBaseBudget + kBudgetPerLevel * levels};
-}
-
-int strongSlipPercent(int level) {
-    return std::max(0, (kSurestLevel - level) * kSlipPerLevel);
-}
-
-bool runStrongEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice, int level) {
-    std::string previous = std::move(enemy.message);
-    enemy.message.clear();
+// The turn's moves, each the best the look-ahead finds, or now and then the second best below the
+// level where it no longer errs.
+void playStrongTurn(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice, int level) {
     takeStock(enemy, player, mat, dice);  // the one-turn flags are put back as in every Enemy turn
     int clock = 0;
     if (!inReach(enemy, player)) {
@@ -68,9 +54,22 @@ bool runStrongEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice&
         playMove(enemy, player, dice, clock, move);
     }
     if (enemy.message.empty()) noteEnemyWait(enemy, "biding its time");
-    if (!enemy.message.empty()) return true;
-    enemy.message = std::move(previous);
-    return false;
+}
+
+}  // namespace
+
+SearchLimits strongLimits(int level) {
+    const int depth = 1 + int{level >= kDeeperFromLevel} + int{level >= kDeepestFromLevel};
+    const std::size_t levels = static_cast<std::size_t>(std::max(level, 1));
+    return SearchLimits{depth, kBaseBudget + kBudgetPerLevel * levels};
+}
+
+int strongSlipPercent(int level) {
+    return std::max(0, (kSurestLevel - level) * kSlipPerLevel);
+}
+
+bool runStrongEnemyTurn(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice, int level) {
+    return turnSpoke(enemy, [&] { playStrongTurn(enemy, player, mat, dice, level); });
 }
 
 }  // namespace pinfall
