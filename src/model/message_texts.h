@@ -16,6 +16,20 @@ struct MessageTexts {
     const char* cannotDoAction;  // {conflict}: the limb and posture in the way
 };
 
+// The texts as the game words them. Say them through kMessageTexts, never from here: a test build
+// links a set made from these with one reworded in its place.
+inline constexpr MessageTexts kGameWording{
+    .enemyHesitated = "Enemy hesitated too much",
+    .enemyResting = "Enemy resting!",
+    .playerPinnedEnemy = "You pinned your enemy!",
+    .playerGotPinned = "You got pinned!?",
+    .cannotStepOverLyingLimb = "You can't move over {limb} is on the mat",
+    .stuckInGrip = "Couldn't remove an attached limb, so you're stuck",
+    .wallStoppedBreakFree = "You got loose, but the wall stopped you",
+    .actionNotFound = "Action not found",
+    .cannotDoAction = "Can't do action {conflict}",
+};
+
 // The texts the game says. Defined alone in its own source, so that a test build can link a
 // reworded set in its place and show what a rewording changes.
 extern const MessageTexts kMessageTexts;

@@ -3,17 +3,16 @@
 #include "model/message_texts.h"
 
 namespace pinfall {
+namespace {
 
-const MessageTexts kMessageTexts{
-    .enemyHesitated = "Enemy hesitated",
-    .enemyResting = "Enemy resting!",
-    .playerPinnedEnemy = "You pinned your enemy!",
-    .playerGotPinned = "You got pinned!?",
-    .cannotStepOverLyingLimb = "You can't move over {limb} is on the mat",
-    .stuckInGrip = "Couldn't remove an attached limb, so you're stuck",
-    .wallStoppedBreakFree = "You got loose, but the wall stopped you",
-    .actionNotFound = "Action not found",
-    .cannotDoAction = "Can't do action {conflict}",
-};
+constexpr MessageTexts reworded() {
+    MessageTexts texts = kGameWording;
+    texts.enemyHesitated = "Enemy hesitated";
+    return texts;
+}
+
+}  // namespace
+
+const MessageTexts kMessageTexts = reworded();
 
 }  // namespace pinfall
