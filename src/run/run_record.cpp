@@ -83,12 +83,12 @@ void countKey(RunTally& tally, const PassReport& report, const Game& after) {
 
 RunCheck checkRun(const journal::Journal& journal) {
     RunCheck check;
-    int streak = 0;
+    RunTally tally;
     const auto game = std::make_unique<Game>();
-    check.replay = replayJournal(journal, *game, [&](const PassReport& report, const Game& after) {
-        countPass(check.figures, streak, report, after);
-    });
-    check.figures.keys = check.replay.keysPlayed;
+    check.replay = replayJournal(
+        journal, *game,
+        [&tally](const PassReport& report, const Game& after) { countKey(tally, report, after); });
+    check.figures = tally.figures;
     return check;
 }
 

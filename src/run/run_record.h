@@ -36,7 +36,8 @@ struct RunFigures {
 // last loss.
 void countPass(RunFigures& figures, int& streak, const PassReport& report, const Game& after);
 
-// The figures of a run counted key by key as it is played, so that its summary needs no replay.
+// The figures of a run counted key by key, as it is played (so that its summary needs no replay)
+// or replayed.
 struct RunTally {
     RunFigures figures;
     int streak = 0;  // the wins since the last loss
