@@ -40,22 +40,6 @@ std::optional<RunSummary> keptSummary(const std::string& journalPath, const File
     return summary;
 }
 
-// A run's summary by replaying its journal, or why it has none.
-std::optional<RunSummary> replayedSummary(const std::string& path, const FileFacts& facts,
-                                          std::string& problem) {
-    const journal::Parsed parsed = loadJournal(path);
-    if (!parsed.journal) {
-        problem = parsed.problem;
-        return std::nullopt;
-    }
-    const RunCheck check = checkRun(*parsed.journal);
-    if (check.replay.mismatchAfterKey) {
-        problem = mismatchProblem(*parsed.journal, *check.replay.mismatchAfterKey);
-        return std::nullopt;
-    }
-    return summarizeRun(*parsed.journal, check, facts.size, facts.modified);
-}
-
 void readRun(const std::string& path, bool finished, Career& career) {
     const std::optional<FileFacts> facts = factsOf(path);
     if (!facts || !facts->plain) {
@@ -71,7 +55,7 @@ void readRun(const std::string& path, bool finished, Career& career) {
                                  std::to_string(facts->size) + " bytes)");
         return;
     }
-    if (!summary) summary = replayedSummary(path, *facts, problem);
+    if (!summary) summary = replayedSummary(path, facts->size, facts->modified, problem);
     if (!summary) {
         career.skipped.push_back(path + ": " + problem);
         return;

@@ -140,6 +140,22 @@ RunSummary summaryOf(const journal::Header& header, std::string_view ending,
                       header.opponent};
 }
 
+std::optional<RunSummary> replayedSummary(const std::string& journalPath,
+                                          std::uint64_t journalBytes, std::time_t lastPlayed,
+                                          std::string& problem) {
+    const journal::Parsed parsed = loadJournal(journalPath);
+    if (!parsed.journal) {
+        problem = parsed.problem;
+        return std::nullopt;
+    }
+    const RunCheck check = checkRun(*parsed.journal);
+    if (check.replay.mismatchAfterKey) {
+        problem = mismatchProblem(*parsed.journal, *check.replay.mismatchAfterKey);
+        return std::nullopt;
+    }
+    return summarizeRun(*parsed.journal, check, journalBytes, lastPlayed);
+}
+
 std::string summaryLine(const RunSummary& summary) {
     const RunFigures& figures = summary.figures;
     const bool classic = summary.opponent == Opponent::Classic;
@@ -214,15 +230,13 @@ bool keepSummary(const std::string& journalPath, const RunSummary& summary) {
 }
 
 bool writeRunSummary(const std::string& journalPath, std::time_t lastPlayed) {
-    const journal::Parsed parsed = loadJournal(journalPath);
-    if (!parsed.journal) return false;
     const std::optional<FileFacts> facts = factsOf(journalPath);
-    if (!facts) return false;
-    const RunCheck check = checkRun(*parsed.journal);
-    if (check.replay.mismatchAfterKey) return false;
-    RunSummary summary = summarizeRun(*parsed.journal, check, facts->size, lastPlayed);
-    if (summary.ending.empty()) summary.ending = kEndedCutShort;
-    return keepSummary(journalPath, summary);
+    std::string problem;
+    std::optional<RunSummary> summary;
+    if (facts) summary = replayedSummary(journalPath, facts->size, lastPlayed, problem);
+    if (!summary) return false;
+    if (summary->ending.empty()) summary->ending = kEndedCutShort;
+    return keepSummary(journalPath, *summary);
 }
 
 }  // namespace pinfall

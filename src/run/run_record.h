@@ -84,6 +84,13 @@ RunSummary summarizeRun(const journal::Journal& journal, const RunCheck& check,
 RunSummary summaryOf(const journal::Header& header, std::string_view ending,
                      const RunFigures& figures, std::uint64_t journalBytes, std::time_t lastPlayed);
 
+// The summary of the journal at `journalPath`, of `journalBytes`, made by replaying it;
+// `lastPlayed` is when its game last wrote to it. None when the journal cannot be read or replayed,
+// and `problem` says why.
+std::optional<RunSummary> replayedSummary(const std::string& journalPath,
+                                          std::uint64_t journalBytes, std::time_t lastPlayed,
+                                          std::string& problem);
+
 // The summary's one line, with its line feed, and back.
 std::string summaryLine(const RunSummary& summary);
 std::optional<RunSummary> parseSummary(std::string_view text);
