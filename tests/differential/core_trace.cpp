@@ -1,23 +1,17 @@
-// The core's trace: fresh games on fixed seeds fed the fuzzer's key sequences,
-// with everything the core decided after each key (the events the pass returned
-// and the state it left, without the words it said) written as text and folded
-// into one 64-bit hash per sequence. Two builds of the core that print the same
-// hashes for the same sequences went through the same states and told the same
-// events after every key; scripts/core-differential.sh compares two revisions
-// this way. The words are listed apart (--words), each message pattern and
-// screen text once, so that a rewording is a one-line change there and none in
-// the hashes.
+// The core's trace: fresh games on fixed seeds fed the fuzzer's key sequences, with everything the
+// core decided after each key (the events the pass returned and the state it left, without the
+// words it said) written as text and folded into one 64-bit hash per sequence. Two builds of the
+// core that print the same hashes for the same sequences went through the same states and told the
+// same events after every key; scripts/core-differential.sh compares two revisions this way. The
+// words are listed apart (--words), each message pattern and screen text once, so that a rewording
+// is a one-line change there and none in the hashes.
 //
-//   core_trace FIRST COUNT     one line per sequence: its index, its key count
-//   and its hash, and
-//                              on stderr how many of the sequences won, lost,
-//                              spent points and came back to the title menu
-//   core_trace --keys I        every key of sequence I with the text that went
-//   into its hash,
-//                              followed by what the pass said and the state
-//                              text
-//   core_trace --words         every message pattern by name and the text of
-//   each screen between
+//   core_trace FIRST COUNT     one line per sequence: its index, its key count and its hash, and
+//                              on stderr how many of the sequences won, lost, spent points and
+//                              came back to the title menu
+//   core_trace --keys I        every key of sequence I with the text that went into its hash,
+//                              followed by what the pass said and the state text
+//   core_trace --words         every message pattern by name and the text of each screen between
 //                              matches at the start of a run, one line each
 #include <cstdint>
 #include <cstdio>
@@ -37,10 +31,10 @@
 namespace pinfall::test {
 namespace {
 
-// Keys per sequence: enough for the scripted runs of the key source to win and
-// lose matches, spend points and quit to the title menu in most sequences, few
-// enough that 100,000 sequences take a couple of minutes. Every hundredth
-// sequence plays longer, into later matches against stronger Enemies.
+// Keys per sequence: enough for the scripted runs of the key source to win and lose matches,
+// spend points and quit to the title menu in most sequences, few enough that 100,000 sequences
+// take a couple of minutes. Every hundredth sequence plays longer, into later matches against
+// stronger Enemies.
 constexpr long kKeysPerSequence = 300;
 constexpr long kKeysPerLongSequence = 5'000;
 constexpr long kLongSequenceEvery = 100;
@@ -49,10 +43,9 @@ long keysOf(long index) {
     return index % kLongSequenceEvery == 0 ? kKeysPerLongSequence : kKeysPerSequence;
 }
 
-// The lines of the state text that list the tables built once at start-up (the
-// mat's cells, the body groups and the action rules). They decide nothing that
-// the rest of the state does not show after every key, they make up most of the
-// text, and how they are stored is free to change.
+// The lines of the state text that list the tables built once at start-up (the mat's cells, the
+// body groups and the action rules). They decide nothing that the rest of the state does not show
+// after every key, they make up most of the text, and how they are stored is free to change.
 constexpr std::string_view kBuiltTableLines[] = {"groupMember ", "ruleAction ", "blockElevation ",
                                                  "blockFacing ", "blockBend ",  "ruleLimb ",
                                                  "matCell ",     "blocked ",    "glyph "};
@@ -76,8 +69,7 @@ void appendStateText(std::string& out, const Game& game) {
     }
 }
 
-// An event in one line with every field, as numbers where the field is a number
-// or a code.
+// An event in one line with every field, as numbers where the field is a number or a code.
 void appendEvent(std::string& out, const PassEvent& event) {
     const auto number = [&out](long long value) { out.append(" ").append(std::to_string(value)); };
     out.append("event");
@@ -106,8 +98,7 @@ std::string passText(long index, int key, const PassReport& report) {
     return out;
 }
 
-// What one key said: the events' texts and the turn report; listed with the
-// key, never hashed.
+// What one key said: the events' texts and the turn report; listed with the key, never hashed.
 void appendWords(std::string& out, const PassReport& report) {
     for (const PassEvent& event : report.events) {
         if (!event.text.empty()) out.append("eventText \"").append(event.text + "\"\n");
@@ -142,9 +133,8 @@ void see(Reached& reached, const PassReport& report, const Game& game, int point
     }
 }
 
-// Plays sequence `index` from program start; with `out`, writes each key's text
-// to it. A quit starts a fresh game that rolls on with the same dice, as in the
-// fuzzer.
+// Plays sequence `index` from program start; with `out`, writes each key's text to it. A quit
+// starts a fresh game that rolls on with the same dice, as in the fuzzer.
 std::uint64_t traceSequence(std::uint32_t index, std::FILE* out, Reached& reached) {
     auto game = std::make_unique<Game>();
     startSeededGame(*game, index);
@@ -156,9 +146,9 @@ std::uint64_t traceSequence(std::uint32_t index, std::FILE* out, Reached& reache
         const PassReport report = runPass(*game, key);
         see(reached, report, *game, pointsBefore);
         std::string text = passText(played + 1, key, report);
-        // The state goes in by its digest without the texts, which walks the same
-        // fields as the state text without the tables built at start-up, at a
-        // fraction of the cost; the per-key listing shows both.
+        // The state goes in by its digest without the texts, which walks the same fields as the
+        // state text without the tables built at start-up, at a fraction of the cost; the per-key
+        // listing shows both.
         text += "digest " + std::to_string(stateDigest(*game)) + "\n";
         fold(hash, text);
         if (out != nullptr) {
@@ -176,8 +166,8 @@ std::uint64_t traceSequence(std::uint32_t index, std::FILE* out, Reached& reache
     return hash;
 }
 
-// The words of the core: each message pattern by its name, then each screen
-// between matches as a fresh run shows it, its line feeds written as \n.
+// The words of the core: each message pattern by its name, then each screen between matches as a
+// fresh run shows it, its line feeds written as \n.
 void printWords() {
     for (const NamedText& text : liveTexts())
         std::printf("message %s: %s\n", text.name.c_str(), text.pattern.c_str());
@@ -202,8 +192,9 @@ bool readIndex(const char* text, long& value) {
 
 int usage() {
     std::fputs(
-        "usage: core_trace FIRST COUNT\n       core_trace --keys INDEX\n  "
-        "     core_trace --words\n",
+        "usage: core_trace FIRST COUNT\n"
+        "       core_trace --keys INDEX\n"
+        "       core_trace --words\n",
         stderr);
     return 2;
 }
@@ -240,8 +231,7 @@ int main(int argc, char** argv) {
         tournaments += reached.tournament;
     }
     std::fprintf(stderr,
-                 "%ld sequences: %ld won a match, %ld lost one, %ld spent "
-                 "points, %ld came back "
+                 "%ld sequences: %ld won a match, %ld lost one, %ld spent points, %ld came back "
                  "to the title menu, %ld won a tournament\n",
                  count, won, lost, upgraded, backToTitle, tournaments);
     return 0;
