@@ -55,10 +55,15 @@ void copyPosition(const Wrestler& player, const Wrestler& enemy, int clock, Posi
     to.clock = clock;
 }
 
+// A limb free to grab: one that may grip, grips nothing yet and does not carry its own Back along.
+bool freeToGrab(const Limb& limb) {
+    return canGrip(limb.id) && !carriesBack(limb.id) && limb.attachedTo == nullptr;
+}
+
 // Whether a free limb of the wrestler could grab by the action rules.
 bool anyFreeGrab(const Wrestler& wrestler) {
     for (const Limb& limb : wrestler.limbs) {
-        if (!canGrip(limb.id) || carriesBack(limb.id) || limb.attachedTo != nullptr) continue;
+        if (!freeToGrab(limb)) continue;
         if (!firstRuleConflict(wrestler, limb, ActionCode::Grab)) return true;
     }
     return false;
@@ -104,24 +109,33 @@ ActionOdds oddsOf(const Wrestler& self, const Wrestler& other, Side side, const 
     return sideOdds(self, side, move.action, self.limb(move.own), limbOrNone(other, move.other));
 }
 
+// Of the moves offered to it, the one with the best odds, the first among equals; none while no
+// move offered has a chance.
+struct Likeliest {
+    std::optional<Move> move;
+    int percent = 0;
+
+    void offer(const Wrestler& self, const Wrestler& other, Side side, const Move& candidate) {
+        const ActionOdds odds = oddsOf(self, other, side, candidate);
+        if (odds.possible && odds.percent > percent) {
+            move = candidate;
+            percent = odds.percent;
+        }
+    }
+};
+
 // A free limb of `self` that may grab, with the best odds on `target` (the lowest id among equals);
 // the Enemy may also move a grip it holds on a limb that does not carry the Back. The Neck is
 // never one: whatever it moves, it moves its own Back along.
 std::optional<Move> bestGrab(const Wrestler& self, const Wrestler& other, Side side, int target) {
-    std::optional<Move> best;
-    int bestPercent = 0;
+    Likeliest best;
     for (const Limb& limb : self.limbs) {
         if (!canGrip(limb.id) || carriesBack(limb.id)) continue;
         const Limb* held = limb.attachedTo;
         if (held != nullptr && (side == Side::Player || carriesBack(held->id))) continue;
-        const Move move{PlayerAction::Grab, limb.id, target};
-        const ActionOdds odds = oddsOf(self, other, side, move);
-        if (odds.possible && odds.percent > bestPercent) {
-            best = move;
-            bestPercent = odds.percent;
-        }
+        best.offer(self, other, side, {PlayerAction::Grab, limb.id, target});
     }
-    return best;
+    return best.move;
 }
 
 // The moves of the limbs that grip: those on a limb carrying the opponent's Back work it toward
@@ -156,23 +170,16 @@ void addGripMoves(std::vector<Move>& moves, const Wrestler& self, Side side) {
 void addBlocking(std::vector<Move>& moves, const Wrestler& self, const Wrestler& player,
                  Side side) {
     for (const Limb& grabber : player.limbs) {
-        if (!canGrip(grabber.id) || carriesBack(grabber.id) || grabber.attachedTo != nullptr)
-            continue;
+        if (!freeToGrab(grabber)) continue;
         const ActionRule* rule = findActionRule(player, grabber, ActionCode::Grab);
         if (rule == nullptr || firstConflictIn(player, *rule)) continue;
         for (int id : rule->limbIds) {
-            std::optional<Move> push;
-            int bestPercent = 0;
+            Likeliest push;
             for (const Limb& own : self.limbs) {
-                const Move move{PlayerAction::Push, own.id, id};
-                const ActionOdds odds = oddsOf(self, player, side, move);
-                if (odds.possible && odds.percent > bestPercent) {
-                    push = move;
-                    bestPercent = odds.percent;
-                }
+                push.offer(self, player, side, {PlayerAction::Push, own.id, id});
             }
-            if (push && std::find(moves.begin(), moves.end(), *push) == moves.end())
-                moves.push_back(*push);
+            if (push.move && std::find(moves.begin(), moves.end(), *push.move) == moves.end())
+                moves.push_back(*push.move);
         }
     }
 }
@@ -207,7 +214,7 @@ void addDefence(std::vector<Move>& moves, const Wrestler& self, const Wrestler& 
 // pushed forward, they let it grab. (The Enemy turns such postures around as it grabs.)
 void addUnblocking(std::vector<Move>& moves, const Wrestler& self) {
     for (const Limb& limb : self.limbs) {
-        if (!canGrip(limb.id) || carriesBack(limb.id) || limb.attachedTo != nullptr) continue;
+        if (!freeToGrab(limb)) continue;
         const auto conflict = firstRuleConflict(self, limb, ActionCode::Grab);
         if (!conflict || conflict->axis != PostureAxis::Facing) continue;
         const Move unblock{PlayerAction::PushForward, conflict->limbId, kNoLimb};
