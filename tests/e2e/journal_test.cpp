@@ -1,7 +1,8 @@
 // The journal on a real terminal: a run interrupted every way a run can end comes back, with
 // "1", as the very screen it left and goes on as the uninterrupted run does; "2:Exit" keeps the
 // run in runs/; a bad journal and a state directory that cannot be written leave the game
-// playable with one line; two games at once keep their journals apart.
+// playable with one line; two games at once keep their journals apart; a run against the strong
+// opponent is journaled, checked and continued against it.
 #include "run/journal.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include "model/keys.h"
 #include "process.h"
+#include "run/journal_replay.h"
 #include "scripted/bout_driver.h"
 #include "support/e2e_screens.h"
 #include "support/temp_dir.h"
@@ -40,20 +42,24 @@ std::vector<std::string> keptJournals(const fs::path& runs) {
     return paths;
 }
 
-// The keys the scripted player presses, from program start on `seed`, until `done` holds, and the
-// next `more` keys after that.
+// The keys the scripted player presses, from program start on `seed` against `opponent`, until
+// `done` holds, and the next `more` keys after that.
 struct KeyScript {
     std::uint32_t seed = 0;
     std::vector<int> before;
     std::vector<int> after;
+    Opponent opponent = Opponent::Classic;
 };
 
 std::optional<KeyScript> scriptUntil(BoutStyle style, const std::function<bool(const Game&)>& done,
-                                     int more) {
+                                     int more, Opponent opponent = Opponent::Classic) {
     for (std::uint32_t seed = 1; seed < 200; ++seed) {
-        KeyScript script{seed, {}, {}};
+        KeyScript script{seed, {}, {}, opponent};
         Game game;
-        test::startSeededGame(game, seed);
+        if (opponent == Opponent::Classic)
+            test::startSeededGame(game, seed);
+        else
+            startRun(game, seed, opponent);
         while (!done(game) && script.before.size() < 1500) {
             script.before.push_back(test::nextKey(game, style));
             runPass(game, script.before.back());
@@ -93,9 +99,13 @@ void waitUntilGone(pid_t pid) {
     }
 }
 
-std::vector<std::string> stateArgs(const TempDir& dir, std::optional<std::uint32_t> seed = {}) {
+// A new run's arguments name its seed and opponent; a continued run's only the state directory.
+std::vector<std::string> stateArgs(const TempDir& dir, std::optional<std::uint32_t> seed = {},
+                                   Opponent opponent = Opponent::Classic) {
     std::vector<std::string> args{"--state-dir", dir / "state"};
     if (seed) args.insert(args.end(), {"--seed", std::to_string(*seed)});
+    if (opponent != Opponent::Classic)
+        args.insert(args.end(), {"--opponent", opponentName(opponent)});
     return args;
 }
 
@@ -118,14 +128,14 @@ const std::vector<Interruption> kInterruptions = {
 
 // Plays the script's first keys, interrupts the game, starts it again and continues with "1":
 // the screen must be the one left, and the next keys must draw what the uninterrupted run draws.
-void expectResumedAsLeft(const KeyScript& script, const Interruption& how) {
+// The run's journal stays in `dir`/state.
+void expectResumedAsLeft(const KeyScript& script, const Interruption& how, const TempDir& dir) {
     SCOPED_TRACE(how.name);
-    TempDir dir;
     TempDir referenceDir;
-    TmuxTerminal reference(stateArgs(referenceDir, script.seed));
+    TmuxTerminal reference(stateArgs(referenceDir, script.seed, script.opponent));
     Screen left;
     {
-        TmuxTerminal live(stateArgs(dir, script.seed));
+        TmuxTerminal live(stateArgs(dir, script.seed, script.opponent));
         ASSERT_TRUE(live.waitForText("SELECT WHAT TO DO"));
         ASSERT_TRUE(reference.waitForText("SELECT WHAT TO DO"));
         left = play(live, script.before, dir / "state/current.journal");
@@ -150,6 +160,11 @@ void expectResumedAsLeft(const KeyScript& script, const Interruption& how) {
                   expected)
             << "after key " << key;
     }
+}
+
+void expectResumedAsLeft(const KeyScript& script, const Interruption& how) {
+    TempDir dir;
+    expectResumedAsLeft(script, how, dir);
 }
 
 bool gripHeld(const Game& game) {
@@ -193,6 +208,31 @@ TEST(Resume, AfterALostMatch) {
         [](const Game& game) { return game.gameScreen == GameScreen::MatchLost; }, 3);
     ASSERT_TRUE(script);
     expectResumedAsLeft(*script, kInterruptions[3]);
+}
+
+// A run against the strong opponent, interrupted in a match after the opponent has acted: its
+// journal names the opponent, continues against it exactly as the uninterrupted run goes on, and
+// checks ok to the last key.
+TEST(Resume, AgainstTheStrongOpponent) {
+    const std::optional<KeyScript> script = scriptUntil(
+        BoutStyle::Pin,
+        [](const Game& game) {
+            return game.gameScreen == GameScreen::Match && game.currentTurn >= 2 && gripHeld(game);
+        },
+        6, Opponent::Strong);
+    ASSERT_TRUE(script);
+    TempDir dir;
+    expectResumedAsLeft(*script, kInterruptions[0], dir);
+    const std::string journal = dir / "state/current.journal";
+    const journal::Parsed parsed = journal::parseJournal(test::readWholeFile(journal));
+    ASSERT_TRUE(parsed.journal) << parsed.problem;
+    EXPECT_EQ(parsed.journal->header.opponent, Opponent::Strong);
+    EXPECT_EQ(parsed.journal->header.format, journal::kOpponentFormat);
+    EXPECT_EQ(parsed.journal->resumes, 1);
+    EXPECT_EQ(parsed.journal->keys.size(), script->before.size() + script->after.size());
+    const Finished check = runWithPipes({"--replay", journal, "--check"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_TRUE(check.out.ends_with(": ok\n")) << check.out;
 }
 
 TEST(Resume, StartingAnewKeepsTheOldRunAndShowsTheTitleMenu) {
