@@ -47,6 +47,15 @@ def free_port():
         return s.getsockname()[1]
 
 
+def start_server(args, port, data, *options):
+    """The server on `port` of 127.0.0.1 with its data and its log in `data`."""
+    command = [args.server, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", args.game,
+               *options]
+    if os.geteuid() == 0:
+        command.append("--allow-root")
+    return subprocess.Popen(command, stderr=open(os.path.join(data, "server.log"), "wb"))
+
+
 def source_address(index):
     """Sign-ups come from many loopback addresses, ten each, below the per-address limit."""
     return f"127.0.{index // 10 // 250 + 1}.{index // 10 % 250 + 1}"
@@ -214,12 +223,8 @@ def journal_keys(data, name):
 def one_round(args, games):
     data = tempfile.mkdtemp(prefix="pinfall-server-bench-")
     port = free_port()
-    command = [args.server, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", args.game,
-               "--max-games", str(games + 10), "--max-watchers", str(games + 10)]
-    if os.geteuid() == 0:
-        command.append("--allow-root")
-    log = open(os.path.join(data, "server.log"), "wb")
-    server = subprocess.Popen(command, stderr=log)
+    server = start_server(args, port, data, "--max-games", str(games + 10),
+                          "--max-watchers", str(games + 10))
     try:
         for _ in range(200):
             try:
@@ -352,12 +357,8 @@ def stall_round(args):
     data = tempfile.mkdtemp(prefix="pinfall-server-stall-")
     port = free_port()
     plant_finished_runs(data, args.finished_runs)
-    command = [args.server, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", args.game]
-    if os.geteuid() == 0:
-        command.append("--allow-root")
-    log = open(os.path.join(data, "server.log"), "wb")
     started = time.monotonic()
-    server = subprocess.Popen(command, stderr=log)
+    server = start_server(args, port, data)
     try:
         records = []
         while not records:
