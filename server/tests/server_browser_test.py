@@ -12,9 +12,7 @@ Usage: server_browser_test.py PINFALL_SERVER PINFALL SCREENSHOT
 """
 import os
 import shutil
-import signal
 import socket
-import subprocess
 import sys
 import tempfile
 import time
@@ -24,6 +22,8 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+from server_integration_test import Server, upgrade_request
 
 SERVER, GAME, SCREENSHOT = sys.argv[1], sys.argv[2], sys.argv[3]
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "node_modules",
@@ -41,12 +41,6 @@ OVERLAY_SCRIPT = """
 const overlay = document.getElementById('overlay');
 return overlay.hidden ? '' : overlay.innerText;
 """
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def poll(read, done, limit, what):
@@ -78,20 +72,6 @@ def wait_overlay(browser, *texts, limit=15):
                 f"the overlay never said {texts!r}")
 
 
-def start_server(port, data):
-    args = [SERVER, "--listen", f"127.0.0.1:{port}", "--data", data, "--game", GAME]
-    if os.geteuid() == 0:
-        args.append("--allow-root")
-    server = subprocess.Popen(args, stderr=open(os.path.join(data, "server.log"), "ab"))
-    for _ in range(100):
-        try:
-            urllib.request.urlopen(f"http://127.0.0.1:{port}/healthz", timeout=2)
-            break
-        except OSError:
-            time.sleep(0.05)
-    return server
-
-
 def open_browser(profile, width=1400, height=900):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -116,10 +96,7 @@ def set_viewport(browser, width, height):
 def join_as_watcher(port, name):
     """A watcher's WebSocket, opened by hand: it counts from the handshake on."""
     raw = socket.create_connection(("127.0.0.1", port), timeout=5)
-    raw.sendall((f"GET /ws/watch/{name} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
-                 f"Origin: http://127.0.0.1:{port}\r\nUpgrade: websocket\r\n"
-                 "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
+    raw.sendall(upgrade_request(f"127.0.0.1:{port}", f"/ws/watch/{name}"))
     assert raw.recv(4096).startswith(b"HTTP/1.1 101"), "the watcher was not let in"
     return raw
 
@@ -233,9 +210,8 @@ class Checks:
                                          headers={"Cookie": f"pinfall_session={cookie['value']}",
                                                   "Content-Type": "application/json"})
         urllib.request.urlopen(request, timeout=5)
-        server.send_signal(signal.SIGTERM)
-        assert server.wait(timeout=20) == 0
-        server = start_server(self.port, self.data)
+        assert server.stop() == 0
+        server = Server(self.data, port=self.port)
         wait_overlay(browser, "Your session has ended", limit=30)
         time.sleep(3)
         assert "trying again" not in browser.execute_script(OVERLAY_SCRIPT), "still reconnecting"
@@ -298,11 +274,10 @@ class Checks:
         assert not browser.find_elements(By.CSS_SELECTOR, "button[aria-label='Watch carla']")
 
     def restart_reconnects(self, browser, server):
-        server.send_signal(signal.SIGTERM)
-        assert server.wait(timeout=20) == 0
+        assert server.stop() == 0
         wait_overlay(browser, "trying again")
         assert browser.title == "pinfall: reconnecting", browser.title
-        server = start_server(self.port, self.data)
+        server = Server(self.data, port=self.port)
         wait_for(browser, "AN UNFINISHED RUN WAS FOUND", limit=30)
         browser.switch_to.active_element.send_keys("1")
         wait_for(browser, "STATS", "@", "&")
@@ -311,10 +286,9 @@ class Checks:
 
 def main():
     data = tempfile.mkdtemp(prefix="pinfall-browser-test-")
-    port = free_port()
-    server = start_server(port, data)
+    server = Server(data)
     browser = None
-    checks = Checks(port, data)
+    checks = Checks(server.port, data)
     try:
         browser = open_browser(f"{data}/browser")
         checks.sign_up_with_the_keyboard(browser)
@@ -339,8 +313,7 @@ def main():
     finally:
         if browser:
             browser.quit()
-        server.send_signal(signal.SIGTERM)
-        server.wait(timeout=20)
+        server.stop()
         shutil.rmtree(data, ignore_errors=True)
 
 

@@ -37,10 +37,11 @@ def free_port():
 class Server:
     """One pinfall-server process with its own data directory."""
 
-    def __init__(self, data, game=GAME, options=(), wrapper=()):
-        """`wrapper`: a command line that ends by running the server's own (its last words)."""
+    def __init__(self, data, game=GAME, options=(), wrapper=(), port=None):
+        """`wrapper`: a command line that ends by running the server's own (its last words);
+        `port`: the one to listen on (a server started again where a page knows it), else a free one."""
         self.data = data
-        self.port = free_port()
+        self.port = port or free_port()
         self.log = open(os.path.join(data, "server.log"), "ab")
         args = [SERVER, "--listen", f"127.0.0.1:{self.port}", "--data", data, "--game", game, *options]
         if os.geteuid() == 0 or wrapper:
