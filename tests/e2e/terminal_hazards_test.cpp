@@ -356,13 +356,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Keys typed one by one, 100 ms apart, after bytes that open a sequence and never end it (or
-// that only look like such an opening): at most the keys of the sequence's first half second are
-// lost, and a signal ends the game at once however long the typing goes on.
+// that only look like such an opening): no key is lost, those of the sequence's first half second
+// included, and a signal ends the game at once however long the typing goes on.
 struct TypingCase {
     const char* name;
     std::string opening;
     std::string locale;  // LC_ALL
-    int lost;            // how many of the typed keys may be lost
     bool beforeEachKey;  // the opening comes again before every key
 };
 
@@ -390,19 +389,20 @@ TEST_P(TypingAfterAnOpening, KeysReachTheGame) {
     ASSERT_TRUE(waitForInputRead(child));
     readAll(child.master, 200ms);
     const std::vector<int> codes = journaledCodes(dir / "state/current.journal");
-    EXPECT_GE(std::count(codes.begin(), codes.end(), '4'), kTypedKeys - c.lost)
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), '4'), kTypedKeys)
         << testing::PrintToString(codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Title, TypingAfterAnOpening,
-    ::testing::Values(TypingCase{"ControlStringNeverEnded", "\x1b]", "C.UTF-8", 6, false},
-                      TypingCase{"ControlSequenceNeverEnded", "\x1b[", "C.UTF-8", 6, false},
-                      TypingCase{"EightBitControlStringOutsideUtf8", "\x9d", "C", 6, false},
+    ::testing::Values(TypingCase{"ControlStringNeverEnded", "\x1b]", "C.UTF-8", false},
+                      TypingCase{"ControlSequenceNeverEnded", "\x1b[", "C.UTF-8", false},
+                      TypingCase{"EightBitControlStringOutsideUtf8", "\x9d", "C", false},
+                      TypingCase{"SingleShiftNeverEnded", "\x1bO", "C.UTF-8", false},
                       // Н and Л: their second bytes alone stand for OSC and CSI.
-                      TypingCase{"LetterWithOscByteInUtf8", "\xd0\x9d", "C.UTF-8", 0, false},
-                      TypingCase{"LetterWithCsiByteInUtf8", "\xd0\x9b", "C.UTF-8", 0, false},
-                      TypingCase{"LetterBeforeEachKeyInUtf8", "\xd0\x9d", "C.UTF-8", 0, true}),
+                      TypingCase{"LetterWithOscByteInUtf8", "\xd0\x9d", "C.UTF-8", false},
+                      TypingCase{"LetterWithCsiByteInUtf8", "\xd0\x9b", "C.UTF-8", false},
+                      TypingCase{"LetterBeforeEachKeyInUtf8", "\xd0\x9d", "C.UTF-8", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Typed again and again, 100 ms apart: a piece that opens a sequence (or, outside UTF-8, would)

@@ -45,6 +45,9 @@ constexpr int kPasteGapMs = 500;
 constexpr std::string_view kPasteEnd = "\033[201~";
 // The raw bytes after ESC [ M in a mouse report of the oldest form: button, column, row.
 constexpr int kMouseReportBytes = 3;
+// The most codes of a sequence that never ended given back as keys: a person types a few in the
+// half second a sequence may last, and curses holds only so many codes pushed back.
+constexpr std::size_t kMostGivenBack = 32;
 
 // Codes that mean the same as a main key. Curses names some keypad keys itself (those the
 // terminal description lists); Backspace comes as ^H, DEL or curses' own code.
@@ -110,32 +113,43 @@ void dropPaste(const NextCode& next) {
     }
 }
 
+// A sequence that never ended was no sequence but a stray opening: the opening is dropped and the
+// codes that came after it are read again as the keys they are.
+EscapeOutcome givenBack(std::vector<int> codes) {
+    if (codes.size() > kMostGivenBack) codes.resize(kMostGivenBack);
+    return {ERR, std::move(codes)};
+}
+
 // An operating-system command, a device control string and their kin end with BEL, ESC \ or ST.
-void dropControlString(const NextCode& next) {
-    int previous = ERR;
+EscapeOutcome readControlString(const NextCode& next) {
+    std::vector<int> read;
     for (int code = next(kSequenceGapMs); code != ERR; code = next(kSequenceGapMs)) {
-        if (code == kBell || code == kStringTerminator || (previous == kEscape && code == '\\')) {
-            return;
+        if (code == kBell || code == kStringTerminator ||
+            (!read.empty() && read.back() == kEscape && code == '\\')) {
+            return {};
         }
-        previous = code;
+        read.push_back(code);
     }
+    return givenBack(std::move(read));
 }
 
 // ESC [ parameters intermediates final, as ECMA-48 has it.
 EscapeOutcome readControlSequence(const NextCode& next, const NextCode& pasteNext) {
     std::string parameters;
+    std::vector<int> read;
     for (;;) {
         const int code = next(kSequenceGapMs);
-        if (code == ERR) return {};
+        if (code == ERR) return givenBack(std::move(read));
+        read.push_back(code);
         if (code >= 0x20 && code <= 0x3f) {
             parameters += static_cast<char>(code);
             continue;
         }
-        // Not part of a sequence: what came so far is dropped, the code is the next key.
-        if (code < 0x40 || code > 0x7e) return {ERR, code};
-        if (parameters.empty() && arrowFor(code) != ERR) return {arrowFor(code), ERR};
+        // Not part of a sequence: what came so far and the code are the next keys.
+        if (code < 0x40 || code > 0x7e) return givenBack(std::move(read));
+        if (parameters.empty() && arrowFor(code) != ERR) return {arrowFor(code), {}};
         // F1 of the terminals that send it as the first of the numbered function keys.
-        if (parameters == "11" && code == '~') return {'?', ERR};
+        if (parameters == "11" && code == '~') return {'?', {}};
         // A mouse report of the oldest form carries three raw bytes after its final M.
         if (parameters.empty() && code == 'M') dropCodes(next, kMouseReportBytes);
         if (parameters == "200" && code == '~') dropPaste(pasteNext);
@@ -145,8 +159,11 @@ EscapeOutcome readControlSequence(const NextCode& next, const NextCode& pasteNex
 
 EscapeOutcome readSingleShift(const NextCode& next) {
     const int code = next(kSequenceGapMs);
+    if (code == ERR) return {};
+    // Only a final byte ends ESC O: any other code is a key of its own.
+    if (code < 0x40 || code > 0x7e) return givenBack({code});
     const int arrow = arrowFor(code);
-    return {arrow != ERR ? arrow : lookUp(kSingleShiftKeys, code, ERR), ERR};
+    return {arrow != ERR ? arrow : lookUp(kSingleShiftKeys, code, ERR), {}};
 }
 
 // Whether a code opens a sequence after ESC: [ ] P _ ^ X and O.
@@ -168,10 +185,9 @@ EscapeOutcome readSequence(int first, const NextCode& next, const NextCode& past
         case '_':
         case '^':
         case 'X':
-            dropControlString(next);
-            return {};
+            return readControlString(next);
         default:
-            return {lone, first};
+            return {lone, first != ERR ? std::vector<int>{first} : std::vector<int>{}};
     }
 }
 
@@ -249,16 +265,17 @@ EscapeOutcome translateCode(int code, const NextCode& next, const KeyContext& co
         return readSequence(code, next, paste, ERR);
     }
     if (code >= kFirstC1 && code <= kLastC1) {
-        return context.utf8 ? EscapeOutcome{code, ERR} : readC1(code, next, paste);
+        return context.utf8 ? EscapeOutcome{code, {}} : readC1(code, next, paste);
     }
     // A C1 control in UTF-8, or a character of two bytes: the second is on its way either way,
     // even when the terminal's report was split right after the first.
     if (code == kUtf8C1Lead) {
         const int second = next(kSequenceGapMs);
-        if (second < kFirstC1 || second > kLastC1) return {code, second};
+        if (second == ERR) return {code, {}};
+        if (second < kFirstC1 || second > kLastC1) return {code, {second}};
         return readC1(second, next, paste);
     }
-    return {lookUp(kSameAsMainKey, code, code), ERR};
+    return {lookUp(kSameAsMainKey, code, code), {}};
 }
 
 int keypadMainKey(int code) {
@@ -266,10 +283,14 @@ int keypadMainKey(int code) {
     return lookUp(codes, code, code);
 }
 
-KeyRead readKey() {
+namespace {
+
+// One key from curses, or none; `gaveBack` tells that codes read were pushed back to be read again.
+KeyRead readOneKey(bool& gaveBack) {
     using Clock = std::chrono::steady_clock;
     // When the last lone Escape was handed on: a report split right after its ESC goes on soon.
     static Clock::time_point loneEscapeAt{};
+    gaveBack = false;
     errno = 0;
     const int code = wgetch(stdscr);
     if (code == ERR) {
@@ -293,9 +314,25 @@ KeyRead readKey() {
         translateCode(keypadMainKey(code), sequenceCodes, context, &pasteCodes);
     nodelay(stdscr, TRUE);
     loneEscapeAt = code == kEscape && outcome.key == kEscape ? now : Clock::time_point{};
-    if (outcome.following != ERR) ungetch(outcome.following);
+    // Pushed back last first: curses hands back the code pushed last first.
+    for (auto back = outcome.following.rbegin(); back != outcome.following.rend(); ++back) {
+        ungetch(*back);
+    }
+    gaveBack = !outcome.following.empty();
     if (outcome.key == ERR) return {};
     return {KeyReadKind::Key, outcome.key};
+}
+
+}  // namespace
+
+KeyRead readKey() {
+    // Codes pushed back wait in curses, not on the terminal: they are read now, as a wait for the
+    // terminal would not see them. Each round drops at least the opening it read.
+    for (;;) {
+        bool gaveBack = false;
+        const KeyRead read = readOneKey(gaveBack);
+        if (read.kind != KeyReadKind::None || !gaveBack || caughtSignal() != 0) return read;
+    }
 }
 
 }  // namespace pinfall::ui

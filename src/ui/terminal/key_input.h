@@ -6,6 +6,7 @@
 #include <curses.h>
 
 #include <functional>
+#include <vector>
 
 namespace pinfall::ui {
 
@@ -29,14 +30,18 @@ inline constexpr int kSequenceGapMs = 500;
 
 // What an Escape from the keyboard turns out to be, judged by the codes that follow it.
 struct EscapeOutcome {
-    int key = -1;        // the key to hand on: Escape itself, an arrow, or -1 (ERR) when dropped
-    int following = -1;  // a code read past the end that belongs to the next key, or -1 (ERR)
+    int key = -1;  // the key to hand on: Escape itself, an arrow, or -1 (ERR) when dropped
+    // Codes read that are to be read again as the next keys: one past the end of the sequence, or
+    // all that came after the opening of a sequence that never ended (keys typed after a stray
+    // opening), in the order they came.
+    std::vector<int> following;
 };
 
 // Reads what follows an Escape: a lone Escape stays a key, an arrow in either of its two forms
 // becomes the arrow key, a key of the numeric keypad becomes its main key, and every other
 // control sequence or control string is read to its end and dropped; a bracketed paste is
 // dropped up to and including its closing mark, its body read through `pasteNext` when given.
+// Only the opening of a sequence that never ends is dropped: what came after it is given back.
 EscapeOutcome readAfterEscape(const NextCode& next, const NextCode* pasteNext = nullptr);
 
 // How the keyboard's codes around the one read are to be taken.
