@@ -20,6 +20,7 @@
 #include "ui/terminal/exit_codes.h"
 #include "ui/terminal/offscreen_terminal.h"
 #include "ui/terminal/shown_text.h"
+#include "ui/terminal/signals.h"
 #include "ui/views/frame_view.h"
 
 namespace pinfall::app {
@@ -129,6 +130,7 @@ int exportJournalCast(const std::string& path, const std::string& castFile, int 
                       int pace) {
     const std::optional<journal::Journal> journal = loadCheckedJournal(path, "replay");
     if (!journal) return 1;
+    ui::failWritesPastFileSizeLimit();
     // A new file: an existing one is never replaced.
     const int fd = open(castFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

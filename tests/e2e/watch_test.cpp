@@ -3,10 +3,11 @@
 // a recording written without a terminal and played by asciinema, and an unattended playback.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -224,18 +225,16 @@ TEST_F(Share, OutputThatCannotBeWrittenFailsWithOneLine) {
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "pinfall: cannot write the list of runs\n");
 
-    // A recording that outgrows the file-size limit: the real error, and no half recording left.
+    // A recording that outgrows the file-size limit a shell set (SIGXFSZ left to its default, which
+    // ends the process): the real error, and no half recording left.
     const std::string cast = dir / "run.cast";
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{4096, limit.rlim_max};
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);  // inherited: the write fails instead
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Finished cut = runWithPipes({"--replay", path, "--export-cast", cast});
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(cut.status, 1);
-    EXPECT_EQ(cut.err, "pinfall: cannot write " + cast + ": " + std::strerror(EFBIG) + "\n");
+    const std::string errors = dir / "export.err";
+    const int cut = std::system(("ulimit -f 8; exec '" + kBinary + "' --replay '" + path +
+                                 "' --export-cast '" + cast + "' 2>'" + errors + "'")
+                                    .c_str());
+    EXPECT_TRUE(WIFEXITED(cut) && WEXITSTATUS(cut) == 1) << "wait status " << cut;
+    EXPECT_EQ(readWholeFile(errors),
+              "pinfall: cannot write " + cast + ": " + std::strerror(EFBIG) + "\n");
     EXPECT_FALSE(fs::exists(cast));
 }
 

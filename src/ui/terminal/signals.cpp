@@ -98,6 +98,12 @@ extern "C" void noteFileSizeSignal(int signal, siginfo_t* info, void*) {
     noteEndingSignal(signal);
 }
 
+// Without a terminal and a loop, SIGXFSZ sent by anyone else ends the process at once.
+extern "C" void failFileSizeWrite(int signal, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) return;
+    dieBySignal(signal);
+}
+
 extern "C" void noteSuspend(int) {
     suspendAsked = 1;
 }
@@ -122,6 +128,15 @@ bool ignoredAtStart(int signal) {
     return current.sa_handler == SIG_IGN;
 }
 
+void setFileSizeHandler(void (*handler)(int, siginfo_t*, void*)) {
+    if (ignoredAtStart(SIGXFSZ)) return;
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
 sigset_t handledSignals() {
     static const sigset_t handled = [] {
         sigset_t set;
@@ -140,18 +155,16 @@ void installSignalHandlers() {
     for (int signal : endingSignals()) {
         if (!ignoredAtStart(signal)) setDisposition(signal, noteEndingSignal);
     }
-    if (!ignoredAtStart(SIGXFSZ)) {
-        struct sigaction action {};
-        action.sa_sigaction = noteFileSizeSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_SIGINFO;
-        sigaction(SIGXFSZ, &action, nullptr);
-    }
+    setFileSizeHandler(noteFileSizeSignal);
     // Set before curses starts, so that curses installs no handlers of its own for these.
     setDisposition(SIGTSTP, noteSuspend);
     setDisposition(SIGWINCH, noteResize);
     for (int signal : kFatalSignals) setDisposition(signal, restoreAndDie);
     std::set_terminate(restoreAndAbort);
+}
+
+void failWritesPastFileSizeLimit() {
+    setFileSizeHandler(failFileSizeWrite);
 }
 
 int caughtSignal() {

@@ -16,6 +16,11 @@ namespace pinfall::ui {
 // that was ignored when the game started stays ignored.
 void installSignalHandlers();
 
+// For work without the terminal (a file written from a journal): a write past the file-size limit
+// fails with EFBIG instead of ending the process, so it is said and undone as on a full disk.
+// SIGXFSZ sent by anyone else still ends the process.
+void failWritesPastFileSizeLimit();
+
 // The first ending signal caught so far, or 0.
 int caughtSignal();
 
