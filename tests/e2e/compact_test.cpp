@@ -50,21 +50,6 @@ struct CompactGame {
     }
 };
 
-// Sends the keys, waits until the game has read them and journaled them all; returns the screen.
-Screen play(TmuxTerminal& terminal, const std::vector<int>& keys, const std::string& journal) {
-    const std::size_t journaled = journaledKeys(journal);
-    for (std::size_t i = 0; i < keys.size(); i += 40) {
-        std::vector<std::string> names;
-        for (std::size_t k = i; k < std::min(keys.size(), i + 40); ++k) {
-            names.push_back(tmuxName(keys[k]));
-        }
-        terminal.sendKeys(names);
-        EXPECT_TRUE(terminal.waitForInputRead(10s));
-    }
-    waitForJournaledKeys(journal, journaled + keys.size());
-    return terminal.waitForScreen([](const Screen&) { return true; });
-}
-
 // What `--screen N --size COLSxROWS` prints for the journal after its first `keys` keys.
 Screen printedScreen(const std::string& journal, std::size_t keys, int columns, int rows) {
     const Finished printed =

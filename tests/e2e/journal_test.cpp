@@ -74,23 +74,6 @@ std::optional<KeyScript> scriptUntil(BoutStyle style, const std::function<bool(c
     return std::nullopt;
 }
 
-// Sends the keys and waits until the game has read and drawn them all; returns the screen. Given
-// the game's journal, waits too until it holds every key sent: a lone Escape is read long before
-// the game knows it for a key.
-Screen play(TmuxTerminal& terminal, const std::vector<int>& keys, const std::string& journal = "") {
-    const std::size_t journaled = journal.empty() ? 0 : journaledKeys(journal);
-    for (std::size_t i = 0; i < keys.size(); i += 40) {
-        std::vector<std::string> names;
-        for (std::size_t k = i; k < std::min(keys.size(), i + 40); ++k) {
-            names.push_back(tmuxName(keys[k]));
-        }
-        terminal.sendKeys(names);
-        EXPECT_TRUE(terminal.waitForInputRead(10s));
-    }
-    if (!journal.empty()) waitForJournaledKeys(journal, journaled + keys.size());
-    return terminal.waitForScreen([](const Screen&) { return true; });
-}
-
 // Waits until the process is gone (reaped by whoever is its parent now).
 void waitUntilGone(pid_t pid) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;

@@ -1,12 +1,16 @@
-// What the end-to-end tests ask of the game's screen in tmux: is this the match screen, and a key
-// pressed with a wait for the screen that shows its code at the end of the status window.
+// What the end-to-end tests ask of the game's screen in tmux: is this the match screen, a key
+// pressed with a wait for the screen that shows its code at the end of the status window, and keys
+// played with a wait until the game has read them all.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "e2e/process.h"
 #include "e2e/tmux_terminal.h"
 #include "model/keys.h"
 
@@ -68,6 +72,25 @@ inline std::string tmuxName(int key) {
         default:
             return std::string(1, static_cast<char>(key));
     }
+}
+
+// Sends the keys and waits until the game has read and drawn them all; returns the screen. Given
+// the game's journal, waits too until it holds every key sent: a lone Escape is read long before
+// the game knows it for a key.
+inline std::vector<std::string> play(TmuxTerminal& terminal, const std::vector<int>& keys,
+                                     const std::string& journal = "") {
+    using namespace std::chrono_literals;
+    const std::size_t journaled = journal.empty() ? 0 : journaledKeys(journal);
+    for (std::size_t i = 0; i < keys.size(); i += 40) {
+        std::vector<std::string> names;
+        for (std::size_t k = i; k < std::min(keys.size(), i + 40); ++k) {
+            names.push_back(tmuxName(keys[k]));
+        }
+        terminal.sendKeys(names);
+        EXPECT_TRUE(terminal.waitForInputRead(10s));
+    }
+    if (!journal.empty()) waitForJournaledKeys(journal, journaled + keys.size());
+    return terminal.waitForScreen([](const std::vector<std::string>&) { return true; });
 }
 
 }  // namespace pinfall::e2e

@@ -11,6 +11,7 @@
 #include "rules/progression.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
+#include "ui/recorded_screens.h"
 #include "ui/terminal/colors.h"
 #include "ui/terminal/terminal.h"
 #include "ui/terminal_fixture.h"
@@ -22,27 +23,6 @@ namespace pinfall::ui {
 namespace {
 
 const char* const kRecordedScreens = PINFALL_TEST_DATA "/classic_screens_120x30.txt";
-
-// The recorded screens by name: 30 rows each, trailing blanks removed.
-std::map<std::string, std::vector<std::string>> recordedScreens() {
-    std::map<std::string, std::vector<std::string>> screens;
-    std::ifstream in(kRecordedScreens);
-    std::string line;
-    std::vector<std::string>* screen = nullptr;
-    while (std::getline(in, line)) {
-        if (line.starts_with("== ")) {
-            screen = &screens[line.substr(3)];
-        } else if (screen != nullptr) {
-            screen->push_back(line);
-        }
-    }
-    return screens;
-}
-
-void pinBack(Wrestler& wrestler) {
-    wrestler.limb(Back).elevation = Elevation::OnMat;
-    wrestler.limb(Back).bend = Bend::Down;
-}
 
 // The positions the recorded screens show; the Enemy's powers are fixed here, not drawn.
 void setUpScreen(Game& game, const std::string& name) {
@@ -63,8 +43,8 @@ void setUpScreen(Game& game, const std::string& name) {
         enemy.limb(Neck).fatigue = 130;
         enemy.limb(Core).power = 7;
         enemy.message = "Enemy resting!";
-        pinBack(player);
-        pinBack(enemy);
+        test::pinBack(player);
+        test::pinBack(enemy);
         game.enemyPinCount = 2;
         game.playerPinCount = 1;
         game.tournamentWins = 3;
@@ -129,7 +109,7 @@ struct ClassicScreenTest : test::TerminalFixture {
 };
 
 TEST_F(ClassicScreenTest, SameCharactersAsBeforeApartFromTheCornerBelowTheMat) {
-    const auto recorded = recordedScreens();
+    const auto recorded = test::readRecordedScreens(kRecordedScreens);
     ASSERT_EQ(recorded.size(), 6u) << kRecordedScreens;
     for (bool colour : {false, true}) {
         startColours(colour);

@@ -14,6 +14,7 @@
 #include "model/messages.h"
 #include "support/fixtures.h"
 #include "ui/curses_screen.h"
+#include "ui/recorded_screens.h"
 #include "ui/terminal/key_filter.h"
 #include "ui/terminal/terminal.h"
 #include "ui/terminal_fixture.h"
@@ -25,28 +26,6 @@ namespace pinfall::ui {
 namespace {
 
 const char* const kRecordedScreens = PINFALL_TEST_DATA "/compact_screens.txt";
-
-using Screens = std::map<std::string, std::vector<std::string>>;
-
-Screens recordedScreens() {
-    Screens screens;
-    std::ifstream in(kRecordedScreens);
-    std::string line;
-    std::vector<std::string>* screen = nullptr;
-    while (std::getline(in, line)) {
-        if (line.starts_with("== ")) {
-            screen = &screens[line.substr(3)];
-        } else if (screen != nullptr) {
-            screen->push_back(line);
-        }
-    }
-    return screens;
-}
-
-void pinBack(Wrestler& wrestler) {
-    wrestler.limb(Back).elevation = Elevation::OnMat;
-    wrestler.limb(Back).bend = Bend::Down;
-}
 
 // A match well under way: grips both ways, a braced and a held-down limb, a pinned Back, long
 // messages on both sides and a few turns in the log.
@@ -65,7 +44,7 @@ void setUpMatch(Game& game, SelectionState state) {
     enemy.limb(LeftHand).attachedTo = &player.limb(Neck);
     enemy.limb(Neck).fatigue = 130;
     enemy.limb(RightFoot).heldDown = 1;
-    pinBack(enemy);
+    test::pinBack(enemy);
     player.message = "Can't resist on at limb because it's not being grabbed by anything!";
     enemy.message = "Enemy tried to grab you but was out of range, and tried again to no avail";
     game.enemyPinCount = 2;
@@ -191,7 +170,7 @@ std::vector<Case> cases() {
 }
 
 TEST_F(CompactScreenTest, EveryScreenAt80x24And100x30AsRecorded) {
-    const Screens recorded = recordedScreens();
+    const test::RecordedScreens recorded = test::readRecordedScreens(kRecordedScreens);
     const char* recordTo = std::getenv("PINFALL_RECORD_SCREENS");
     std::ofstream record;
     if (recordTo != nullptr) record.open(recordTo);
