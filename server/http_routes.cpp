@@ -252,6 +252,7 @@ Response HttpConnection::games(const Request& request) {
         if (body.size() > 1) body += ",";
         body += "{\"name\":" + jsonQuoted(name) + ",\"started\":" + jsonQuoted(figures.started) +
                 ",\"opponent\":" + jsonQuoted(figures.opponent) +
+                ",\"tournamentsWon\":" + std::to_string(figures.tournamentsWon) +
                 ",\"tournamentWins\":" + std::to_string(figures.tournamentWins) +
                 ",\"enemyLevel\":" + std::to_string(figures.enemyLevel) +
                 ",\"watchers\":" + std::to_string(game->watchers) +

@@ -95,6 +95,7 @@ void LiveFiguresReader::playWholeLines() {
     for (int key : parsed.journal->keys) runPass(*game_, key);
     keysPlayed_ += parsed.journal->keys.size();
     pending_.erase(0, whole);
+    figures_.tournamentsWon = game_->tournamentsWon;
     figures_.tournamentWins = game_->tournamentWins;
     figures_.enemyLevel = game_->opponentLevel;
 }

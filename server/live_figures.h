@@ -1,8 +1,8 @@
 // What the lobby shows of a live game beside its name: when the run started, the opponent it faces,
-// its tournament wins and its Enemy's level. They come from the game's journal, read as it grows:
-// each look reads only the lines added since the last one and plays only their keys, so that
-// looking at a long run costs no more than looking at a short one. The server takes the looks away
-// from its event loop.
+// the tournaments it has won, its wins in the current tournament and its Enemy's level. They come
+// from the game's journal, read as it grows: each look reads only the lines added since the last
+// one and plays only their keys, so that looking at a long run costs no more than looking at a
+// short one. The server takes the looks away from its event loop.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,8 @@ namespace pinfall::server {
 struct LiveFigures {
     std::string started;   // as the journal's header has it
     std::string opponent;  // its name, as the journal's header has it; empty before the header
-    int tournamentWins = 0;
+    int tournamentsWon = 0;
+    int tournamentWins = 0;  // in the current tournament
     int enemyLevel = 0;
 };
 

@@ -1,5 +1,6 @@
 // The lobby's figures of a live game, read from its journal as it grows: each look plays only the
-// keys added since the last one, and the figures are those a replay of the whole journal gives.
+// keys added since the last one, and the figures are those a replay of the whole journal gives,
+// the tournaments won among them.
 #include "live_figures.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "run/journal.h"
 #include "run/journal_replay.h"
+#include "support/recorded_run.h"
 #include "support/temp_dir.h"
 
 namespace pinfall::server {
@@ -45,8 +47,11 @@ LiveFigures replayed(const std::string& path) {
     journal::Parsed parsed = journal::parseJournal(test::readWholeFile(path));
     auto game = std::make_unique<Game>();
     replayJournal(*parsed.journal, *game);
-    return {parsed.journal->header.startTime, opponentName(parsed.journal->header.opponent),
-            game->tournamentWins, game->opponentLevel};
+    return {.started = parsed.journal->header.startTime,
+            .opponent = opponentName(parsed.journal->header.opponent),
+            .tournamentsWon = game->tournamentsWon,
+            .tournamentWins = game->tournamentWins,
+            .enemyLevel = game->opponentLevel};
 }
 
 TEST_F(ServerLiveFigures, EachLookPlaysOnlyTheKeysTheJournalGained) {
@@ -90,6 +95,24 @@ TEST_F(ServerLiveFigures, TheFiguresAreThoseOfTheRunsOwnOpponent) {
         EXPECT_EQ(figures.tournamentWins, whole.tournamentWins) << opponentName(opponent);
         EXPECT_EQ(figures.enemyLevel, whole.enemyLevel) << opponentName(opponent);
     }
+}
+
+// Beside the wins in the current tournament, the lobby counts the tournaments won, as the game's
+// own corner does: a run played past its first tournament won, looked at as it goes.
+TEST_F(ServerLiveFigures, TheTournamentsWonAreCountedBesideTheCurrentTournament) {
+    LiveFiguresReader reader(dir);
+    test::RecordedRun run(journal(), 7);
+    ASSERT_TRUE(run.playMatches(1, test::BoutStyle::Pin));
+    EXPECT_EQ(reader.look().tournamentsWon, 0);
+    while (run.game().tournamentsWon == 0 && run.keys() < 200000) {
+        run.play(test::nextKey(run.game(), test::BoutStyle::Pin));
+    }
+    ASSERT_EQ(run.game().tournamentsWon, 1);
+    ASSERT_TRUE(run.playMatches(2, test::BoutStyle::Pin));
+    const LiveFigures figures = reader.look();
+    EXPECT_EQ(figures.tournamentsWon, 1);
+    EXPECT_EQ(figures.tournamentWins, run.game().tournamentWins);
+    EXPECT_EQ(figures.enemyLevel, run.game().opponentLevel);
 }
 
 TEST_F(ServerLiveFigures, ANewRunIsReadFromItsStartAndNoJournalHasNoFigures) {

@@ -265,6 +265,8 @@ async def play_twenty_keys(server, state):
     assert journal_keys(server.data, "ann") == expected, journal_keys(server.data, "ann")
     games = await lobby_once(server, lambda games: games and games[0]["opponent"])
     assert [(game["name"], game["opponent"]) for game in games] == [("ann", "classic")], games
+    # Tournaments won beside the wins in the current tournament, as the game's corner has them.
+    assert (games[0]["tournamentsWon"], games[0]["tournamentWins"]) == (0, 0), games
     state["ws"], state["screen"] = ws, screen
 
 

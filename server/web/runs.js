@@ -63,9 +63,9 @@ function showLive(games, me, watch) {
   syncRows($("games"), valid, (game) => game.name, (row, game) => {
     const mine = game.name === me;
     setCells(row, [mine ? game.name + " (you)" : game.name, textOf(game.opponent),
-                   countOf(game.tournamentWins), countOf(game.enemyLevel), countOf(game.watchers),
-                   ago(countOf(game.idleSeconds))]);
-    setButton(row, 6, "Watch " + game.name, mine ? null : () => watch(game.name));
+                   countOf(game.tournamentsWon), countOf(game.tournamentWins),
+                   countOf(game.enemyLevel), countOf(game.watchers), ago(countOf(game.idleSeconds))]);
+    setButton(row, 7, "Watch " + game.name, mine ? null : () => watch(game.name));
   });
   $("games-empty").hidden = valid.length > 0;
 }
