@@ -1,6 +1,7 @@
 // Choosing a live run to follow.
 #include "app/run_watch.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/replay_viewer.h"
@@ -9,6 +10,8 @@
 #include "store/files.h"
 #include "ui/terminal/exit_codes.h"
 #include "ui/terminal/shown_text.h"
+#include "ui/terminal/text_wrap.h"
+#include "ui/terminal/windows.h"
 
 namespace pinfall::app {
 namespace {
@@ -31,8 +34,20 @@ bool canBeFollowed(const LiveRunInfo& run) {
     return run.beingPlayed && run.problem.empty();
 }
 
-}  // namespace
+// The list fits the narrowest terminal the game plays in: a line longer than that goes on in rows
+// below its text, a path broken after a slash, dot or dash as the notices break it.
+constexpr auto kListColumns = static_cast<std::size_t>(ui::kCompactColumns);
+const std::string kGoesOn = "     ";
 
+std::vector<std::string> listed(const std::string& lead, const std::string& text) {
+    std::vector<std::string> rows =
+        ui::wrapText(text, kListColumns - lead.size(), kListColumns - kGoesOn.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].insert(0, i == 0 ? lead : kGoesOn);
+    return rows;
+}
+
+// A line a run: numbered when it is being played and can be followed, marked when it cannot be
+// read or its game is gone.
 std::vector<std::string> liveRunLines(const std::vector<LiveRunInfo>& runs, std::time_t now) {
     std::vector<std::string> lines;
     int number = 0;
@@ -42,9 +57,25 @@ std::vector<std::string> liveRunLines(const std::vector<LiveRunInfo>& runs, std:
         const std::string lead = canBeFollowed(run) ? "  " + std::to_string(++number) + ". "
                                  : run.beingPlayed  ? "  cannot be followed: "
                                                     : "  stopped (no game holds it): ";
-        lines.push_back(lead + about[0]);
-        if (about.size() > 1) lines.push_back("     " + about[1]);
+        for (std::size_t i = 0; i < about.size(); ++i) {
+            for (const std::string& line : listed(i == 0 ? lead : kGoesOn, about[i]))
+                lines.push_back(line);
+        }
     }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> watchListLines(const std::string& stateDir,
+                                        const std::vector<LiveRunInfo>& runs, std::time_t now) {
+    const std::string dir = ui::shownText(stateDir);
+    const bool anyLive = std::any_of(runs.begin(), runs.end(), canBeFollowed);
+    std::vector<std::string> lines =
+        ui::wrapText(anyLive ? "Runs being played in " + dir + ":"
+                             : "No run is being played in " + dir + " now.",
+                     kListColumns);
+    for (std::string& line : liveRunLines(runs, now)) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -61,11 +92,8 @@ int watchLiveRuns(const std::string& stateDir) {
     for (const LiveRunInfo& run : runs) {
         if (canBeFollowed(run)) live.push_back(&run);
     }
-    const std::string dir = ui::shownText(stateDir);
-    bool written = ui::writeShownLine(ui::LineOut::Output,
-                                      live.empty() ? "No run is being played in " + dir + " now."
-                                                   : "Runs being played in " + dir + ":");
-    for (const std::string& line : liveRunLines(runs, std::time(nullptr))) {
+    bool written = true;
+    for (const std::string& line : watchListLines(stateDir, runs, std::time(nullptr))) {
         written = written && ui::writeShownLine(ui::LineOut::Output, line);
     }
     if (!written) {

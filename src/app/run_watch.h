@@ -10,9 +10,11 @@
 
 namespace pinfall::app {
 
-// The listing --watch prints: a line per run, numbered when it is being played and can be
-// followed, marked when it cannot be read or its game is gone, then what is left to do.
-std::vector<std::string> liveRunLines(const std::vector<LiveRunInfo>& runs, std::time_t now);
+// The listing --watch prints: whether a run of `stateDir` is being played, then a line per run,
+// numbered when it is being played and can be followed, marked when it cannot be read or its game
+// is gone; each line broken to fit 80 columns.
+std::vector<std::string> watchListLines(const std::string& stateDir,
+                                        const std::vector<LiveRunInfo>& runs, std::time_t now);
 
 // Lists the runs of `stateDir` and follows the one chosen (at once when there is one; asked on
 // standard input when there are several); returns the exit status.

@@ -1,10 +1,18 @@
 // Breaking text at blanks.
 #include "ui/terminal/text_wrap.h"
 
+#include <algorithm>
+
 namespace pinfall::ui {
 
 std::vector<std::string> wrapText(const std::string& text, std::size_t width) {
+    return wrapText(text, width, width);
+}
+
+std::vector<std::string> wrapText(const std::string& text, std::size_t firstWidth,
+                                  std::size_t width) {
     std::vector<std::string> lines;
+    const auto room = [&] { return std::max<std::size_t>(lines.empty() ? firstWidth : width, 1); };
     std::string line;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -12,18 +20,16 @@ std::vector<std::string> wrapText(const std::string& text, std::size_t width) {
         if (end == std::string::npos) end = text.size();
         std::string word = text.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
+        if (!line.empty() && line.size() + 1 + word.size() > room()) {
             lines.push_back(line);
             line.clear();
         }
-        while (word.size() > width) {
-            if (!line.empty()) lines.push_back(line);
+        while (word.size() > room()) {
             // A word longer than a line (a path) breaks after a '/', '.' or '-' where it has one.
-            const std::size_t mark = word.find_last_of("/.-", width - 1);
-            const std::size_t cut = mark == std::string::npos || mark == 0 ? width : mark + 1;
+            const std::size_t mark = word.find_last_of("/.-", room() - 1);
+            const std::size_t cut = mark == std::string::npos || mark == 0 ? room() : mark + 1;
             lines.push_back(word.substr(0, cut));
             word.erase(0, cut);
-            line.clear();
         }
         line += (line.empty() ? "" : " ") + word;
     }

@@ -11,6 +11,10 @@ namespace pinfall::ui {
 // after a '/', '.' or '-', and is cut only where it has none.
 std::vector<std::string> wrapText(const std::string& text, std::size_t width);
 
+// The same with a first line of its own width, for a line that follows a lead of its own.
+std::vector<std::string> wrapText(const std::string& text, std::size_t firstWidth,
+                                  std::size_t width);
+
 // Breaks a line into rows of at most `width` characters, at a blank where one is near enough
 // (in the row's second half), otherwise within a word; the rows after the first go on indented by
 // `indent` blanks. A width too small for that leaves the line whole.
