@@ -37,6 +37,11 @@ for (let y = 0; y < term.rows; ++y) rows.push(buffer.getLine(buffer.viewportY + 
 return rows.join("\\n");
 """
 SIZE_SCRIPT = "return [pinfall.term.cols, pinfall.term.rows, pinfall.term.options.fontSize]"
+# What tells the two layouts of the match screen apart: the classic one heads its awareness panel
+# and spells out each limb's fatigue; the compact one shows one limb list at a time, with the key
+# that flips it, and the help and coach hints on one row below the mat.
+CLASSIC_MARKS = ("BODY AWARENESS", "Fatigue:")
+COMPACT_MARKS = ("STATS (you)  w flips", "ACTIONS", "? help  Tab coach", "Current Turn:")
 OVERLAY_SCRIPT = """
 const overlay = document.getElementById('overlay');
 return overlay.hidden ? '' : overlay.innerText;
@@ -162,15 +167,16 @@ class Checks:
                                     f"the classic screen does not fit {width}x{height}")
             assert font >= 11, f"{width}x{height} fits at a font of {font} px"
             print(f"{width}x{height}: a terminal of {cols}x{rows} at {font} px")
-            wait_for(browser, "STATS", "@", "&")
-            assert SIZE_NOTICE not in browser.execute_script(ROWS_SCRIPT), f"{width}x{height}"
-        # A phone on its side: the page asks for the compact screen at a readable size.
+            self.shows_the_match(browser, CLASSIC_MARKS, COMPACT_MARKS[0], f"{width}x{height}")
+        # A phone on its side: the page asks for the compact screen at a readable size, and the
+        # game draws its compact layout there.
         set_viewport(browser, 844, 390)
         cols, rows, font = poll(lambda: browser.execute_script(SIZE_SCRIPT),
                                 lambda size: size[0] >= 80 and size[1] >= 24 and size[1] < 30, 5,
                                 "the compact screen is not asked for at 844x390")
         assert font >= 11, f"844x390 fits at a font of {font} px"
         print(f"844x390: a terminal of {cols}x{rows} at {font} px")
+        self.shows_the_match(browser, COMPACT_MARKS, CLASSIC_MARKS[1], "844x390")
         # A phone upright: too narrow to play, and the page says what playing needs.
         set_viewport(browser, 390, 844)
         wait_overlay(browser, "Playing needs", "landscape")
@@ -179,9 +185,19 @@ class Checks:
             set_viewport(browser, width, height)
             poll(lambda: browser.execute_script(SIZE_SCRIPT), lambda s: s[0] >= 120 and s[1] >= 30,
                  5, f"no refit at {width}x{height}")
-            wait_for(browser, "STATS", "@", "&")
+            self.shows_the_match(browser, CLASSIC_MARKS, COMPACT_MARKS[0], f"{width}x{height}")
             assert not browser.execute_script(OVERLAY_SCRIPT), "the terminal stays dimmed"
         set_viewport(browser, 1400, 900)
+
+    @staticmethod
+    def shows_the_match(browser, marks, other_layout_mark, size):
+        """The match screen drawn in the layout `marks` tell, once the game has redrawn at the new
+        size (the other layout's mark is gone), with no size notice."""
+        screen = poll(lambda: browser.execute_script(ROWS_SCRIPT),
+                      lambda rows: all(mark in rows for mark in ("@", "&", *marks)) and
+                      other_layout_mark not in rows, 15,
+                      f"the match screen in the layout for {size} is not drawn")
+        assert SIZE_NOTICE not in screen, size
 
     def ctrl_c_copies_a_selection(self, browser):
         browser.execute_cdp_cmd("Browser.grantPermissions", {
