@@ -10,6 +10,10 @@ title escape after each key's bytes tells when tmux has taken all of them in, an
 before and after give the cells the key really changed. The two builds must show the same screen
 after every key, and each screen must be the one the key script expects.
 
+Bytes per changed cell are also given apart for the keys within a match, those that start one and
+those that lead to or stay on another screen, beside the share of all bytes spent on addressing
+the cursor: what a layout's figure is made of.
+
 Also measures the start-up time (exec to the complete title frame, the game idle in its read) and
 the peak resident memory over the script (VmHWM just before exit).
 
@@ -353,6 +357,30 @@ def summary(values):
             "p95": percentile(values, 0.95), "max": max(values, default=0)}
 
 
+CURSOR_ADDRESS = re.compile(rb"\x1b\[[0-9]*;[0-9]*H")
+
+
+def key_kinds(presses, count):
+    """Each key's kind by the screens before and after it: within a match, starting one, or to or
+    on another screen."""
+    kinds = []
+    for i in range(count):
+        before = presses[i - 1][1] if i > 0 else 1  # the game starts on the title menu
+        after = presses[i][1]
+        kinds.append("in a match" if after == 0 and before == 0
+                     else "starting a match" if after == 0 else "to or on other screens")
+    return kinds
+
+
+def cells_by_kind(sizes, cells, kinds):
+    """Bytes per changed cell of the keys of each kind."""
+    figures = {}
+    for kind in ("in a match", "starting a match", "to or on other screens"):
+        chosen = [i for i in range(len(kinds)) if kinds[i] == kind]
+        figures[kind] = sum(sizes[i] for i in chosen) / max(1, sum(cells[i] for i in chosen))
+    return figures
+
+
 def measure_build(run, shown, presses):
     """Figures of one build over the keys that left the game running (the exit key aside)."""
     keys = [key for key in run["keys"] if not key["exited"]]
@@ -372,6 +400,10 @@ def measure_build(run, shown, presses):
         "writes_per_key": summary([key["writes"] for key in keys]),
         "changed_cells_total": sum(cells),
         "bytes_per_changed_cell": sum(sizes) / max(1, sum(cells)),
+        "bytes_per_changed_cell_by_key": cells_by_kind(sizes, cells, key_kinds(presses, len(keys))),
+        "cursor_address_share": sum(len(code) for key in keys
+                                    for code in CURSOR_ADDRESS.findall(key["bytes"]))
+                                / max(1, sum(sizes)),
         "clears_after_first_frame": clears,
         "key_to_idle_ms": summary(plain),
         "peak_kb": run["peak_kb"],
@@ -432,6 +464,12 @@ def table(default, naive, startup):
                  f"{naive['writes_per_key']['median']:g}", ""))
     rows.append(("bytes per changed cell", f"{default['bytes_per_changed_cell']:.2f}",
                  f"{naive['bytes_per_changed_cell']:.2f}", ""))
+    for kind in default["bytes_per_changed_cell_by_key"]:
+        rows.append((f"  keys {kind}", f"{default['bytes_per_changed_cell_by_key'][kind]:.2f}",
+                     f"{naive['bytes_per_changed_cell_by_key'][kind]:.2f}", ""))
+    rows.append(("cursor addressing, share of bytes",
+                 f"{100 * default['cursor_address_share']:.0f}%",
+                 f"{100 * naive['cursor_address_share']:.0f}%", ""))
     rows.append(("full-screen clears after first frame", str(default["clears_after_first_frame"]),
                  str(naive["clears_after_first_frame"]), ""))
     rows.append(("first frame bytes", str(default["first_frame_bytes"]),
