@@ -28,6 +28,9 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 # Build type None: the optimisation is the distribution's (-O2 in its flags).
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DPINFALL_TESTS=OFF -DPINFALL_DEBIAN_LAYOUT=ON \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+# Only what the package installs: the game, its gzipped manual page and changelog (cpack then
+# builds nothing more, as installing does not depend on every target).
+cmake --build "$build_dir" -j "$(nproc)" --target pinfall pinfall_manual pinfall_changelog
 cd "$build_dir" && cpack -G DEB

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice and checks that both builds are the same bytes; checks it with
-# lintian (no error, warning or hardening tag at any level), its AppStream metainfo with appstreamcli
-# and its launcher with desktop-file-validate; installs it with apt-get, checks the installed game,
-# its manual page, bash completion and launcher, and removes the package again. Needs root (or sudo
-# without a password).
+# Builds the Debian package twice, in two folders under umask 022 and 077, and checks that both
+# builds are the same bytes; checks it with lintian (no error, warning or hardening tag at any
+# level), its AppStream metainfo with appstreamcli and its launcher with desktop-file-validate;
+# installs it with apt-get, checks the installed game, its manual page, README, bash completion and
+# launcher, and removes the package again. Needs root (or sudo without a password).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +23,7 @@ if dpkg-query -W -f='${Status}' pinfall 2>/dev/null | grep -q 'install ok instal
 fi
 
 scripts/setup.sh lintian appstream desktop-file-utils mandoc man-db bash-completion
-make package
+(umask 022 && make package)
 package_dir=${PACKAGE_DIR:-build-package}
 debs=("$package_dir"/pinfall_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -35,10 +35,11 @@ echo "== $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
-# A second build from scratch in another folder gives the same bytes.
+# A second build from scratch in another folder, by a builder whose umask lets no one else read
+# what it makes, gives the same bytes.
 again_dir="$package_dir-again"
 rm -rf "$again_dir"
-scripts/build-package.sh "$again_dir" >/dev/null
+(umask 077 && scripts/build-package.sh "$again_dir" >/dev/null)
 again=$(realpath "$again_dir/$(basename "$deb")")
 sums=$(sha256sum "$deb" "$again")
 echo "$sums"
@@ -47,7 +48,7 @@ if [ "$(cut -d' ' -f1 <<<"$sums" | sort -u | wc -l)" -ne 1 ]; then
     exit 1
 fi
 rm -rf "$again_dir"
-echo "reproducible: two builds are the same bytes"
+echo "reproducible: two builds in two folders under umask 022 and 077 are the same bytes"
 
 # Every tag at every level is shown; an error, a warning, a hardening tag or a section the binary
 # does not need fails the check.
@@ -93,7 +94,7 @@ if [ "$(dpkg -L pinfall | grep -c '^/usr/games/pinfall$')" -ne 1 ]; then
     echo "package-check: the game is not installed as /usr/games/pinfall" >&2
     exit 1
 fi
-for file in /usr/share/bash-completion/completions/pinfall \
+for file in /usr/share/bash-completion/completions/pinfall /usr/share/doc/pinfall/README.md \
     /usr/share/applications/org.pinfall.pinfall.desktop \
     /usr/share/metainfo/org.pinfall.pinfall.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/org.pinfall.pinfall.svg; do

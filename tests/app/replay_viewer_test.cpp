@@ -164,7 +164,7 @@ TEST_F(ViewerTest, PaceStaysOnItsLadderAndRealPaceNeedsTheTimes) {
 // The player's pauses as the journal kept them: format 2 where the line has one, never format 1.
 TEST(ViewerPace, KeyGapsAreTheJournalsPauses) {
     const std::vector<std::pair<std::string, std::vector<std::optional<int>>>> cases = {
-        {"pinfall-journal 2 1.0.0 42 20261216T031043Z\nk 49 120 0000\nk 50\nk 51 - 0000\n"
+        {"pinfall-journal 2 1.1.0 42 20261216T031043Z\nk 49 120 0000\nk 50\nk 51 - 0000\n"
          "k 52 7000\n",
          {120, std::nullopt, std::nullopt, 7000}},
         {"pinfall-journal 1 1.0.0 42 20261216T031043Z\nk 49\nk 50\n", {std::nullopt, std::nullopt}},
