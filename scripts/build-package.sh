@@ -7,6 +7,10 @@
 #   scripts/build-package.sh [BUILD_DIR]      (or: make package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The package's folders are made by the packaging tools with the builder's umask: a builder whose
+# umask hides them from others would ship folders of mode 0700. Every file's mode is set
+# explicitly, so a fixed umask here makes the package the same bytes whoever builds it.
+umask 022
 
 build_dir=${1:-build-package}
 scripts/setup.sh dpkg-dev
