@@ -1,5 +1,5 @@
 # Entry points: `make run` plays, `make test` runs every test (plainly and under the sanitizers),
-# `make package` builds the Debian package, `make memcheck` plays a scripted session under
+# `make package` builds the Debian packages, `make memcheck` plays a scripted session under
 # valgrind, `make soak KEYS=N` feeds N random keys to the game, `make bench` measures the terminal
 # output per key, start-up, memory and speed against their targets (docs/performance.md). Each
 # installs missing packages first: `make run` only those that build the game, `make test` the test

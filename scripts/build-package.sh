@@ -1,40 +1,39 @@
 #!/usr/bin/env bash
-# Builds the Debian package, BUILD_DIR/pinfall_<version>_<arch>.deb, with the distribution's
-# hardening flags (dpkg-buildflags with bind-now: fortify, stack protector, relro, bind-now; PIE
-# is the compiler's default) and reproducibly: every file is dated at the last commit
-# (SOURCE_DATE_EPOCH) and the source and build folders are left out of the binary, so two builds
-# of one commit are the same bytes.
+# Builds the Debian packages pinfall and pinfall-server with dpkg-buildpackage (debian/) from a copy
+# of the source tree in BUILD_DIR/pinfall-VERSION: BUILD_DIR/pinfall_VERSION_ARCH.deb and
+# BUILD_DIR/pinfall-server_VERSION_ARCH.deb. With the distribution's hardening flags (bind-now
+# included: fortify, stack protector, relro, bind-now; PIE is the compiler's default) and
+# reproducibly: every file is dated by the changelog's last entry (SOURCE_DATE_EPOCH), the source
+# folder is mapped to "." in the binaries and every mode is set by debhelper, so two builds of one
+# source in any folders, by any builder's umask, are the same bytes.
 #   scripts/build-package.sh [BUILD_DIR]      (or: make package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The package's folders are made by the packaging tools with the builder's umask: a builder whose
-# umask hides them from others would ship folders of mode 0700. Every file's mode is set
-# explicitly, so a fixed umask here makes the package the same bytes whoever builds it.
+# The folders the build makes before debhelper sets their modes take the builder's umask; a fixed
+# one keeps a builder's private umask out of every step.
 umask 022
 
 build_dir=${1:-build-package}
-scripts/setup.sh dpkg-dev
+scripts/setup.sh dpkg-dev debhelper libboost-dev libsodium-dev libsqlite3-dev npm
+# The page's terminal widget from the lock file: the build itself fetches nothing.
+scripts/web-deps.sh
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    # Outside a git checkout the date of the package's last changelog entry stands in.
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null ||
-        dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+version=$(dpkg-parsechangelog -S Version)
+source_dir="$build_dir/pinfall-$version"
+rm -rf "$build_dir"
+mkdir -p "$source_dir"
+# The source as a release carries it: the files git knows (tracked, or new and not ignored), else
+# every file but the build folders, and the widget's files from node_modules.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+        xargs -0 -r sh -c 'for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done' sh |
+        tar --null -T - -cf - | tar -xf - -C "$source_dir"
+else
+    tar --exclude='./build*' --exclude=./server/web/node_modules -cf - . | tar -xf - -C "$source_dir"
 fi
-export SOURCE_DATE_EPOCH
+tar -cf - server/web/node_modules/@xterm | tar -xf - -C "$source_dir"
 
-# Run here, in the source folder: the flags map its path to "." (-ffile-prefix-map). The build
-# folder is mapped too, since the linker's build id covers the debug information, which names
-# the folder the compiler ran in: the package is then the same from any build folder.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-cxxflags+=" -ffile-prefix-map=$(realpath -m "$build_dir")=."
-ldflags=$(dpkg-buildflags --get LDFLAGS)
-
-# Build type None: the optimisation is the distribution's (-O2 in its flags).
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DPINFALL_TESTS=OFF -DPINFALL_DEBIAN_LAYOUT=ON \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-# Only what the package installs: the game, its gzipped manual page and changelog (cpack then
-# builds nothing more, as installing does not depend on every target).
-cmake --build "$build_dir" -j "$(nproc)" --target pinfall pinfall_manual pinfall_changelog
-cd "$build_dir" && cpack -G DEB
+# Without ccache or any launcher of the caller's: the package is the compiler's output alone.
+(cd "$source_dir" && env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER \
+    dpkg-buildpackage -us -uc -b)
+ls "$build_dir"/*.deb

@@ -10,13 +10,22 @@ namespace pinfall::server {
 
 namespace {
 
+// An installed server keeps its data in one folder of the system (PINFALL_SERVER_DATA); one built
+// to try out keeps it in the state folder of whoever starts it.
+#ifdef PINFALL_SERVER_DATA
+#define PINFALL_SERVER_DATA_DEFAULT PINFALL_SERVER_DATA
+#else
+#define PINFALL_SERVER_DATA_DEFAULT "$XDG_STATE_HOME/pinfall-server"
+#endif
+
 constexpr const char* kUsage =
     "usage: pinfall-server [--listen HOST:PORT] [--data DIR] [--max-games N]\n"
     "                      [--max-watchers N] [--idle-seconds N] [--game PATH] [--web DIR]\n"
     "                      [--origin URL]... [--allow-root] [--game-user USER]\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080)\n"
     "  --data DIR          accounts and the players' state directories\n"
-    "                      (default $XDG_STATE_HOME/pinfall-server)\n"
+    "                      (default " PINFALL_SERVER_DATA_DEFAULT
+    ")\n"
     "  --max-games N       live games at once (default 200)\n"
     "  --max-watchers N    watchers at once (default 1000)\n"
     "  --idle-seconds N    close an HTTP connection idle this long, a WebSocket whose\n"
@@ -50,10 +59,14 @@ bool readListen(const std::string& text, ServerOptions& options) {
 }
 
 std::string defaultDataDir() {
+#ifdef PINFALL_SERVER_DATA
+    return PINFALL_SERVER_DATA;
+#else
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/') return std::string(state) + "/pinfall-server";
     const char* home = std::getenv("HOME");
     return std::string(home && home[0] == '/' ? home : ".") + "/.local/state/pinfall-server";
+#endif
 }
 
 }  // namespace
