@@ -9,6 +9,7 @@
 #include "actions/deed.h"
 #include "actions/preconditions.h"
 #include "model/limb.h"
+#include "model/message_texts.h"
 #include "model/player_action.h"
 
 namespace pinfall {
@@ -104,7 +105,8 @@ struct ActionFacts {
     Charged charged;
     int extraCost;  // added on top when it succeeds in moving a gripped limb
     Effect effect;
-    const char* unmetText;  // the Player's refusal when the own limb's grip is not as needed
+    // The Player's refusal when the own limb's grip is not as needed, if the row has one.
+    const char* MessageTexts::*unmetText;
     Line succeeded;
     Line succeededFree;  // when the own limb grips nothing, if the row says so
     Line failed;

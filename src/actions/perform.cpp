@@ -11,29 +11,11 @@
 #include "actions/selection.h"
 #include "mat/posture.h"
 #include "model/limb_changes.h"
+#include "model/message_texts.h"
+#include "model/text_places.h"
 
 namespace pinfall {
 namespace {
-
-// The Player's refusals by the condition that was not met; the conditions on the own limb's grip
-// take the row's own words.
-Line refusalLine(const ActionFacts& row, Unmet unmet) {
-    switch (unmet) {
-        case Unmet::OutOfReach:
-            return {"{who}", "Not in range of target!",
-                    "Enemy tried to {verb} you but was out of range"};
-        case Unmet::CannotGrip:
-            return {"{who} {verb} with {own}", "You can't", nullptr};
-        case Unmet::AlreadyGripping:
-            return {"{who} {verb} {own} attached to {grip}", "You can't", nullptr};
-        case Unmet::NotGripping:
-        case Unmet::NotGripped:
-            return {"{who}", row.unmetText, nullptr};
-        case Unmet::HeldDown:
-            break;
-    }
-    return {};
-}
 
 std::string placeText(const std::string& name, const Deed& deed) {
     if (name == "own") return deed.own->name;
@@ -41,7 +23,11 @@ std::string placeText(const std::string& name, const Deed& deed) {
     if (name == "grip") return deed.own->attachedTo->name;
     if (name == "against") return deed.against->name;
     if (name == "bend") return bendWord((deed.carried != nullptr ? deed.carried : deed.own)->bend);
-    if (name == "on") return deed.side == Side::Player ? " on " + deed.opponent.name : "";
+    if (name == "on") {
+        return deed.side == Side::Player
+                   ? fillPlace(kMessageTexts.onOpponent, "name", deed.opponent.name)
+                   : std::string();
+    }
     if (name == "whose") return deed.side == Side::Player ? "your" : "their";
     if (name == "verb") return deed.row.verb;
     return "{" + name + "}";
@@ -208,6 +194,25 @@ const Limb* opposingLimb(const ActionFacts& row, const Wrestler& self, const Lim
             return findGripOn(own, std::as_const(*self.opponent));
     }
     return nullptr;
+}
+
+// The conditions on the own limb's grip take the row's own words.
+Line refusalLine(const ActionFacts& row, Unmet unmet) {
+    switch (unmet) {
+        case Unmet::OutOfReach:
+            return {"{who}", kMessageTexts.outOfRange, kMessageTexts.enemyOutOfRange};
+        case Unmet::CannotGrip:
+            return {"{who} {verb} with {own}", "You can't", nullptr};
+        case Unmet::AlreadyGripping:
+            return {"{who} {verb} {own} attached to {grip}", "You can't", nullptr};
+        case Unmet::NotGripping:
+        case Unmet::NotGripped:
+            return {"{who}", row.unmetText != nullptr ? kMessageTexts.*row.unmetText : nullptr,
+                    nullptr};
+        case Unmet::HeldDown:
+            break;
+    }
+    return {};
 }
 
 std::string lineText(const Line& line, const Deed& deed) {

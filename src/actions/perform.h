@@ -6,6 +6,7 @@
 
 #include "actions/action_row.h"
 #include "actions/deed.h"
+#include "actions/preconditions.h"
 #include "model/action_outcome.h"
 #include "model/player_action.h"
 
@@ -20,6 +21,10 @@ ActionOutcome perform(const Bout& bout, Side side, PlayerAction action, const Li
 // none or the own limb is not placed for it.
 const Limb* opposingLimb(const ActionFacts& row, const Wrestler& self, const Limb& own,
                          const Limb* other);
+
+// The line a refusal for want of `unmet` says, the Player's and the Enemy's; an empty line for a
+// condition refused in silence.
+Line refusalLine(const ActionFacts& row, Unmet unmet);
 
 // The row's message `line` for `side`, with its places filled in; empty when the side says
 // nothing.

@@ -2,6 +2,8 @@
 #include "actions/rule_check.h"
 
 #include "mat/posture.h"
+#include "model/message_texts.h"
+#include "model/text_places.h"
 
 namespace pinfall {
 namespace {
@@ -50,8 +52,11 @@ std::optional<RuleConflict> firstConflictIn(const Wrestler& wrestler, const Acti
 
 std::string conflictText(const Wrestler& wrestler, const RuleConflict& conflict) {
     const Limb& limb = wrestler.limb(conflict.limbId);
-    const char* part = conflict.axis == PostureAxis::Bend ? " is facing " : " is ";
-    return limb.name + part + valueWord(conflict.axis, postureValue(limb, conflict.axis));
+    const char* text = conflict.axis == PostureAxis::Bend ? kMessageTexts.conflictBend
+                                                          : kMessageTexts.conflictPosture;
+    return fillPlaces(text,
+                      {{"limb", limb.name},
+                       {"value", valueWord(conflict.axis, postureValue(limb, conflict.axis))}});
 }
 
 int postureValue(const Limb& limb, PostureAxis axis) {

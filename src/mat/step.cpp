@@ -16,15 +16,15 @@ namespace {
 struct StepFacts {
     int dx;
     int dy;
-    const char* message;
+    const char* MessageTexts::*message;
 };
 
 // In StepDirection order.
 constexpr std::array<StepFacts, 4> kSteps{{
-    {-1, 0, "You moved left"},
-    {1, 0, "You moved right"},
-    {0, 1, "You moved back"},
-    {0, -1, "You moved forwards"},
+    {-1, 0, &MessageTexts::movedLeft},
+    {1, 0, &MessageTexts::movedRight},
+    {0, 1, &MessageTexts::movedBack},
+    {0, -1, &MessageTexts::movedForwards},
 }};
 
 constexpr int kBreakFreeAbove = 30;
@@ -62,7 +62,7 @@ StepTry tryStep(Game& game, StepDirection direction) {
         return {ActionOutcome::Refused, "the wall"};
     }
     moveBy(player, step.dx, step.dy);
-    player.message = step.message;
+    player.message = kMessageTexts.*step.message;
     game.currentTurn += kStepCost;
     return {ActionOutcome::Succeeded, ""};
 }

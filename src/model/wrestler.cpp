@@ -3,6 +3,7 @@
 
 #include "model/dice.h"
 #include "model/grid.h"
+#include "model/message_texts.h"
 
 namespace pinfall {
 namespace {
@@ -50,7 +51,7 @@ void setUpLimbs(Wrestler& wrestler) {
 }
 
 void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel, Dice& dice) {
-    enemy.name = "Enemy";
+    enemy.name = kMessageTexts.enemyName;
     placeAt(enemy, kEnemyStart.x, kEnemyStart.y);
     linkTo(enemy, player);
     enemy.selectedAction = ActionCode::Push;
@@ -65,7 +66,7 @@ void buildEnemy(Wrestler& enemy, Wrestler& player, int enemyLevel, Dice& dice) {
 void resetPlayer(Wrestler& player, Wrestler& enemy) {
     placeAt(player, kPlayerStart.x, kPlayerStart.y);
     player.selectedAction = ActionCode::Push;
-    player.name = "Player";
+    player.name = kMessageTexts.playerName;
     player.isComputer = 0;
     player.upgradePoints = 0;
     linkTo(player, enemy);

@@ -19,26 +19,55 @@ struct Rewording {
 
 TEST(TextAsBefore, FillsTheOlderWordingWithThePlacesOfTheSaidText) {
     const std::vector<RewordedText> reworded = {
-        {"Enemy hesitated", "Enemy hesitated too much"},
-        {"You grabbed {other}{on} with {own}", "You grabbed {other}{on} using {own}"},
-        {"{limb} lies on the mat: you can't move", "You can't move over {limb} is on the mat"},
-        {"{a} holds {a}", "{a} twice"},
+        {"enemyHesitated", "Enemy hesitated", "Enemy hesitated too much"},
+        {"grab", "You grabbed {other}{on} with {own}", "You grabbed {other}{on} using {own}"},
+        {"lying", "{limb} lies on the mat: you can't move",
+         "You can't move over {limb} is on the mat"},
+        {"twice", "{a} holds {a}", "{a} twice"},
+        {"cannotDoAction", "Can't do action {conflict}", "Can't do action {conflict}"},
+        {"conflict bend", "{limb} faces {value}", "{limb} is facing {value}"},
+        {"conflict posture", "{limb} is {value}", "{limb} is {value}"},
+        {"on opponent", " against {name}", " on {name}"},
+        {"on none", "", ""},
+        {"limb 3", "Spine", "Back"},
+        {"limb 5", "Right Arm", "Right Arm"},
+        {"limb 8", "Right Hand", "Right Hand"},
+        {"limb 10", "Right Foot", "Right Foot"},
+        {"wrestler enemy", "Rival", "Enemy"},
+        {"posture back", "Back", "Back"},
+        {"posture up", "Raised", "Up"},
     };
     const Rewording cases[] = {
         {"Enemy hesitated", "Enemy hesitated too much"},
-        {"You grabbed Left Arm on Enemy with Right Hand",
-         "You grabbed Left Arm on Enemy using Right Hand"},
+        {"You grabbed Right Arm against Rival with Right Hand",
+         "You grabbed Right Arm on Enemy using Right Hand"},
         {"Right Foot lies on the mat: you can't move",
          "You can't move over Right Foot is on the mat"},
         {"Hip holds Hip", "Hip twice"},
-        // Texts no reworded pattern reads as stay as they are.
+        // The words inside a text read back too, each as what its place names: a limb, a posture.
+        {"Can't do action Spine faces Raised", "Can't do action Back is facing Up"},
+        {"Can't do action Spine is Back", "Can't do action Back is Back"},
+        {"Spine", "Back"},
+        {"Rival", "Enemy"},
+        // Texts no pattern reads as stay as they are.
         {"Hip holds Knee", "Hip holds Knee"},
         {"Enemy hesitated at once", "Enemy hesitated at once"},
         {"Enemy resting!", "Enemy resting!"},
+        {"Can't do action Knee faces Back", "Can't do action Knee faces Back"},  // no limb
     };
     for (const Rewording& one : cases) {
         EXPECT_EQ(textAsBefore(one.said, reworded), one.before) << one.said;
     }
+}
+
+// Unless some text is worded otherwise, none is read back.
+TEST(TextAsBefore, NothingIsReadBackWhenEveryTextIsWordedAsBefore) {
+    const std::vector<NamedText> live = liveTexts();
+    std::vector<FrozenText> same;
+    for (const NamedText& text : live) same.push_back({text.name.c_str(), text.pattern.c_str()});
+    EXPECT_TRUE(rewordedTexts(same).empty());
+    same.front().pattern = "something else";
+    EXPECT_EQ(rewordedTexts(same).size(), live.size());
 }
 
 // A name changed in this build would leave the 1.0.0 wording of its text unread.
