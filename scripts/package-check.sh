@@ -68,7 +68,9 @@ echo "reproducible: two builds in two folders under umask 022 and 077 are the sa
 
 # Every tag at every level (information, pedantic and experimental ones too) fails the check.
 lintian_status=0
-tags=$(lintian -I -E --pedantic --tag-display-limit 0 "${debs[@]}" 2>&1) || lintian_status=$?
+# (Its notice that it runs as root goes to standard error, which is left out.)
+tags=$(lintian -I -E --pedantic --tag-display-limit 0 "${debs[@]}" 2>/dev/null) ||
+    lintian_status=$?
 if [ $lintian_status -ne 0 ] || [ -n "$tags" ]; then
     echo "$tags"
     echo "package-check: lintian failed (status $lintian_status) or reports the tags above" >&2
