@@ -8,7 +8,6 @@
 #include "actions/action_table.h"
 #include "actions/contest.h"
 #include "actions/rule_check.h"
-#include "actions/selection.h"
 #include "mat/posture.h"
 #include "model/limb_changes.h"
 #include "model/message_texts.h"

@@ -8,6 +8,7 @@
 #include "actions/deed.h"
 #include "actions/preconditions.h"
 #include "model/action_outcome.h"
+#include "model/game_state.h"
 #include "model/player_action.h"
 
 namespace pinfall {
@@ -16,6 +17,9 @@ namespace pinfall {
 // ended; in passing, in the way's `inPassing` manner.
 ActionOutcome perform(const Bout& bout, Side side, PlayerAction action, const Limbs& limbs,
                       Done done = Done::Usually);
+
+// The one dispatch point of the Player's actions, run with the current target and own limb.
+ActionOutcome runPlayerAction(Game& game, PlayerAction action);
 
 // The opponent's limb the roll of `row` is made against, by the row's choice; none when it has
 // none or the own limb is not placed for it.

@@ -1,6 +1,7 @@
 // The selection states and the key table of the match screen.
 #include "actions/selection.h"
 
+#include "actions/perform.h"
 #include "model/keys.h"
 
 namespace pinfall {

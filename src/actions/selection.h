@@ -27,7 +27,4 @@ struct ActionRun {
 // any.
 std::optional<ActionRun> handleSelectionKey(Game& game, int key);
 
-// The one dispatch point of the Player's actions, run with the current target and own limb.
-ActionOutcome runPlayerAction(Game& game, PlayerAction action);
-
 }  // namespace pinfall

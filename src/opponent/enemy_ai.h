@@ -1,5 +1,5 @@
-// The pieces of the Enemy's turn: the working data of one turn, the fixed tables and thresholds it
-// decides by, the standing sections, the three modes with their actions and the mode changes.
+// The working data of one Enemy turn, the fixed tables and thresholds it decides by, and what every
+// part of the turn shares: taking stock, telling the pass of a wait and drawing one of a list.
 #pragma once
 
 #include <array>
@@ -54,36 +54,13 @@ struct EnemyTurn {
 // and the one-turn flags that the Enemy's turn puts back when it starts.
 EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice);
 
-// The sections every turn runs, whatever the mode, in this order.
-void tireIntoRest(EnemyTurn& turn);
-void twistBackUp(EnemyTurn& turn);
-void holdDownGrip(EnemyTurn& turn);
-void liftGroundedLimbs(EnemyTurn& turn);
-
-// Draws the modeRoll and runs the behaviour of the current mode.
-void runMode(EnemyTurn& turn);
-
-// The modes.
-void Attack(EnemyTurn& turn);
-void Control(EnemyTurn& turn);
-void Rest(EnemyTurn& turn);
-
-// The actions of the modes. enemyGrab and enemyPush report whether they went through; a grab or
-// a push stopped by reach or by a failed roll ends the Attack.
-bool enemyGrab(EnemyTurn& turn);
-bool enemyPush(EnemyTurn& turn);
-void answerGrips(EnemyTurn& turn);
-void enemyTwist(EnemyTurn& turn, Limb& gripping, Limb& gripped);
-void enemyPressDown(EnemyTurn& turn, Limb& gripping, Limb& gripped);
-void shakeOffGrip(EnemyTurn& turn);
-
 // Tells the pass that the Enemy did nothing this time, and why.
 void noteEnemyWait(const Wrestler& enemy, const char* reason);
 
-// What moves the Enemy from one mode to another.
-enum class ModeEvent { Tired, BackTurnedUp, Grabbed, Twisted, GripsNothing };
-
-// Applies the one mode change that the event makes from the Enemy's current mode, if any.
-void changeMode(Wrestler& enemy, ModeEvent event);
+// One element of a non-empty list, every element equally likely.
+template <typename T>
+const T& drawOne(Dice& dice, const std::vector<T>& list) {
+    return list[dice::pickIndex(dice, list.size())];
+}
 
 }  // namespace pinfall

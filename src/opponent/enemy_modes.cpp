@@ -1,12 +1,17 @@
 // The Enemy's three modes and their actions: Attack grabs, pushes and answers grips; Control twists
-// or presses down the Player limb it grips; Rest shakes off the Player's grips.
+// or presses down the Player limb it grips; Rest shakes off the Player's grips. Each turn draws
+// the roll that picks the mode's behaviour.
+#include "opponent/enemy_modes.h"
+
 #include <string>
 
+#include "actions/contest.h"
 #include "actions/perform.h"
 #include "mat/mat.h"
 #include "model/message_texts.h"
 #include "opponent/enemy_ai.h"
-#include "opponent/enemy_turn.h"
+#include "opponent/mode_changes.h"
+#include "opponent/movement.h"
 
 namespace pinfall {
 namespace {
@@ -137,6 +142,23 @@ void shakeOffGrip(EnemyTurn& turn) {
     if (turn.enemy.gripPairs.empty()) return;
     const GripPair& pair = drawOne(turn.dice, turn.enemy.gripPairs);
     answerGrip(turn, *pair.enemyLimb, *pair.playerLimb, Done::Usually);
+}
+
+void runMode(EnemyTurn& turn) {
+    turn.modeRoll = percentRoll(turn.dice);
+    switch (turn.enemy.aiMode) {
+        case AiMode::Attack:
+            Attack(turn);
+            break;
+        case AiMode::Control:
+            Control(turn);
+            break;
+        case AiMode::Rest:
+            Rest(turn);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace pinfall

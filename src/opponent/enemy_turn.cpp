@@ -1,4 +1,4 @@
-// The Enemy's turn: taking stock, tiring, and the three sections it runs in every mode.
+// The Enemy's turn: tiring, and the three sections it runs in every mode, before its mode's.
 #include "opponent/enemy_turn.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "actions/perform.h"
 #include "model/limb_changes.h"
 #include "opponent/enemy_ai.h"
+#include "opponent/enemy_modes.h"
+#include "opponent/mode_changes.h"
 
 namespace pinfall {
 namespace {
@@ -27,35 +29,6 @@ ActionOutcome act(EnemyTurn& turn, PlayerAction action, const Limbs& limbs,
 }
 
 }  // namespace
-
-void noteEnemyWait(const Wrestler& enemy, const char* reason) {
-    PassEvent event;
-    event.kind = EventKind::Waited;
-    event.text = reason;
-    noteEvent(enemy, std::move(event));
-}
-
-EnemyTurn takeStock(Wrestler& enemy, Wrestler& player, const Mat& mat, Dice& dice) {
-    EnemyTurn turn{enemy, player, mat, dice, {}, {}, 0, 0};
-    grippingLimbs(turn.grippingByPriority, enemy);
-    std::stable_sort(turn.grippingByPriority.begin(), turn.grippingByPriority.end(),
-                     [](const Limb* a, const Limb* b) { return a->priority > b->priority; });
-    allLimbs(turn.limbsByPower, enemy);
-    std::stable_sort(turn.limbsByPower.begin(), turn.limbsByPower.end(),
-                     [](const Limb* a, const Limb* b) { return a->power < b->power; });
-
-    enemy.gripPairs.clear();
-    for (Limb& limb : player.limbs) {
-        if (limb.attachedTo != nullptr) enemy.gripPairs.push_back({limb.attachedTo, &limb});
-    }
-
-    for (Limb& limb : enemy.limbs) {
-        turn.enemyFatigueSum += limb.fatigue;
-        setBraced(enemy, limb, false);
-    }
-    for (Limb& limb : player.limbs) endHold(enemy, limb);
-    return turn;
-}
 
 void tireIntoRest(EnemyTurn& turn) {
     // Drawn in every turn, whatever the sum.
@@ -94,23 +67,6 @@ void liftGroundedLimbs(EnemyTurn& turn) {
         Limb& limb = turn.enemy.limb(id);
         if (limb.elevation != Elevation::OnMat) continue;
         act(turn, PlayerAction::LiftUp, {&limb, nullptr, turn.player.usingLimb});
-    }
-}
-
-void runMode(EnemyTurn& turn) {
-    turn.modeRoll = percentRoll(turn.dice);
-    switch (turn.enemy.aiMode) {
-        case AiMode::Attack:
-            Attack(turn);
-            break;
-        case AiMode::Control:
-            Control(turn);
-            break;
-        case AiMode::Rest:
-            Rest(turn);
-            break;
-        default:
-            break;
     }
 }
 

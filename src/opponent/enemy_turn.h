@@ -1,14 +1,13 @@
 // The Enemy's turn: it takes stock, may tire, runs its standing sections and acts by its mode.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "model/dice.h"
 #include "model/grid.h"
 #include "model/wrestler.h"
+#include "opponent/enemy_ai.h"
 
 namespace pinfall {
 
@@ -29,16 +28,10 @@ bool turnSpoke(Wrestler& enemy, const Turn& turn) {
     return false;
 }
 
-// One step toward the Player, along x then along y; never into a wall.
-void approachPlayer(Wrestler& enemy, const Wrestler& player, const Mat& mat);
-
-// Off a shared cell to the first free cell of y+1, y-1, x+1, x-1.
-void stepOffPlayer(Wrestler& enemy, const Mat& mat);
-
-// One element of a non-empty list, every element equally likely.
-template <typename T>
-const T& drawOne(Dice& dice, const std::vector<T>& list) {
-    return list[dice::pickIndex(dice, list.size())];
-}
+// The sections every turn runs, whatever the mode, in this order.
+void tireIntoRest(EnemyTurn& turn);
+void twistBackUp(EnemyTurn& turn);
+void holdDownGrip(EnemyTurn& turn);
+void liftGroundedLimbs(EnemyTurn& turn);
 
 }  // namespace pinfall

@@ -1,9 +1,10 @@
 // Every change of the Enemy's mode, in one table.
+#include "opponent/mode_changes.h"
+
 #include <array>
 #include <optional>
 
 #include "model/limb_changes.h"
-#include "opponent/enemy_ai.h"
 
 namespace pinfall {
 namespace {

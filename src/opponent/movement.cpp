@@ -1,9 +1,10 @@
 // The Enemy's movement on the mat: one cell at a time, never into a wall.
+#include "opponent/movement.h"
+
 #include <utility>
 
 #include "mat/mat.h"
 #include "model/limb_changes.h"
-#include "opponent/enemy_turn.h"
 
 namespace pinfall {
 namespace {

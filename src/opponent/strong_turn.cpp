@@ -8,6 +8,7 @@
 #include "mat/step.h"
 #include "opponent/enemy_ai.h"
 #include "opponent/enemy_turn.h"
+#include "opponent/movement.h"
 
 namespace pinfall {
 namespace {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/perform.h"
 #include "actions/selection.h"
 #include "game/game.h"
 #include "model/dice.h"

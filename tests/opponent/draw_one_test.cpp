@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/dice.h"
-#include "opponent/enemy_turn.h"
+#include "opponent/enemy_ai.h"
 
 namespace pinfall {
 namespace {

@@ -5,7 +5,9 @@
 
 #include "model/dice.h"
 #include "opponent/enemy_ai.h"
+#include "opponent/enemy_modes.h"
 #include "opponent/enemy_turn.h"
+#include "opponent/mode_changes.h"
 #include "support/fixtures.h"
 
 namespace pinfall::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mat/mat.h"
-#include "opponent/enemy_turn.h"
+#include "opponent/movement.h"
 
 namespace pinfall {
 namespace {
