@@ -1,10 +1,6 @@
 // The Enemy's turn: tiring, and the three sections it runs in every mode, before its mode's.
 #include "opponent/enemy_turn.h"
 
-#include <algorithm>
-#include <string>
-#include <utility>
-
 #include "actions/contest.h"
 #include "actions/perform.h"
 #include "model/limb_changes.h"

@@ -1,12 +1,13 @@
 // The Enemy's movement: the approach step over relative positions and walls, and the step off a
 // shared cell.
+#include "opponent/movement.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
 #include "mat/mat.h"
-#include "opponent/movement.h"
 
 namespace pinfall {
 namespace {
