@@ -106,7 +106,8 @@ done
 # Every file of the packages, the server's data and the unit's enabling are gone.
 left=()
 while read -r path; do
-    if [ -f "$path" ] || [ -L "$path" ]; then left+=("$path"); fi
+    # Folders are shared with other packages (and /lib is a link to one).
+    if [ -f "$path" ] || { [ -L "$path" ] && [ ! -d "$path" ]; }; then left+=("$path"); fi
 done <<<"$installed_files"
 for path in /var/lib/pinfall-server /var/lib/private/pinfall-server /usr/share/pinfall-server \
     /etc/systemd/system/multi-user.target.wants/pinfall-server.service \
