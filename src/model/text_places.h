@@ -15,8 +15,4 @@ std::string fillPlace(std::string_view text, std::string_view name, std::string_
 // `text` with every {name} that `places` holds replaced by its value; the others stay as written.
 std::string fillPlaces(std::string_view text, const Places& places);
 
-// Whether `text` reads as `pattern` with its places filled in, and with what: each place takes
-// the shortest words that let the rest of the text match; a place named twice takes the same words.
-bool matchPlaces(std::string_view pattern, std::string_view text, Places& places);
-
 }  // namespace pinfall
